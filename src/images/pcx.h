@@ -1,0 +1,12 @@
+// Readers of 256-colour PCX files, with the departures from the standard that the game keeps:
+// one plane of 8-bit pixels whatever the header says, rows of exactly the picture's width,
+// runs only from bytes 193 to 255, the palette taken from the last 768 bytes unmarked, and a
+// read past the end of the file giving 255.
+#pragma once
+#include "video/image.h"
+
+// A new Image owned by the caller; nullptr with the load error set on failure.
+Image* load_pcx_image(const char* name);
+// Decodes into save_buffer and replaces palette; false with the load error set on failure.
+bool load_pcx_screen(const char* name);
+bool load_pcx_palette(const char* name);

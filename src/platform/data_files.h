@@ -1,0 +1,21 @@
+// Data files are read from the data folder (the current folder unless the front end was given
+// --data). Every loader reports a failure the same way: it returns false and leaves a message
+// that names the file and the fault, which the caller shows or turns into a warning.
+#pragma once
+#include <cstdio>
+#include <string>
+
+void set_data_folder(const std::string& folder);
+const std::string& data_folder();
+std::string data_path(const char* name);
+
+// Opens a data file in binary mode; nullptr when it cannot be opened (the error is set).
+FILE* open_data_file(const char* name);
+// Reads a whole data file; false with the error set when it cannot be read.
+bool read_data_file(const char* name, std::string& contents);
+
+// printf-style: sets the message of the last failure, e.g. "RPG.PAL: 512 bytes, expected 768".
+void set_load_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const std::string& last_load_error();
+// Prints "warning: <last error>" on stderr, for failures the game survives.
+void warn_load_error();

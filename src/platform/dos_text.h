@@ -1,0 +1,24 @@
+// DOS text files as the C library reads them in text mode: carriage returns are dropped
+// wherever they stand and a byte 0x1A ends the file. Used by actor files and talk scripts.
+#pragma once
+#include <string>
+
+class DosTextFile {
+ public:
+  // Loads the file from the data folder; false with the load error set when it cannot be read.
+  bool open(const char* name);
+  // Used by tests and tools: the raw bytes of a file, translated as above.
+  void open_bytes(const std::string& bytes);
+
+  // fgets: reads up to size - 1 bytes, through the line feed if it comes first, and a
+  // terminating zero. False at the end of the file (nothing read).
+  bool read_line(char* buffer, int size);
+  // fscanf "%d": skips white space, reads an optional sign and digits. False when no number
+  // can be read (the position is then left at the offending byte).
+  bool read_int(int& value);
+  bool at_end() const { return position_ >= text_.size(); }
+
+ private:
+  std::string text_;
+  size_t position_ = 0;
+};

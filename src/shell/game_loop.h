@@ -1,0 +1,5 @@
+#pragma once
+
+extern double frames_drawn;
+
+void run_game();

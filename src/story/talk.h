@@ -1,0 +1,15 @@
+// Talk scripts and scene loading.
+#pragma once
+#include <cstdint>
+
+constexpr int FLAG_COUNT = 500;
+constexpr int SCENE_NAME_BYTES = 256;
+
+extern uint8_t flags[FLAG_COUNT];
+extern char current_map[SCENE_NAME_BYTES];
+
+// Makes the scene current and runs its section 0. False with the load error set when its map
+// or actor file is missing or bad; the current scene then stays as it was.
+bool load_map(const char* name);
+void run_talk(int16_t section);
+bool prefix_match(const char* s, const char* prefix);

@@ -1,0 +1,35 @@
+// The actor table (actor 0 is the player), actor files, placing and centring the camera.
+#pragma once
+#include <cstdint>
+#include "video/image.h"
+
+constexpr int ACTOR_CAPACITY = 200;
+
+enum : int16_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
+
+struct Actor {
+  int16_t active;
+  int16_t x;             // map pixel column of the sprite's bottom centre
+  int16_t y;             // map pixel row of the sprite's bottom row
+  int16_t sprite_base;   // first of eight sprite_bank images; -1: not drawn
+  int16_t direction;
+  int16_t frame;
+  int16_t walk_steps;
+  int16_t talk_section;  // actor 0: the actor the player last touched
+  int16_t move_mode;
+  int16_t talk_mode;
+};
+
+extern Actor actors[ACTOR_CAPACITY];
+extern int16_t actor_count;
+
+// Replaces the scene's actors. False with the load error set when the file cannot be read.
+bool load_actor_file(const char* name);
+void place_actor(int16_t n, int16_t x, int16_t y, int16_t sprite_base, int16_t direction,
+                 int16_t move_mode, int16_t talk_mode);
+void set_actor_x(int16_t n, int16_t x);
+void set_actor_y(int16_t n, int16_t y);
+void centre_camera_on(int16_t n);
+
+// The image the actor shows now, or nullptr when it is not drawn or lies beyond the bank.
+const Image* actor_image(int16_t n);

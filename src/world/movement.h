@@ -1,0 +1,19 @@
+// Collision probes and the player's half-cell steps with the camera following.
+#pragma once
+#include <cstdint>
+
+enum : int16_t { PROBE_FREE = 0, PROBE_BLOCKED = 1, PROBE_BEHIND = 2, PROBE_BEHIND_OVERLAY = 3 };
+
+// Pixels per presented frame of the player's walk, 1 or 2.
+extern int16_t scroll_speed;
+
+int16_t actors_touch(int16_t a, int16_t b);
+int16_t probe_actor(int16_t n);
+void move_player_up();
+void move_player_down();
+void move_player_left();
+void move_player_right();
+void scroll_player_up();
+void scroll_player_down();
+void scroll_player_left();
+void scroll_player_right();
