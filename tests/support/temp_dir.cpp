@@ -1,0 +1,41 @@
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/data_files.h"
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "rpg-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+  set_data_folder(".");
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(file(name), std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+void TempDir::use_as_data_folder() const { set_data_folder(path_); }
+
+void append_u16(std::vector<uint8_t>& out, uint16_t value) {
+  out.push_back(uint8_t(value));
+  out.push_back(uint8_t(value >> 8));
+}
+
+void append_u32(std::vector<uint8_t>& out, uint32_t value) {
+  append_u16(out, uint16_t(value));
+  append_u16(out, uint16_t(value >> 16));
+}
