@@ -1,0 +1,58 @@
+#include "platform/headless_backend.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <utility>
+
+#include "platform/indexed_png.h"
+#include "platform/key_feed.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int DAC_BYTES = 768;
+constexpr uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325ull;
+constexpr uint64_t FNV_PRIME = 0x100000001b3ull;
+
+uint64_t fnv1a(uint64_t hash, const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * FNV_PRIME;
+  return hash;
+}
+
+// Spreads a 6-bit component over 0..255 so 63 becomes 255.
+uint8_t eight_bit(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
+
+}  // namespace
+
+uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac) {
+  return fnv1a(fnv1a(FNV_OFFSET_BASIS, frame, DISPLAY_BYTES), dac, DAC_BYTES);
+}
+
+HeadlessBackend::HeadlessBackend(std::string frames_dir, std::set<long> shots, bool hash)
+    : frames_dir_(std::move(frames_dir)), shots_(std::move(shots)), hash_(hash) {}
+
+void HeadlessBackend::present(const uint8_t* frame, const uint8_t* dac) {
+  ++presents_;
+  if (hash_) std::printf("frame %ld %016" PRIx64 "\n", presents_, frame_hash(frame, dac));
+  bool wanted = shots_.empty() || shots_.count(presents_) != 0;
+  if (!frames_dir_.empty() && wanted && !write_failed_) write_frame(frame, dac);
+}
+
+void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
+  IndexedPng image;
+  image.width = DISPLAY_WIDTH;
+  image.height = DISPLAY_HEIGHT;
+  image.pixels.assign(frame, frame + DISPLAY_BYTES);
+  image.palette_rgb.resize(DAC_BYTES);
+  for (int i = 0; i < DAC_BYTES; ++i) image.palette_rgb[i] = eight_bit(dac[i]);
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06ld.png", presents_);
+  std::string error;
+  if (!write_indexed_png(frames_dir_ + name, image, error)) {
+    // One message is enough; the run goes on without frames.
+    std::fprintf(stderr, "warning: %s; no more frames are written\n", error.c_str());
+    write_failed_ = true;
+  }
+}
+
+int64_t HeadlessBackend::now_ms() { return key_feed().virtual_ms(); }

@@ -1,0 +1,214 @@
+#include "platform/key_feed.h"
+
+#include "platform/backend.h"
+#include "platform/key_names.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint8_t BREAK_BIT = 0x80;
+constexpr uint8_t ESC_CODE = 0x01;
+constexpr int64_t REPEAT_DELAY_MS = 500;
+constexpr int64_t REPEAT_INTERVAL_MS = 100;
+// How long the window sleeps between looks at its events during a live wait.
+constexpr int LIVE_WAIT_SLICE_MS = 50;
+
+bool quit = false;
+int exit_status = 0;
+
+}  // namespace
+
+KeyFeed& key_feed() {
+  static KeyFeed feed;
+  return feed;
+}
+
+void request_quit(int status, const std::string& message) {
+  if (quit) return;
+  quit = true;
+  exit_status = status;
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+bool quit_requested() { return quit; }
+
+int platform_exit_status() { return exit_status; }
+
+void KeyFeed::reset() {
+  quit = false;
+  exit_status = 0;
+  events_.clear();
+  next_ = 0;
+  presents_ = 0;
+  polls_ = 0;
+  previous_delivery_present_ = 0;
+  virtual_time_ = 0;
+  last_event_pressed_esc_ = false;
+  loop_pass_after_esc_ = false;
+  repeats_on_ = true;
+  repeat_code_ = -1;
+  live_bytes_.clear();
+}
+
+void KeyFeed::start_script(const std::vector<KeyEvent>& events) {
+  reset();
+  scripted_ = true;
+  events_ = events;
+  apply_settings();
+}
+
+void KeyFeed::start_live() {
+  reset();
+  scripted_ = false;
+}
+
+bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::string& error) {
+  finish_recording();
+  recording_ = std::fopen(path.c_str(), "w");
+  if (!recording_) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  // The recording lists the repeats it saw as presses, so a replay must not add its own.
+  std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
+  return true;
+}
+
+void KeyFeed::finish_recording() {
+  if (recording_) std::fclose(recording_);
+  recording_ = nullptr;
+}
+
+void KeyFeed::live_key(uint8_t scan_byte) {
+  if (!scripted_) live_bytes_.push_back(scan_byte);
+}
+
+void KeyFeed::after_present() {
+  ++presents_;
+  polls_ = 0;
+  virtual_time_ += VIRTUAL_UNITS_PER_PRESENT;
+  if (max_presents_ >= 0 && presents_ >= max_presents_) {
+    request_quit(4, "present limit reached");
+    return;
+  }
+  let_due_events_in();
+}
+
+void KeyFeed::at_poll() {
+  ++polls_;
+  while (!live_bytes_.empty() && !quit) {
+    deliver(live_bytes_.front(), false);
+    live_bytes_.pop_front();
+  }
+  let_due_events_in();
+  let_repeats_in();
+}
+
+bool KeyFeed::jump_to_next_event() {
+  if (!scripted_) return false;
+  if (quit) return true;
+  if (next_ >= events_.size()) {
+    request_quit(3, "input script ended");
+    return true;
+  }
+  deliver_next(true);
+  return true;
+}
+
+void KeyFeed::wait_for_live_key() {
+  // One byte per wait, as a replay's jump delivers one event per wait.
+  while (!quit) {
+    if (!live_bytes_.empty()) {
+      deliver(live_bytes_.front(), true);
+      live_bytes_.pop_front();
+      return;
+    }
+    backend().wait_for_event(LIVE_WAIT_SLICE_MS);
+    backend().poll();
+  }
+}
+
+void KeyFeed::at_loop_pass() {
+  if (!scripted_ || quit || next_ < events_.size()) return;
+  // A final Esc press ends the game the normal way: the pass that sees it comes first.
+  if (last_event_pressed_esc_ && !loop_pass_after_esc_) {
+    loop_pass_after_esc_ = true;
+    return;
+  }
+  request_quit(3, "input script ended");
+}
+
+void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
+
+bool KeyFeed::next_is_due() const {
+  if (next_ >= events_.size()) return false;
+  const KeyEvent& event = events_[next_];
+  switch (event.kind) {
+    case KEY_AT_PRESENT:
+      return presents_ >= event.present;
+    case KEY_AT_POLL:
+      return presents_ > event.present || (presents_ == event.present && polls_ >= event.poll);
+    case KEY_AFTER_PREVIOUS:
+      return presents_ >= previous_delivery_present_ + event.present;
+    default:
+      return false;
+  }
+}
+
+void KeyFeed::let_due_events_in() {
+  while (!quit && next_is_due()) deliver_next(false);
+}
+
+void KeyFeed::deliver_next(bool taken_by_wait) {
+  uint8_t scan_byte = events_[next_++].scan_byte;
+  previous_delivery_present_ = presents_;
+  if (scan_byte < BREAK_BIT) {
+    repeat_code_ = scan_byte;
+    next_repeat_time_ = virtual_time_ + REPEAT_DELAY_MS * VIRTUAL_UNITS_PER_MS;
+  } else if (scan_byte - BREAK_BIT == repeat_code_) {
+    repeat_code_ = -1;
+  }
+  apply_settings();
+  last_event_pressed_esc_ = next_ >= events_.size() && scan_byte == ESC_CODE;
+  deliver(scan_byte, taken_by_wait);
+}
+
+void KeyFeed::apply_settings() {
+  while (next_ < events_.size() &&
+         (events_[next_].kind == KEY_REPEAT_ON || events_[next_].kind == KEY_REPEAT_OFF)) {
+    repeats_on_ = events_[next_].kind == KEY_REPEAT_ON;
+    if (!repeats_on_) repeat_code_ = -1;
+    ++next_;
+  }
+}
+
+void KeyFeed::let_repeats_in() {
+  if (!repeats_on_) return;
+  while (!quit && repeat_code_ >= 0 && next_repeat_time_ <= virtual_time_) {
+    next_repeat_time_ += REPEAT_INTERVAL_MS * VIRTUAL_UNITS_PER_MS;
+    deliver(uint8_t(repeat_code_), false);
+  }
+}
+
+void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
+  record(scan_byte, taken_by_wait);
+  if (KeyHandler handler = platform_key_handler()) handler(scan_byte);
+}
+
+void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
+  if (!recording_) return;
+  bool press = scan_byte < BREAK_BIT;
+  uint8_t code = press ? scan_byte : uint8_t(scan_byte - BREAK_BIT);
+  char key[8];
+  const char* name = name_for_scan_code(code);
+  if (!name) {
+    std::snprintf(key, sizeof key, "0x%02x", code);
+    name = key;
+  }
+  if (taken_by_wait) {
+    std::fprintf(recording_, "@wait %s %s\n", press ? "press" : "release", name);
+  } else {
+    std::fprintf(recording_, "@%ld/%ld %s %s\n", presents_, polls_, press ? "press" : "release",
+                 name);
+  }
+}

@@ -1,0 +1,33 @@
+// Key scripts: the text files of scripted key events that the headless backend replays and a
+// recording writes. One event per line; see docs/headless-input.md for the format.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum KeyEventKind : uint8_t {
+  KEY_AT_PRESENT,      // @N: once N presents have been made
+  KEY_AT_POLL,         // @N/K: at the K-th poll after present N
+  KEY_AFTER_PREVIOUS,  // @+N: N presents after the previous event was delivered
+  KEY_AT_WAIT,         // @wait: only a blocking wait takes it
+  KEY_REPEAT_ON,       // repeat on / repeat off: settings, applied when delivery reaches them
+  KEY_REPEAT_OFF,
+};
+
+struct KeyEvent {
+  KeyEventKind kind = KEY_AT_PRESENT;
+  long present = 0;       // N
+  long poll = 0;          // K of @N/K
+  uint8_t scan_byte = 0;  // a make code for a press, the break code (code | 0x80) for a release
+  int line = 0;           // where it stands in the file, for messages
+};
+
+struct KeyScript {
+  std::vector<KeyEvent> events;
+  long seed = -1;  // from a seed line; -1 when there is none
+};
+
+// False with error set to "FILE:LINE: what is wrong" at the first malformed line.
+bool parse_key_script(const std::string& text, const std::string& file_name, KeyScript& script,
+                      std::string& error);
+bool load_key_script(const std::string& path, KeyScript& script, std::string& error);
