@@ -1,0 +1,18 @@
+// Image blocks on the heap.
+#include "video/image.h"
+
+#include <cstdlib>
+
+Image* alloc_image(uint16_t width, uint16_t height) {
+  long bytes = long(width) * height + IMAGE_HEADER_BYTES;
+  if (bytes > IMAGE_MAX_BYTES) return nullptr;
+  Image* image = static_cast<Image*>(std::malloc(size_t(bytes)));
+  if (!image) return nullptr;
+  image[0] = uint8_t(width);
+  image[1] = uint8_t(width >> 8);
+  image[2] = uint8_t(height);
+  image[3] = uint8_t(height >> 8);
+  return image;
+}
+
+void free_image(Image* image) { std::free(image); }
