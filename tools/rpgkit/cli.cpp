@@ -1,0 +1,119 @@
+#include "cli.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+namespace {
+
+const char* current_command = "rpgkit";
+
+void print_usage(FILE* out, const char* description, const std::vector<Action>& actions) {
+  std::fprintf(out, "usage:\n");
+  for (const Action& a : actions) std::fprintf(out, "  rpgkit %s\n", a.usage);
+  std::fprintf(out, "\n%s\n", description);
+}
+
+int usage_error(const std::string& what) {
+  std::fprintf(stderr, "rpgkit %s: %s (see 'rpgkit %s --help')\n", current_command, what.c_str(), current_command);
+  return 2;
+}
+
+bool is_help(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
+
+}  // namespace
+
+void fail(const std::string& file, const std::string& what) { throw ToolFailure{file + ": " + what}; }
+
+void fail_at(const std::string& file, int line, const std::string& what) {
+  throw ToolFailure{file + ":" + std::to_string(line) + ": " + what};
+}
+
+void warn(const std::string& file, int line, const std::string& what) {
+  std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
+  std::fprintf(stderr, "rpgkit %s: %s: warning: %s\n", current_command, where.c_str(), what.c_str());
+}
+
+void usage_fail(const std::string& what) { throw UsageFailure{what}; }
+
+std::string ParsedArgs::value(const std::string& option) const {
+  auto found = values.find(option);
+  return found == values.end() ? std::string() : found->second;
+}
+
+int run_actions(const char* command, const char* description, const std::vector<Action>& actions, int argc,
+                char** argv) {
+  current_command = command;
+  for (int i = 1; i < argc; ++i) {
+    if (is_help(argv[i])) {
+      print_usage(stdout, description, actions);
+      return 0;
+    }
+  }
+  if (argc < 2) return usage_error("missing action");
+  const Action* action = nullptr;
+  for (const Action& a : actions) {
+    if (!std::strcmp(argv[1], a.name)) action = &a;
+  }
+  if (!action) return usage_error(std::string("unknown action '") + argv[1] + "'");
+
+  ParsedArgs args;
+  bool have_input = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.size() > 1 && arg[0] == '-') {
+      bool known = arg == "-o";
+      for (const char* o : action->options) known = known || arg == o;
+      if (!known) return usage_error("unknown option '" + arg + "'");
+      if (i + 1 >= argc) return usage_error("option " + arg + " needs a value");
+      if (arg == "-o") {
+        args.output = argv[++i];
+      } else {
+        args.values[arg] = argv[++i];
+      }
+    } else if (!have_input) {
+      args.input = arg;
+      have_input = true;
+    } else {
+      return usage_error("unexpected argument '" + arg + "'");
+    }
+  }
+  if (!have_input) return usage_error("missing input");
+  if (args.output.empty()) return usage_error("missing -o OUTPUT");
+
+  try {
+    action->run(args);
+  } catch (const UsageFailure& failure) {
+    return usage_error(failure.message);
+  } catch (const ToolFailure& failure) {
+    std::fprintf(stderr, "rpgkit %s: %s\n", command, failure.message.c_str());
+    return 1;
+  } catch (const std::filesystem::filesystem_error& e) {
+    std::fprintf(stderr, "rpgkit %s: %s\n", command, e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rpgkit %s: out of memory\n", command);
+    return 1;
+  }
+  return 0;
+}
+
+std::string extension_of(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool parse_int(const std::string& text, long low, long high, long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+  value = parsed;
+  return true;
+}

@@ -1,0 +1,48 @@
+// What every rpgkit subcommand shares: its command line, and how it reports faults.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// A fault in an input or output: the message after "rpgkit CMD: ", starting with the file name
+// (and line). The dispatcher prints it and exits with status 1.
+struct ToolFailure {
+  std::string message;
+};
+
+[[noreturn]] void fail(const std::string& file, const std::string& what);
+[[noreturn]] void fail_at(const std::string& file, int line, const std::string& what);
+// "rpgkit CMD: FILE[:LINE]: warning: what" on stderr; the command goes on. Line 0: no line.
+void warn(const std::string& file, int line, const std::string& what);
+
+struct ParsedArgs {
+  std::string input;                          // the one positional argument
+  std::string output;                         // -o
+  std::map<std::string, std::string> values;  // the other options given
+
+  bool has(const std::string& option) const { return values.count(option) != 0; }
+  std::string value(const std::string& option) const;
+};
+
+struct Action {
+  const char* name;                  // "build" or "export"
+  const char* usage;                 // the synopsis line after "rpgkit "
+  std::vector<const char*> options;  // options taking a value, besides the mandatory -o
+  void (*run)(const ParsedArgs& args);
+};
+
+// Runs "rpgkit COMMAND ACTION ..." (argv[0] is COMMAND): --help prints the usage on stdout and
+// gives 0, bad usage gives 2, a ToolFailure gives 1, success 0.
+int run_actions(const char* command, const char* description, const std::vector<Action>& actions, int argc,
+                char** argv);
+
+// A usage error found after parsing, such as an unknown file extension: exit status 2.
+struct UsageFailure {
+  std::string message;
+};
+[[noreturn]] void usage_fail(const std::string& what);
+
+// The lower-case extension of a path including its dot, or "".
+std::string extension_of(const std::string& path);
+// A decimal integer filling the whole text, within [low, high]; false otherwise.
+bool parse_int(const std::string& text, long low, long high, long& value);

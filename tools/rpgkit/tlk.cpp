@@ -1,0 +1,185 @@
+// rpgkit tlk: talk scripts (.TLK, DOS text in Johab) from UTF-8 text, and back.
+#include <iconv.h>
+
+#include <cstdio>
+
+#include "cli.h"
+#include "command.h"
+#include "tool_files.h"
+
+namespace {
+
+constexpr size_t GAME_LINE_BYTES = 79;  // the game reads lines in pieces of this many bytes
+constexpr uint8_t END_OF_FILE_BYTE = 0x1A;
+
+// One glibc conversion, used a character at a time so that a fault names its character.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw ToolFailure{std::string("iconv: no conversion from ") + from + " to " + to};
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // False when the text has no form in the target encoding.
+  bool convert(const std::string& in, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    char* dst = buffer;
+    size_t dst_left = sizeof buffer;
+    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == size_t(-1) || src_left != 0) return false;
+    if (iconv(cd_, nullptr, nullptr, &dst, &dst_left) == size_t(-1)) return false;
+    out.assign(buffer, size_t(dst - buffer));
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+struct Line {
+  std::string text;
+  bool ended;  // followed by a line feed
+};
+
+std::vector<Line> split_lines(const std::string& text) {
+  std::vector<Line> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back({text.substr(start), false});
+      break;
+    }
+    lines.push_back({text.substr(start, end - start), true});
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The length of the UTF-8 sequence at text[at] and its code point; 0 when it is not valid UTF-8.
+size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
+  const uint8_t lead = uint8_t(text[at]);
+  size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (lead >= 0xF5) length = 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const uint8_t next = uint8_t(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < smallest[length] || (code >= 0xD800 && code < 0xE000)) return 0;
+  return length;
+}
+
+std::string describe(uint32_t code, const std::string& utf8) {
+  char text[32];
+  std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
+  return std::string(text) + " \"" + utf8 + "\"";
+}
+
+void build(const ParsedArgs& args) {
+  std::vector<uint8_t> bytes = read_bytes(args.input);
+  std::string text(bytes.begin(), bytes.end());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte order mark some editors add
+  Converter to_johab("JOHAB", "UTF-8");
+  std::string out;
+  int number = 0;
+  for (Line& line : split_lines(text)) {
+    ++number;
+    if (line.ended && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+    std::string johab;
+    for (size_t at = 0; at < line.text.size();) {
+      const uint8_t byte = uint8_t(line.text[at]);
+      if (byte == '\r') fail_at(args.input, number, "carriage return inside a line (the game drops it)");
+      if (byte == END_OF_FILE_BYTE) fail_at(args.input, number, "character U+001A ends a DOS text file");
+      if (byte == 0) fail_at(args.input, number, "NUL character");
+      // One-byte characters stay as they are: the game draws them with its Latin font.
+      if (byte < 0x80) {
+        johab += char(byte);
+        ++at;
+        continue;
+      }
+      uint32_t code = 0;
+      const size_t length = utf8_sequence(line.text, at, code);
+      if (length == 0) fail_at(args.input, number, "not valid UTF-8");
+      const std::string utf8 = line.text.substr(at, length);
+      std::string pair;
+      if (!to_johab.convert(utf8, pair) || pair.size() != 2 || uint8_t(pair[0]) < 0x80)
+        fail_at(args.input, number, "character " + describe(code, utf8) + " has no two-byte Johab code");
+      johab += pair;
+      at += length;
+    }
+    if (johab.size() > GAME_LINE_BYTES)
+      warn(args.input, number, std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
+    out += johab;
+    if (line.ended) out += "\r\n";
+  }
+  write_text(args.output, out);
+}
+
+std::string hex_pair(uint8_t lead, uint8_t trail) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02X 0x%02X", lead, trail);
+  return text;
+}
+
+void export_text(const ParsedArgs& args) {
+  std::vector<uint8_t> bytes = read_bytes(args.input);
+  std::string text(bytes.begin(), bytes.end());
+  const size_t stop = text.find(char(END_OF_FILE_BYTE));
+  if (stop != std::string::npos) {
+    if (stop + 1 < text.size()) warn(args.input, 0, "bytes after the end-of-file mark 0x1A are not kept");
+    text.erase(stop);
+  }
+  Converter to_utf8("UTF-8", "JOHAB");
+  Converter to_johab("JOHAB", "UTF-8");
+  std::string out;
+  int number = 0;
+  for (const Line& line : split_lines(text)) {
+    ++number;
+    for (size_t at = 0; at < line.text.size();) {
+      const uint8_t byte = uint8_t(line.text[at]);
+      if (byte == '\r') {  // the game drops every carriage return
+        if (at + 1 != line.text.size()) warn(args.input, number, "carriage return inside a line is not kept");
+        ++at;
+        continue;
+      }
+      if (byte < 0x80) {
+        out += char(byte);
+        ++at;
+        continue;
+      }
+      if (at + 1 == line.text.size()) fail_at(args.input, number, "line ends inside a two-byte character");
+      const std::string pair = line.text.substr(at, 2);
+      std::string utf8, back;
+      // Only characters that come back as the same two bytes keep the round trip exact.
+      if (!to_utf8.convert(pair, utf8) || !to_johab.convert(utf8, back) || back != pair)
+        fail_at(args.input, number, "bytes " + hex_pair(uint8_t(pair[0]), uint8_t(pair[1])) +
+                                        " are not a Johab character with a Unicode form");
+      out += utf8;
+      at += 2;
+    }
+    if (line.ended) out += '\n';
+  }
+  write_text(args.output, out);
+}
+
+int run(int argc, char** argv) {
+  return run_actions("tlk",
+                     "Talk scripts are DOS text in Johab with CR LF line ends; the sources are UTF-8\n"
+                     "with LF (or CR LF) line ends. Lines above 79 Johab bytes give a warning.",
+                     {{"build", "tlk build IN.txt -o OUT.TLK", {}, build},
+                      {"export", "tlk export IN.TLK -o OUT.txt", {}, export_text}},
+                     argc, argv);
+}
+
+const RegisterCommand registered{{"tlk", "talk scripts (.TLK, Johab) from UTF-8 text, and back", run}};
+
+}  // namespace
