@@ -1,0 +1,109 @@
+// Text in back_buffer: every glyph is a 1-bit bitmap drawn pixel by pixel through put_pixel,
+// over a two-step shadow and with a colour that rises one index per row.
+#include "text/text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "text/fonts.h"
+#include "video/primitives.h"
+
+uint8_t text_colour = 112;
+uint8_t text_gradient = 1;
+uint8_t shadow_colour = 0;
+uint8_t text_shadow = 1;
+
+namespace {
+
+constexpr int LATIN_WIDTH = 8;
+constexpr int GLYPH_HEIGHT = 16;
+constexpr int LATIN_GLYPH_BYTES = 16;
+constexpr int HANGUL_ADVANCE = 16;
+
+// The bit cursor runs on across row ends: rows are not padded to whole bytes.
+void draw_bitmap(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
+                 uint8_t colour, bool rising) {
+  uint8_t mask = 0x80;
+  for (int16_t r = 0; r < height; ++r) {
+    for (int16_t k = 0; k < width; ++k) {
+      if (*bitmap & mask) put_pixel(int16_t(x + k), int16_t(y + r), colour);
+      mask >>= 1;
+      if (!mask) {
+        mask = 0x80;
+        ++bitmap;
+      }
+    }
+    if (rising) ++colour;
+  }
+}
+
+void draw_latin(int16_t x, int16_t y, uint8_t character) {
+  draw_glyph(x, y, latin_font + character * LATIN_GLYPH_BYTES, LATIN_WIDTH, GLYPH_HEIGHT);
+}
+
+// vsnprintf cuts what does not fit to the buffer's 255 bytes and the terminating zero.
+void format_and_draw(int16_t x, int16_t y, const char* format, va_list args,
+                     void (*draw)(int16_t, int16_t, const uint8_t*)) {
+  char buffer[TEXT_BUFFER_BYTES];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  draw(x, y, reinterpret_cast<const uint8_t*>(buffer));
+}
+
+}  // namespace
+
+void draw_bitmap_flat(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
+                      uint8_t colour) {
+  draw_bitmap(x, y, bitmap, width, height, colour, false);
+}
+
+void draw_bitmap_grad(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
+                      uint8_t colour) {
+  draw_bitmap(x, y, bitmap, width, height, colour, text_gradient != 0);
+}
+
+void draw_glyph(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height) {
+  if (text_shadow) {
+    draw_bitmap_flat(int16_t(x + 1), int16_t(y + 1), bitmap, width, height, shadow_colour);
+    draw_bitmap_flat(int16_t(x + 2), int16_t(y + 2), bitmap, width, height, shadow_colour);
+  }
+  draw_bitmap_grad(x, y, bitmap, width, height, text_colour);
+}
+
+void text_draw(int16_t x, int16_t y, const uint8_t* text) {
+  size_t length = std::strlen(reinterpret_cast<const char*>(text));
+  int16_t pen = x;
+  size_t i = 0;
+  while (i < length) {
+    uint8_t byte = text[i];
+    if (byte >= 0x80) {
+      // A lead byte at the very end pairs with the terminating zero.
+      draw_hangul(pen, y, byte, text[i + 1]);
+      pen = int16_t(pen + HANGUL_ADVANCE);
+      i += 2;
+    } else {
+      draw_latin(pen, y, byte);
+      pen = int16_t(pen + LATIN_WIDTH);
+      i += 1;
+    }
+  }
+}
+
+void ascii_draw(int16_t x, int16_t y, const uint8_t* text) {
+  int16_t pen = x;
+  for (; *text; ++text, pen = int16_t(pen + LATIN_WIDTH)) draw_latin(pen, y, *text);
+}
+
+void text_printf(int16_t x, int16_t y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  format_and_draw(x, y, format, args, text_draw);
+  va_end(args);
+}
+
+void ascii_printf(int16_t x, int16_t y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  format_and_draw(x, y, format, args, ascii_draw);
+  va_end(args);
+}
