@@ -41,6 +41,7 @@ void KeyFeed::reset() {
   next_ = 0;
   presents_ = 0;
   polls_ = 0;
+  max_presents_ = -1;
   previous_delivery_present_ = 0;
   virtual_time_ = 0;
   last_event_pressed_esc_ = false;
@@ -163,7 +164,8 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
   uint8_t scan_byte = events_[next_++].scan_byte;
   previous_delivery_present_ = presents_;
   if (scan_byte < BREAK_BIT) {
-    repeat_code_ = scan_byte;
+    // A press made while repeats are off never repeats, even if they come back on.
+    repeat_code_ = repeats_on_ ? scan_byte : -1;
     next_repeat_time_ = virtual_time_ + REPEAT_DELAY_MS * VIRTUAL_UNITS_PER_MS;
   } else if (scan_byte - BREAK_BIT == repeat_code_) {
     repeat_code_ = -1;

@@ -12,8 +12,9 @@
 
 class KeyFeed {
  public:
-  // A fresh run (counts, clock, quit request and repeats cleared): key events from a script,
-  // or live keys from the machine. Until one is started the feed runs an empty script.
+  // A fresh run (counts, clock, present limit, quit request and repeats cleared): key events
+  // from a script, or live keys from the machine. Until one is started the feed runs an empty
+  // script, so a wait for a key ends the run instead of hanging.
   void start_script(const std::vector<KeyEvent>& events);
   void start_live();
   // Records every delivered event from here on; false with error set when the file cannot be
