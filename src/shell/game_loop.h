@@ -2,4 +2,6 @@
 
 extern double frames_drawn;
 
-void run_game();
+// The title menu, the first scene and the frame loop until Esc. False with the load error set
+// when the first scene cannot be loaded.
+bool run_game();

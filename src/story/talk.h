@@ -7,6 +7,9 @@ constexpr int SCENE_NAME_BYTES = 256;
 
 extern uint8_t flags[FLAG_COUNT];
 extern char current_map[SCENE_NAME_BYTES];
+// Raised by every scene load that replaced the actors, so a caller can tell that a talk
+// changed the scene under it.
+extern uint32_t scene_loads;
 
 // Makes the scene current and runs its section 0. False with the load error set when its map
 // or actor file is missing or bad; the current scene then stays as it was.

@@ -1,0 +1,305 @@
+#include "story/talk.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "images/raw_image.h"
+#include "input/keyboard.h"
+#include "platform/data_files.h"
+#include "platform/platform.h"
+#include "story/dialogue.h"
+#include "story/script_lines.h"
+#include "text/text.h"
+#include "video/frames.h"
+#include "video/primitives.h"
+#include "world/actors.h"
+#include "world/map.h"
+
+uint8_t flags[FLAG_COUNT];
+char current_map[SCENE_NAME_BYTES];
+uint32_t scene_loads;
+
+namespace {
+
+// Every level holds an open script and a line buffer; a script that calls itself stops here.
+constexpr int MAX_TALK_DEPTH = 32;
+constexpr int16_t ROWS_PER_PAGE = 3;
+
+constexpr uint8_t CAPTION_COLOUR = 112;
+constexpr uint8_t SPEAKER_COLOUR = 136;
+constexpr uint8_t LINE_COLOUR = 192;
+
+struct Speaker {
+  const char* name;  // Johab
+  const char* portrait;
+  int16_t x;
+  int16_t y;
+};
+
+// Tested in this order; every row whose name starts the speaker line draws its portrait.
+const Speaker speakers[] = {
+    {"\x88\x61\x90\x61", "W5.FCE", 5, 27},              // 가나
+    {"\x94\x61\x9C\x61\xA0\x61", "M7.FCE", 5, 53},      // 다라마
+    {"\xA4\x61\xAC\x61\xB4\x61", "M6.FCE", 5, 53},      // 바사아
+};
+
+int talk_depth = 0;
+
+constexpr size_t EXTENSION_BYTES = 4;  // ".MAP", ".DAT", ".TLK"
+constexpr size_t SCENE_NAME_MAX = SCENE_NAME_BYTES - 1 - EXTENSION_BYTES;
+
+// A scene's file name in a 256-byte buffer; scene names are kept short enough to fit.
+void scene_file_name(char (&out)[SCENE_NAME_BYTES], const char* scene, const char* extension) {
+  size_t length = strnlen(scene, SCENE_NAME_MAX);
+  std::memcpy(out, scene, length);
+  std::memcpy(out + length, extension, EXTENSION_BYTES + 1);
+}
+
+// The state of one run of a section; a nested run has its own.
+struct Talk {
+  ScriptLines script;
+  int16_t skip_depth = 0;
+  int16_t rows_shown = 0;
+  bool panel_opened = false;
+};
+
+void wait_for_key() {
+  if (quit_requested()) return;
+  present_frame();
+  wait_any_key();
+}
+
+void page_break(Talk& talk) {
+  wait_for_key();
+  talk.rows_shown = 0;
+  if (!quit_requested()) redraw_dialogue();
+}
+
+void show_text(Talk& talk, const char* line) {
+  if (!talk.panel_opened) {
+    open_dialogue();
+    talk.panel_opened = true;
+  }
+  text_colour = LINE_COLOUR;
+  if (line[0] == '[') {
+    text_colour = SPEAKER_COLOUR;
+    for (const Speaker& speaker : speakers) {
+      if (prefix_match(line + 1, speaker.name) &&
+          !draw_portrait(speaker.x, speaker.y, speaker.portrait)) {
+        warn_load_error();
+      }
+    }
+    if (talk.rows_shown != 0) page_break(talk);
+  }
+  type_line(talk.rows_shown, reinterpret_cast<const uint8_t*>(line));
+  if (++talk.rows_shown == ROWS_PER_PAGE) page_break(talk);
+}
+
+void end_section(Talk& talk) {
+  if (talk.rows_shown != 0) wait_for_key();
+  if (talk.panel_opened) close_dialogue();
+}
+
+// A flag named by a command, or nullptr (with a warning) for a number outside the table.
+uint8_t* flag_at(Talk& talk, const char* argument) {
+  int16_t n = script_number(argument);
+  if (n >= 0 && n < FLAG_COUNT) return &flags[n];
+  talk.script.warn("flag number out of range: %d", n);
+  return nullptr;
+}
+
+bool nesting_refused(Talk& talk) {
+  if (talk_depth < MAX_TALK_DEPTH) return false;
+  talk.script.warn("talks nested deeper than %d levels: refused", MAX_TALK_DEPTH);
+  return true;
+}
+
+// Scene names come from scripts and must stay inside the data folder.
+bool scene_name_allowed(const char* name) {
+  if (name[0] == '\0' || std::strstr(name, "..")) return false;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+    if (*p == '/' || *p == '\\' || *p < 0x20) return false;
+  }
+  return true;
+}
+
+// Both numbers of "move " and "mset ": the second follows the first comma.
+bool read_pair(Talk& talk, const char* argument, int16_t* x, int16_t* y) {
+  const char* comma = std::strchr(argument, ',');
+  if (!comma) {
+    talk.script.warn("two numbers expected: %s", argument);
+    return false;
+  }
+  *x = script_number(argument);
+  *y = script_number(comma + 1);
+  return true;
+}
+
+void command_if_set_flag(Talk& talk, const char* argument) {
+  uint8_t* flag = flag_at(talk, argument);
+  if (flag && *flag == 0) talk.skip_depth = 1;
+}
+
+void command_if_not_flag(Talk& talk, const char* argument) {
+  uint8_t* flag = flag_at(talk, argument);
+  if (flag && *flag != 0) talk.skip_depth = 1;
+}
+
+void command_set_flag(Talk& talk, const char* argument) {
+  if (uint8_t* flag = flag_at(talk, argument)) *flag = 1;
+}
+
+void command_not_flag(Talk& talk, const char* argument) {
+  if (uint8_t* flag = flag_at(talk, argument)) *flag = 0;
+}
+
+void command_map(Talk& talk, const char* name) {
+  if (!scene_name_allowed(name)) {
+    talk.script.warn("scene name refused: %s", name);
+    return;
+  }
+  if (nesting_refused(talk)) return;
+  if (!load_map(name)) {
+    talk.script.warn("scene not changed: %s", last_load_error().c_str());
+    return;
+  }
+  centre_camera_on(0);
+}
+
+void command_str(Talk&, const char* text) {
+  text_colour = CAPTION_COLOUR;
+  shade_rect(10, 60, 310, 96);
+  text_printf(50, 70, "%s", text);
+  present_frame();
+  wait_key_held(SCAN_ENTER);
+}
+
+void command_move(Talk& talk, const char* argument) {
+  int16_t x, y;
+  if (!read_pair(talk, argument, &x, &y)) return;
+  set_actor_x(0, int16_t(CELL_SIZE * x + CELL_SIZE / 2));
+  set_actor_y(0, int16_t(CELL_SIZE * y + CELL_SIZE));
+  centre_camera_on(0);
+}
+
+void command_mset(Talk& talk, const char* argument) {
+  int16_t x, y;
+  if (!read_pair(talk, argument, &x, &y)) return;
+  camera_x = x;
+  camera_y = y;
+}
+
+void command_delay(Talk&, const char* argument) {
+  delay_ms(uint16_t(script_number(argument)));
+  if (!quit_requested()) present_frame();
+}
+
+void command_direct(Talk&, const char* argument) { actors[0].direction = script_number(argument); }
+
+void command_run_talk(Talk& talk, const char* argument) {
+  if (!nesting_refused(talk)) run_talk(script_number(argument));
+}
+
+struct Command {
+  const char* keyword;  // its trailing blank or "(" included; the argument follows it
+  void (*run)(Talk& talk, const char* argument);
+};
+
+// The first keyword that begins the command wins.
+const Command commands[] = {
+    {"if set flag(", command_if_set_flag},
+    {"if not flag(", command_if_not_flag},
+    {"set flag(", command_set_flag},
+    {"not flag(", command_not_flag},
+    {"map ", command_map},
+    {"str ", command_str},
+    {"move ", command_move},
+    {"mset ", command_mset},
+    {"delay ", command_delay},
+    {"direct ", command_direct},
+    {"run talk(", command_run_talk},
+};
+
+void run_command(Talk& talk, const char* text) {
+  for (const Command& command : commands) {
+    if (prefix_match(text, command.keyword)) {
+      command.run(talk, text + std::strlen(command.keyword));
+      return;
+    }
+  }
+}
+
+bool find_section(ScriptLines& script, int16_t section) {
+  char line[SCRIPT_LINE_BYTES];
+  while (script.next(line)) {
+    if (prefix_match(line, "##") && script_number(line + 2) == section) return true;
+  }
+  return false;
+}
+
+void run_section(int16_t section) {
+  Talk talk;
+  char script_name[SCENE_NAME_BYTES];
+  scene_file_name(script_name, current_map, ".TLK");
+  // A scene without a script simply has nothing to say.
+  if (!talk.script.open(script_name) || !find_section(talk.script, section)) return;
+
+  char line[SCRIPT_LINE_BYTES];
+  while (!quit_requested()) {
+    if (!talk.script.next(line)) {
+      talk.skip_depth = 0;
+      std::strcpy(line, "##");
+    }
+    if (talk.skip_depth != 0) {
+      // Only counting: a "##" here does not end the section.
+      if (prefix_match(line, "#if")) talk.skip_depth = int16_t(talk.skip_depth + 1);
+      else if (prefix_match(line, "#endif")) talk.skip_depth = int16_t(talk.skip_depth - 1);
+      continue;
+    }
+    if (line[0] == '\'') continue;
+    if (prefix_match(line, "##")) {
+      end_section(talk);
+      return;
+    }
+    if (line[0] == '#') {
+      run_command(talk, line + 1);
+    } else {
+      show_text(talk, line);
+    }
+  }
+}
+
+}  // namespace
+
+bool prefix_match(const char* s, const char* prefix) {
+  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+void run_talk(int16_t section) {
+  if (quit_requested()) return;
+  ++talk_depth;
+  run_section(section);
+  --talk_depth;
+}
+
+bool load_map(const char* name) {
+  if (std::strlen(name) > SCENE_NAME_MAX) {
+    set_load_error("%.40s...: scene name too long", name);
+    return false;
+  }
+  char map_file[SCENE_NAME_BYTES];
+  char actor_file[SCENE_NAME_BYTES];
+  scene_file_name(map_file, name, ".MAP");
+  scene_file_name(actor_file, name, ".DAT");
+
+  // The map is replaced first, so a missing actor file must be found before that.
+  FILE* actor_check = open_data_file(actor_file);
+  if (!actor_check) return false;
+  std::fclose(actor_check);
+  if (!load_map_file(map_file)) return false;
+  if (name != current_map) std::snprintf(current_map, sizeof current_map, "%s", name);
+  ++scene_loads;
+  if (!load_actor_file(actor_file)) return false;
+  run_talk(0);
+  return true;
+}
