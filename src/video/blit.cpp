@@ -69,7 +69,8 @@ void blit_rows_keyed(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_
                      int16_t src_y0, int16_t src_x1, int16_t src_y1, uint16_t stride) {
   for_each_row(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride,
                [](uint8_t* to, const uint8_t* from, int columns) {
+                 // Writing a keyed pixel's own frame value back lets the loop vectorise.
                  for (int i = 0; i < columns; ++i)
-                   if (from[i] != TRANSPARENT_COLOUR) to[i] = from[i];
+                   to[i] = from[i] != TRANSPARENT_COLOUR ? from[i] : to[i];
                });
 }
