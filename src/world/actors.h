@@ -4,6 +4,8 @@
 #include "video/image.h"
 
 constexpr int ACTOR_CAPACITY = 200;
+// Characters stand and move on a grid of half cells.
+constexpr int16_t GRID_PIXELS = 8;
 
 enum : int16_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 

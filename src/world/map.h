@@ -1,6 +1,7 @@
 // The tile map of the current scene and the camera.
 #pragma once
 #include <cstdint>
+#include "video/image.h"
 
 constexpr int CELL_SIZE = 16;
 constexpr int MAP_HEADER_BYTES = 21;
@@ -29,3 +30,5 @@ void draw_map();
 
 // A cell's codes, or false for a cell outside the map.
 bool map_cell(int16_t col, int16_t row, uint8_t* tile, uint8_t* attr);
+// The tile_bank image of a tile number counted from 1, or nullptr when the bank has none.
+const Image* tile_image(int tile);

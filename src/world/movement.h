@@ -7,6 +7,8 @@ enum : int16_t { PROBE_FREE = 0, PROBE_BLOCKED = 1, PROBE_BEHIND = 2, PROBE_BEHI
 // Pixels per presented frame of the player's walk, 1 or 2.
 extern int16_t scroll_speed;
 
+// Moves actor n by the given pixels in a direction (negative pixels move it back).
+void move_actor_by(int16_t n, int16_t direction, int16_t pixels);
 int16_t actors_touch(int16_t a, int16_t b);
 int16_t probe_actor(int16_t n);
 void move_player_up();
