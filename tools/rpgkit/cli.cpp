@@ -30,6 +30,7 @@ bool is_help(const char* arg) { return !std::strcmp(arg, "--help") || !std::strc
 void fail(const std::string& file, const std::string& what) { throw ToolFailure{file + ": " + what}; }
 
 void fail_at(const std::string& file, int line, const std::string& what) {
+  if (line <= 0) fail(file, what);
   throw ToolFailure{file + ":" + std::to_string(line) + ": " + what};
 }
 

@@ -1,0 +1,137 @@
+// Reads Tiled's JSON map format (.tmj, .json) with nlohmann::json.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "cli.h"
+#include "tiled_map.h"
+#include "tool_files.h"
+
+using nlohmann::json;
+
+namespace {
+
+class TmjReader {
+ public:
+  explicit TmjReader(const std::string& path) : path_(path) {}
+
+  TiledMap read() {
+    std::vector<uint8_t> bytes = read_bytes(path_);
+    const std::string text(bytes.begin(), bytes.end());
+    json root;
+    try {
+      root = json::parse(text);
+    } catch (const json::parse_error& e) {
+      const size_t end = std::min<size_t>(e.byte, text.size());
+      const int line = 1 + int(std::count(text.begin(), text.begin() + long(end), '\n'));
+      fail_at(path_, line, "not a Tiled JSON map: invalid JSON");
+    }
+    try {
+      read_map(root);
+    } catch (const json::exception& e) {
+      fail(path_, std::string("not a Tiled JSON map: ") + e.what());
+    }
+    return std::move(map_);
+  }
+
+ private:
+  long number(const json& object, const char* key, long low, long high, const std::string& what) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer() || found->get<long>() < low || found->get<long>() > high)
+      fail(path_, what + " needs \"" + key + "\", a whole number from " + std::to_string(low));
+    return found->get<long>();
+  }
+
+  static std::string text(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+  }
+
+  static double real(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_number() ? found->get<double>() : 0.0;
+  }
+
+  void read_map(const json& root) {
+    if (!root.is_object()) fail(path_, "not a Tiled JSON map (no map object)");
+    if (root.contains("orientation") && text(root, "orientation") != "orthogonal")
+      fail(path_, "only orthogonal maps are supported, not " + text(root, "orientation"));
+    if (root.value("infinite", false)) fail(path_, "infinite maps are not supported (Map > Map Properties > Infinite)");
+    map_.width = int(number(root, "width", 0, 1L << 30, "the map"));
+    map_.height = int(number(root, "height", 0, 1L << 30, "the map"));
+    check_map_size(map_.width, map_.height, path_, 0);
+    map_.tile_width = int(number(root, "tilewidth", 1, 65535, "the map"));
+    map_.tile_height = int(number(root, "tileheight", 1, 65535, "the map"));
+    for (const json& tileset : root.value("tilesets", json::array())) {
+      const std::string name = tileset.contains("name") ? text(tileset, "name") : text(tileset, "source");
+      map_.tilesets.push_back({uint32_t(number(tileset, "firstgid", 1, 0x0FFFFFFF, "a tileset")), name});
+    }
+    read_layers(root.value("layers", json::array()));
+  }
+
+  void read_layers(const json& layers) {
+    for (const json& layer : layers) {
+      const std::string type = text(layer, "type");
+      if (type == "tilelayer") {
+        read_tile_layer(layer);
+      } else if (type == "objectgroup") {
+        read_object_layer(layer);
+      } else if (type == "group") {
+        read_layers(layer.value("layers", json::array()));
+      }
+    }
+  }
+
+  void read_tile_layer(const json& layer) {
+    TiledTileLayer result{text(layer, "name"), 0, {}};
+    const std::string what = "layer \"" + result.name + "\"";
+    if (layer.contains("chunks")) fail(path_, what + " is stored in chunks (an infinite map)");
+    if (number(layer, "width", 0, 1L << 30, what) != map_.width || number(layer, "height", 0, 1L << 30, what) != map_.height)
+      fail(path_, what + " is not the size of the map");
+    const size_t count = size_t(map_.width) * size_t(map_.height);
+    const auto data = layer.find("data");
+    if (data == layer.end()) fail(path_, what + " has no data");
+    if (data->is_string()) {
+      if (text(layer, "encoding") != "base64") fail(path_, what + ": data is text but the encoding is not base64");
+      result.gids = decode_base64_gids(data->get<std::string>(), text(layer, "compression"), count, path_, 0);
+    } else if (data->is_array()) {
+      for (const json& gid : *data) {
+        if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) fail(path_, what + ": data holds a value that is not a tile gid");
+        result.gids.push_back(gid.get<uint32_t>());
+      }
+      if (result.gids.size() != count)
+        fail(path_, what + " holds " + std::to_string(result.gids.size()) + " tiles, the map has " +
+                        std::to_string(count) + " cells");
+    } else {
+      fail(path_, what + ": data is neither an array nor a base64 string");
+    }
+    map_.tile_layers.push_back(std::move(result));
+  }
+
+  static std::string property_value(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump();
+  }
+
+  void read_object_layer(const json& layer) {
+    TiledObjectLayer result{text(layer, "name"), 0, {}};
+    for (const json& object : layer.value("objects", json::array())) {
+      if (object.contains("template"))
+        fail(path_, "object templates are not supported (detach the object from its template)");
+      TiledObject o{0, int(object.value("id", 0)), text(object, "name"), real(object, "x"), real(object, "y"),
+                    real(object, "width"), real(object, "height"), object.contains("gid"), {}};
+      for (const json& p : object.value("properties", json::array()))
+        o.properties.push_back({text(p, "name"), p.contains("type") ? text(p, "type") : "string",
+                                property_value(p.value("value", json()))});
+      result.objects.push_back(std::move(o));
+    }
+    map_.object_layers.push_back(std::move(result));
+  }
+
+  std::string path_;
+  TiledMap map_;
+};
+
+}  // namespace
+
+TiledMap read_tmj(const std::string& path) { return TmjReader(path).read(); }
