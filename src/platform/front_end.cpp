@@ -222,6 +222,7 @@ long platform_seed_override() { return seed_override; }
 
 bool start_platform(int argc, char** argv, int* exit_status) {
   options = PlatformOptions();
+  seed_override = -1;
   *exit_status = 0;
   try {
     if (parse_options(argc, argv)) return false;
