@@ -1,0 +1,173 @@
+#include <string>
+#include <vector>
+
+#include "platform/data_files.h"
+#include "world/map.h"
+#include "world_fixture.h"
+
+namespace {
+
+struct CameraCase {
+  int16_t map_width, map_height;
+  int16_t x, y;
+  int16_t expect_x, expect_y;
+};
+
+class CameraClamp : public WorldTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraClamp, ClampsUpperBoundsBeforeLowerOnes) {
+  const CameraCase& c = GetParam();
+  load_plain_map(c.map_width, c.map_height);
+  set_camera(c.x, c.y);
+  EXPECT_EQ(camera_x, c.expect_x);
+  EXPECT_EQ(camera_y, c.expect_y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, CameraClamp,
+                         ::testing::Values(CameraCase{40, 30, 900, 900, 320, 280},
+                                           CameraCase{40, 30, -5, 900, 0, 280},
+                                           CameraCase{40, 30, 100, -1, 100, 0},
+                                           CameraCase{40, 30, 320, 280, 320, 280},
+                                           CameraCase{40, 30, 321, 281, 320, 280},
+                                           CameraCase{10, 8, 0, 0, 0, 0},
+                                           CameraCase{10, 8, 50, 40, 0, 0},
+                                           CameraCase{10, 8, -10, -10, 0, 0},
+                                           CameraCase{10, 8, 900, 900, 0, 0}));
+
+// Tile numbers vary from cell to cell and include 0 and numbers beyond the bank, which show
+// colour 0 like the space around the map.
+constexpr int BANK_TILES = 150;
+
+uint8_t varied_tile(int col, int row) {
+  if (col == 5 && row == 3) return 0;
+  if (col == 6 && row == 3) return 200;
+  return uint8_t(1 + (col * 7 + row * 13) % BANK_TILES);
+}
+
+class DrawMap : public WorldTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    make_tiles(BANK_TILES);
+    std::vector<uint8_t> tiles, attrs(40 * 30, ATTR_SOLID);
+    for (int row = 0; row < 30; ++row)
+      for (int col = 0; col < 40; ++col) tiles.push_back(varied_tile(col, row));
+    load_map(40, 30, tiles, attrs);
+  }
+};
+
+// Every pixel of the frame shows the cell under map pixel (x + camera_x, y + camera_y).
+TEST_P(DrawMap, EveryScreenPixelShowsTheTileOfItsMapCell) {
+  camera_x = int16_t(GetParam().first);
+  camera_y = int16_t(GetParam().second);
+  clear_back_buffer(77);  // nothing may be left undrawn
+  draw_map();
+  int wrong = 0;
+  for (int y = 0; y < FRAME_HEIGHT; ++y) {
+    for (int x = 0; x < FRAME_WIDTH; ++x) {
+      int px = x + camera_x, py = y + camera_y;
+      uint8_t expected = 0;
+      if (px >= 0 && py >= 0 && px < 40 * 16 && py < 30 * 16) {
+        int tile = varied_tile(px / 16, py / 16);
+        expected = tile >= 1 && tile <= BANK_TILES ? tile_colour(tile) : 0;
+      }
+      if (pixel(x, y) != expected && ++wrong <= 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(pixel(x, y))
+                      << ", expected " << int(expected);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// (37, 21) puts cell (2 + i, 1 + j) at (16i - 5, 16j - 5); the others are multiples of 16,
+// the clamped corner, and cameras outside the clamped range as a script can set them.
+INSTANTIATE_TEST_SUITE_P(Cameras, DrawMap,
+                         ::testing::Values(std::pair{37, 21}, std::pair{0, 0}, std::pair{32, 48},
+                                           std::pair{320, 280}, std::pair{-5, -3},
+                                           std::pair{-40, 7}, std::pair{600, 450},
+                                           std::pair{-2000, 5000}));
+
+TEST_F(WorldTest, TileOneShowsTheFirstBankEntry) {
+  tile_bank[0] = solid_image(16, 16, 42);
+  tile_count = 1;
+  load_plain_map(20, 13, 1);
+  draw_map();
+  EXPECT_EQ(pixel(0, 0), 42);
+  EXPECT_EQ(pixel(319, 199), 42);
+}
+
+TEST_F(WorldTest, SecondMapReplacesTheFirstAndKeepsTheCamera) {
+  load_plain_map(40, 30, 3, ATTR_SOLID);
+  set_camera(100, 50);
+  load_map(12, 9, std::vector<uint8_t>(108, 4), std::vector<uint8_t>(108, ATTR_BEHIND));
+  EXPECT_EQ(map_width, 12);
+  EXPECT_EQ(map_height, 9);
+  EXPECT_EQ(camera_x, 100);
+  EXPECT_EQ(camera_y, 50);
+  uint8_t tile = 0, attr = 0;
+  ASSERT_TRUE(map_cell(11, 8, &tile, &attr));
+  EXPECT_EQ(tile, 4);
+  EXPECT_EQ(attr, ATTR_BEHIND);
+  EXPECT_FALSE(map_cell(12, 8, &tile, &attr));
+  EXPECT_FALSE(map_cell(0, 9, &tile, &attr));
+  EXPECT_FALSE(map_cell(-1, 0, &tile, &attr));
+}
+
+TEST_F(WorldTest, HeaderBytesAndTrailingBytesAreIgnored) {
+  std::vector<uint8_t> tiles{1, 2, 3, 4, 5, 6}, attrs{0, 1, 2, 3, 4, 5};
+  for (uint8_t header : {0x00, 0xFF, 0x5A}) {
+    std::vector<uint8_t> bytes = map_file_bytes(3, 2, tiles, attrs, header);
+    bytes.push_back(9);
+    dir.write("H.MAP", bytes);
+    ASSERT_TRUE(load_map_file("H.MAP"));
+    ASSERT_EQ(map_width, 3);
+    ASSERT_EQ(map_height, 2);
+    EXPECT_EQ(std::vector<uint8_t>(tile_layer, tile_layer + 6), tiles);
+    EXPECT_EQ(std::vector<uint8_t>(attr_layer, attr_layer + 6), attrs);
+  }
+}
+
+struct BadMap {
+  const char* name;
+  std::vector<uint8_t> bytes;  // empty: no file at all
+  const char* error;
+};
+
+std::vector<uint8_t> sized_file(int16_t width, int16_t height, size_t total) {
+  std::vector<uint8_t> bytes = map_file_bytes(width, height, {}, {});
+  bytes.resize(total, 1);
+  return bytes;
+}
+
+TEST_F(WorldTest, BadMapFilesFailAndLeaveTheCurrentMapAsItWas) {
+  const std::vector<BadMap> cases = {
+      {"GONE.MAP", {}, "GONE.MAP: cannot open"},
+      {"TINY.MAP", std::vector<uint8_t>(24, 0), "TINY.MAP: 24 bytes, too short to hold the map sizes"},
+      {"ZERO.MAP", sized_file(0, 5, 100), "ZERO.MAP: 0 x 5 cells, expected 1 to 65535 cells"},
+      {"NEG.MAP", sized_file(-3, -4, 100), "NEG.MAP: -3 x -4 cells, expected 1 to 65535 cells"},
+      // 256 x 256 would wrap to 0 cells in 16 bits.
+      {"WRAP.MAP", sized_file(256, 256, 200000), "WRAP.MAP: 256 x 256 cells, expected 1 to 65535 cells"},
+      {"BIG.MAP", sized_file(300, 300, 200000), "BIG.MAP: 300 x 300 cells, expected 1 to 65535 cells"},
+      {"VILLAGE.MAP", sized_file(40, 30, 1200), "VILLAGE.MAP: 1200 bytes, expected 2425 for 40 x 30 cells"},
+      {"SHORT.MAP", sized_file(40, 30, 2424), "SHORT.MAP: 2424 bytes, expected 2425 for 40 x 30 cells"},
+  };
+  std::vector<uint8_t> tiles{7, 8, 9, 10}, attrs{1, 2, 3, 4};
+  load_map(2, 2, tiles, attrs);
+  const uint8_t* old_tiles = tile_layer;
+  for (const BadMap& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bytes.empty()) dir.write(c.name, c.bytes);
+    EXPECT_FALSE(load_map_file(c.name));
+    EXPECT_EQ(last_load_error().rfind(c.error, 0), 0u) << last_load_error();
+    EXPECT_EQ(map_width, 2);
+    EXPECT_EQ(map_height, 2);
+    EXPECT_EQ(tile_layer, old_tiles);
+    EXPECT_EQ(std::vector<uint8_t>(tile_layer, tile_layer + 4), tiles);
+    EXPECT_EQ(std::vector<uint8_t>(attr_layer, attr_layer + 4), attrs);
+  }
+  // The largest map allowed, 65535 cells, loads.
+  dir.write("MAX.MAP", sized_file(65535 / 5, 5, 25 + 2 * 65535));
+  EXPECT_TRUE(load_map_file("MAX.MAP")) << last_load_error();
+}
+
+}  // namespace
