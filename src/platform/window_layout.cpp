@@ -1,0 +1,105 @@
+#include "platform/window_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+// With aspect each pixel is 1.2 times as tall as wide: 200 rows fill the height of 240.
+constexpr int ASPECT_HEIGHT = 240;
+constexpr uint32_t WEIGHT_ONE = 256;
+constexpr uint32_t RED_BLUE_LANES = 0x00FF00FF;
+
+int shown_height(bool aspect) { return aspect ? ASPECT_HEIGHT : DISPLAY_HEIGHT; }
+
+// Channels are blended two at a time, each in its own 16-bit lane.
+uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+  uint32_t keep = WEIGHT_ONE - weight;
+  uint32_t low = ((a & RED_BLUE_LANES) * keep + (b & RED_BLUE_LANES) * weight) >> 8;
+  uint32_t high = ((a >> 8) & RED_BLUE_LANES) * keep + ((b >> 8) & RED_BLUE_LANES) * weight;
+  return (low & RED_BLUE_LANES) | (high & ~RED_BLUE_LANES);
+}
+
+}  // namespace
+
+WindowSize window_size_for(int scale, bool aspect, int usable_width, int usable_height) {
+  int height = shown_height(aspect);
+  if (scale <= 0) {
+    scale = std::max(1, std::min(usable_width / DISPLAY_WIDTH, usable_height / height));
+  }
+  scale = std::min(scale, MAX_WINDOW_SCALE);
+  return WindowSize{scale * DISPLAY_WIDTH, scale * height};
+}
+
+PictureRect picture_rect_for(int output_width, int output_height, bool aspect) {
+  int64_t shape_height = shown_height(aspect);
+  PictureRect rect;
+  if (int64_t(output_width) * shape_height <= int64_t(output_height) * DISPLAY_WIDTH) {
+    rect.width = output_width;
+    rect.height = int(output_width * shape_height / DISPLAY_WIDTH);
+  } else {
+    rect.height = output_height;
+    rect.width = int(output_height * int64_t(DISPLAY_WIDTH) / shape_height);
+  }
+  rect.x = (output_width - rect.width) / 2;
+  rect.y = (output_height - rect.height) / 2;
+  return rect;
+}
+
+int whole_factor_for(int width, int height) {
+  return std::max(1, std::min(width / DISPLAY_WIDTH, height / DISPLAY_HEIGHT));
+}
+
+std::vector<PictureScaler::Tap> PictureScaler::taps_for(int source_length, int factor,
+                                                        int dest_length) {
+  // Sample at pixel centres of the whole-factor picture, in 1/256 of its pixels.
+  int64_t whole_length = int64_t(source_length) * factor;
+  std::vector<Tap> taps(dest_length);
+  for (int i = 0; i < dest_length; ++i) {
+    int64_t position = (2 * i + 1) * whole_length * WEIGHT_ONE / (2 * int64_t(dest_length)) -
+                       int64_t(WEIGHT_ONE) / 2;
+    position = std::max<int64_t>(position, 0);
+    int64_t near = std::min<int64_t>(position / WEIGHT_ONE, whole_length - 1);
+    int64_t far = std::min<int64_t>(near + 1, whole_length - 1);
+    Tap& tap = taps[i];
+    tap.first = int(near / factor);
+    tap.second = int(far / factor);
+    tap.weight = tap.first == tap.second ? 0 : uint32_t(position % WEIGHT_ONE);
+  }
+  return taps;
+}
+
+void PictureScaler::set_size(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  int factor = whole_factor_for(width_, height_);
+  columns_ = taps_for(DISPLAY_WIDTH, factor, width_);
+  rows_ = taps_for(DISPLAY_HEIGHT, factor, height_);
+  wide_rows_.assign(size_t(width_) * DISPLAY_HEIGHT, 0);
+}
+
+void PictureScaler::scale(const uint8_t* frame, const uint32_t* colours, uint32_t* dest,
+                          int dest_pitch) {
+  for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
+    const uint8_t* source = frame + y * DISPLAY_WIDTH;
+    uint32_t* wide = wide_rows_.data() + size_t(y) * width_;
+    for (int x = 0; x < width_; ++x) {
+      const Tap& tap = columns_[x];
+      uint32_t colour = colours[source[tap.first]];
+      wide[x] = tap.weight ? blend(colour, colours[source[tap.second]], tap.weight) : colour;
+    }
+  }
+  for (int y = 0; y < height_; ++y) {
+    const Tap& tap = rows_[y];
+    uint32_t* out = dest + size_t(y) * dest_pitch;
+    const uint32_t* first = wide_rows_.data() + size_t(tap.first) * width_;
+    if (!tap.weight) {
+      std::memcpy(out, first, size_t(width_) * sizeof(uint32_t));
+      continue;
+    }
+    const uint32_t* second = wide_rows_.data() + size_t(tap.second) * width_;
+    for (int x = 0; x < width_; ++x) out[x] = blend(first[x], second[x], tap.weight);
+  }
+}

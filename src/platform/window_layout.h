@@ -1,0 +1,59 @@
+// How the 320 x 200 picture fills a window: whole-factor nearest-neighbour scaling, with a last
+// linear step where the output is no whole multiple of the picture (the 4:3 shape, fullscreen).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+constexpr int MAX_WINDOW_SCALE = 16;
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The window for the picture at a whole scale, 4:3 when aspect is set (every step of scale then
+// adds 320 x 240 instead of 320 x 200). Scale 0 takes the largest that fits the usable desktop
+// area, never less than 1.
+WindowSize window_size_for(int scale, bool aspect, int usable_width, int usable_height);
+
+struct PictureRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The picture centred in an output of this size, as large as fits in its shape (320:200, or 4:3
+// with aspect); what is left over becomes black bars.
+PictureRect picture_rect_for(int output_width, int output_height, bool aspect);
+
+// The factor of the nearest-neighbour step for a picture shown this large: the largest whole
+// factor that fits in both directions, at least 1.
+int whole_factor_for(int width, int height);
+
+// Turns palette-indexed frames into 32-bit pixels at one destination size, in one pass: each
+// pixel through the colour table, nearest neighbour up by the whole factor, then linear to the
+// destination size (a plain copy where the destination is that whole multiple).
+class PictureScaler {
+ public:
+  void set_size(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // colours: 256 pixels with four 8-bit channels in any order; dest_pitch counts pixels.
+  void scale(const uint8_t* frame, const uint32_t* colours, uint32_t* dest, int dest_pitch);
+
+ private:
+  // One destination column or row: a blend of two source columns or rows.
+  struct Tap {
+    int first = 0;
+    int second = 0;
+    uint32_t weight = 0;  // of second, out of 256; 0 when the two are the same
+  };
+  static std::vector<Tap> taps_for(int source_length, int factor, int dest_length);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<uint32_t> wide_rows_;  // every source row, already at the destination width
+};
