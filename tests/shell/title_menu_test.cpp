@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shell/title_menu.h"
+#include "story/scene_fixture.h"
+#include "text/text.h"
+
+namespace {
+
+using TitleMenuTest = SceneTest;
+
+TEST_F(TitleMenuTest, EnterAlreadyHeldReturnsTheFirstItemWithNothingDrawn) {
+  std::memset(back_buffer, 7, FRAME_BYTES);
+  keyboard_isr(SCAN_ENTER);
+  EXPECT_EQ(title_menu(), MENU_NEW_GAME);
+  EXPECT_EQ(presents(), 0);
+  EXPECT_EQ(drawn(0, 0), 7);
+  EXPECT_FALSE(quit_requested());
+}
+
+struct MenuCase {
+  const char* name;
+  const char* keys;
+  int16_t result;
+  long presents;
+};
+
+TEST_F(TitleMenuTest, ArrowsMoveOncePerMakeCodeWithoutWrapping) {
+  const MenuCase cases[] = {
+      {"Down then Up within one pass", "repeat off\n@1 press Down\n@1 press Up\n@2 press Enter\n", 0, 2},
+      {"on item 2 Down does nothing and Up moves",
+       "repeat off\n@1 press Down\n@2 press Down\n@3 press Down\n@3 press Up\n@4 press Enter\n", 1, 4},
+      {"an arrow and Enter within one pass", "repeat off\n@1 press Down\n@1 press Enter\n", 1, 1},
+      {"Up on item 0", "repeat off\n@1 press Up\n@2 press Enter\n", 0, 2},
+      {"Down to the last item", "repeat off\n@1 press Down\n@2 press Down\n@3 press Enter\n", 2, 3},
+      // A held key repeats 500 ms after its press: 35 presents of 1/70 s.
+      {"held Down before its first repeat", "@1 press Down\n@30 press Enter\n", 1, 30},
+      {"held Down after its first repeat", "@1 press Down\n@40 press Enter\n", 2, 40},
+      {"held Down stays on the last item", "@1 press Down\n@100 press Enter\n", 2, 100},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_keys(c.keys);
+    EXPECT_EQ(title_menu(), c.result);
+    EXPECT_EQ(presents(), c.presents);
+    EXPECT_EQ(text_colour, 112);
+    EXPECT_FALSE(quit_requested());
+  }
+}
+
+TEST_F(TitleMenuTest, AnEndedScriptEndsTheMenu) {
+  testing::internal::CaptureStderr();
+  title_menu();
+  std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(quit_requested());
+  EXPECT_EQ(presents(), 0);
+  EXPECT_NE(messages.find("input script ended"), std::string::npos);
+}
+
+}  // namespace
