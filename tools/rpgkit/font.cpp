@@ -41,9 +41,12 @@ int build(const std::string& unifont_path, const std::string& out_dir) {
   std::vector<uint8_t> latin, hangul;
   int narrowed = 0;
   HangulFit fit;
-  if (!read_unifont(unifont_path, font, error) || !build_latin_font(font, latin, narrowed, error) ||
-      !build_hangul_font(font, hangul, fit, error)) {
+  if (!read_unifont(unifont_path, font, error)) {
     std::fprintf(stderr, "rpgkit font: %s\n", error.c_str());
+    return 1;
+  }
+  if (!build_latin_font(font, latin, narrowed, error) || !build_hangul_font(font, hangul, fit, error)) {
+    std::fprintf(stderr, "rpgkit font: %s: %s\n", unifont_path.c_str(), error.c_str());
     return 1;
   }
   if (latin.size() != LATIN_FONT_BYTES || hangul.size() != HANGUL_FONT_BYTES) {

@@ -184,7 +184,7 @@ bool build_hangul_font(const Unifont& font, std::vector<uint8_t>& out, HangulFit
     auto found = font.find(uint32_t(0xAC00 + s));
     if (found == font.end() || found->second.width != 16) {
       char message[64];
-      std::snprintf(message, sizeof message, "Unifont has no 16 x 16 glyph for U+%04X", 0xAC00 + s);
+      std::snprintf(message, sizeof message, "no 16 x 16 glyph for U+%04X", 0xAC00 + s);
       error = message;
       return false;
     }

@@ -15,6 +15,6 @@ struct HangulFit {
   int largest_difference = 0;
 };
 
-// Fills the 11520 bytes of the font file; false with a message when Unifont lacks a syllable.
+// Fills the 11520 bytes of the font file; false with a message when the font lacks a syllable.
 bool build_hangul_font(const Unifont& font, std::vector<uint8_t>& out, HangulFit& fit,
                        std::string& error);

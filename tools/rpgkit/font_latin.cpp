@@ -73,7 +73,7 @@ bool build_latin_font(const Unifont& font, std::vector<uint8_t>& out, int& narro
     auto found = font.find(CP437[b]);
     if (found == font.end()) {
       char message[64];
-      std::snprintf(message, sizeof message, "Unifont has no glyph for U+%04X (byte 0x%02X)", CP437[b], b);
+      std::snprintf(message, sizeof message, "no glyph for U+%04X (byte 0x%02X)", CP437[b], b);
       error = message;
       return false;
     }

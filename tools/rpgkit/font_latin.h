@@ -7,6 +7,6 @@
 #include "font_unifont.h"
 
 // Fills 4096 bytes and counts the glyphs narrowed from 16 pixels; false with a message when
-// Unifont lacks a needed glyph.
+// the font lacks a needed glyph.
 bool build_latin_font(const Unifont& font, std::vector<uint8_t>& out, int& narrowed,
                       std::string& error);
