@@ -1,32 +1,50 @@
 #include "platform/data_files.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
 std::string folder = ".";
 std::string load_error;
 
+// The game names its files in capitals, as DOS did; a folder on a case-sensitive file system
+// may hold them in another case.
+std::string path_in_any_case(const char* name) {
+  std::string exact = data_path(name);
+  std::error_code error;
+  if (std::filesystem::exists(exact, error)) return exact;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string found = entry.path().filename().string();
+    if (strcasecmp(found.c_str(), name) == 0) return entry.path().string();
+  }
+  return exact;
+}
+
 }  // namespace
 
-void set_data_folder(const std::string& new_folder) { folder = new_folder.empty() ? "." : new_folder; }
+void set_data_folder(const std::string& new_folder) {
+  folder = new_folder.empty() ? "." : new_folder;
+}
 
 const std::string& data_folder() { return folder; }
 
 std::string data_path(const char* name) { return folder + "/" + name; }
 
 FILE* open_data_file(const char* name) {
-  FILE* file = std::fopen(data_path(name).c_str(), "rb");
+  FILE* file = std::fopen(path_in_any_case(name).c_str(), "rb");
   if (!file) set_load_error("%s: cannot open (%s)", name, std::strerror(errno));
   return file;
 }
 
 bool read_data_file(const char* name, std::string& contents) {
+  contents.clear();
   FILE* file = open_data_file(name);
   if (!file) return false;
-  contents.clear();
   char block[4096];
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) contents.append(block, got);

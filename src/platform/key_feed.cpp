@@ -213,4 +213,6 @@ void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
     std::fprintf(recording_, "@%ld/%ld %s %s\n", presents_, polls_, press ? "press" : "release",
                  name);
   }
+  // A run that crashes still leaves its recording for the bug report.
+  std::fflush(recording_);
 }

@@ -64,6 +64,7 @@ TEST(DosTextFile, OpensFromTheDataFolderOrSetsTheLoadError) {
   ASSERT_TRUE(file.open("A.DAT"));
   EXPECT_EQ(read_all_lines(file, 80), "[1\n][2\n]");
   EXPECT_FALSE(file.open("MISSING.DAT"));
+  EXPECT_TRUE(file.at_end()) << "a failed open leaves nothing to read";
   EXPECT_EQ(last_load_error().rfind("MISSING.DAT: ", 0), 0u) << last_load_error();
 }
 
@@ -77,6 +78,9 @@ TEST(DataFiles, ReadsWholeFilesFromTheDataFolder) {
   EXPECT_EQ(bytes, std::string(768, '\x3F'));
   EXPECT_FALSE(read_data_file("NONE.PAL", bytes));
   EXPECT_EQ(last_load_error().rfind("NONE.PAL: cannot open", 0), 0u) << last_load_error();
+  dir.write("tile.spr", std::string("lower"));
+  ASSERT_TRUE(read_data_file("TILE.SPR", bytes)) << "names match in any case";
+  EXPECT_EQ(bytes, "lower");
   set_load_error("%s: %d bytes, expected %d", "X.PAL", 5, 768);
   EXPECT_EQ(last_load_error(), "X.PAL: 5 bytes, expected 768");
 }

@@ -31,7 +31,7 @@ void log_delivery(uint8_t scan_byte) {
   delivered.push_back({scan_byte, key_feed().presents(), key_feed().polls_since_present()});
 }
 
-constexpr uint8_t A = 0x1E, B = 0x30, DOWN = 0x50, UP = 0x48, ENTER = 0x1C, ESC = 0x01;
+constexpr uint8_t A = 0x1E, B = 0x30, DOWN = 0x50, UP = 0x48, ENTER = 0x1C;
 constexpr uint8_t released(uint8_t code) { return uint8_t(code | 0x80); }
 
 class KeyFeedTest : public ::testing::Test {
