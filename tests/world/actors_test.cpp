@@ -21,6 +21,8 @@ struct ActorFileCase {
 
 std::string line_of(int length) { return std::string(size_t(length), 'A'); }
 
+void PrintTo(const ActorFileCase& c, std::ostream* os) { *os << c.name; }
+
 class ActorFile : public WorldTest, public ::testing::WithParamInterface<ActorFileCase> {};
 
 TEST_P(ActorFile, PlacesTheRecordsUntilOneIsNotSevenNumbers) {

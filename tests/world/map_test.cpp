@@ -13,6 +13,10 @@ struct CameraCase {
   int16_t expect_x, expect_y;
 };
 
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << c.map_width << " x " << c.map_height << " map, (" << c.x << ", " << c.y << ")";
+}
+
 class CameraClamp : public WorldTest, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraClamp, ClampsUpperBoundsBeforeLowerOnes) {

@@ -40,6 +40,14 @@ inline std::vector<uint8_t> map_file_bytes(int16_t width, int16_t height,
   return bytes;
 }
 
+inline void clear_bank(Image** bank, int16_t* count) {
+  for (int i = 0; i < BANK_CAPACITY; ++i) {
+    free_image(bank[i]);
+    bank[i] = nullptr;
+  }
+  *count = 0;
+}
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,14 +66,6 @@ class WorldTest : public ::testing::Test {
     clear_bank(tile_bank, &tile_count);
     clear_bank(sprite_bank, &sprite_count);
     free_buffers();
-  }
-
-  static void clear_bank(Image** bank, int16_t* count) {
-    for (int i = 0; i < BANK_CAPACITY; ++i) {
-      free_image(bank[i]);
-      bank[i] = nullptr;
-    }
-    *count = 0;
   }
 
   // Tiles 1..count of 16 x 16 in their own colours.
