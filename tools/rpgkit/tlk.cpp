@@ -142,12 +142,13 @@ void export_text(const ParsedArgs& args) {
   Converter to_johab("JOHAB", "UTF-8");
   std::string out;
   int number = 0;
-  for (const Line& line : split_lines(text)) {
+  for (Line& line : split_lines(text)) {
     ++number;
+    if (line.ended && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     for (size_t at = 0; at < line.text.size();) {
       const uint8_t byte = uint8_t(line.text[at]);
       if (byte == '\r') {  // the game drops every carriage return
-        if (at + 1 != line.text.size()) warn(args.input, number, "carriage return inside a line is not kept");
+        warn(args.input, number, "carriage return inside a line is not kept");
         ++at;
         continue;
       }

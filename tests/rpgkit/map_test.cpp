@@ -1,0 +1,237 @@
+// rpgkit map: Tiled maps in every layer encoding to .MAP and .DAT, the refusals, and export.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "rpgkit_runner.h"
+
+using namespace rpgkit_test;
+
+namespace {
+
+// A 3 x 2 map: tileset "tiles" from gid 1, the attribute tileset "attrs" from gid 101.
+const std::vector<uint32_t> GROUND = {1, 2, 3, 0, 10, 100};
+const std::vector<uint32_t> ATTRS = {0, 101, 102, 103, 104, 106};
+
+std::string expected_map() {
+  std::string bytes(21, '\0');
+  bytes += std::string("\x03\x00\x02\x00", 4);
+  bytes += std::string("\x01\x02\x03\x00\x0A\x64", 6);
+  bytes += std::string("\x00\x00\x01\x02\x03\x05", 6);
+  return bytes;
+}
+
+std::string le_bytes(const std::vector<uint32_t>& gids) {
+  std::string out;
+  for (uint32_t g : gids)
+    for (int shift = 0; shift < 32; shift += 8) out += char(g >> shift);
+  return out;
+}
+
+std::string base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) n |= uint8_t(bytes[i + 2]);
+    out += digits[n >> 18 & 63];
+    out += digits[n >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+std::string deflate_bytes(const std::string& bytes, bool gzip) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = uInt(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string csv(const std::vector<uint32_t>& gids) {
+  std::string out;
+  for (size_t i = 0; i < gids.size(); ++i) out += (i ? "," : "") + std::to_string(gids[i]);
+  return out;
+}
+
+std::string xml_tiles(const std::vector<uint32_t>& gids) {
+  std::string out;
+  for (uint32_t g : gids) out += g ? "<tile gid=\"" + std::to_string(g) + "\"/>" : "<tile/>";
+  return out;
+}
+
+struct TmxShape {
+  std::string ground_data = "<data encoding=\"csv\">" + csv(GROUND) + "</data>";
+  std::string attr_data = "<data encoding=\"csv\">" + csv(ATTRS) + "</data>";
+  int width = 3;
+  int height = 2;
+  int attr_firstgid = 101;
+  std::string map_extra;
+  std::string objects;
+};
+
+std::string tmx(const TmxShape& s) {
+  const std::string w = std::to_string(s.width), h = std::to_string(s.height);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" width=\"" + w +
+         "\" height=\"" + h + "\" tilewidth=\"16\" tileheight=\"16\"" + s.map_extra + ">\n" +
+         " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"100\" columns=\"10\"/>\n" +
+         " <tileset firstgid=\"" + std::to_string(s.attr_firstgid) + "\" source=\"attrs.tsx\"/>\n" +
+         " <layer id=\"1\" name=\"ground\" width=\"" + w + "\" height=\"" + h + "\">\n  " + s.ground_data +
+         "\n </layer>\n <layer id=\"2\" name=\"attr\" width=\"" + w + "\" height=\"" + h + "\">\n  " + s.attr_data +
+         "\n </layer>\n" + s.objects + "</map>\n";
+}
+
+std::string tmj(const std::string& ground, const std::string& attr) {
+  return R"({"type":"map","orientation":"orthogonal","infinite":false,"width":3,"height":2,
+  "tilewidth":16,"tileheight":16,
+  "tilesets":[{"firstgid":1,"name":"tiles"},{"firstgid":101,"source":"attrs.tsj"}],
+  "layers":[{"type":"group","name":"all","layers":[
+    {"type":"tilelayer","name":"ground","width":3,"height":2,)" + ground + R"(},
+    {"type":"tilelayer","name":"attr","width":3,"height":2,)" + attr + R"(}]}]})";
+}
+
+std::string base64_data(const std::vector<uint32_t>& gids, const char* compression) {
+  const std::string raw = le_bytes(gids);
+  const std::string c = compression;
+  const std::string packed = c.empty() ? raw : deflate_bytes(raw, c == "gzip");
+  const std::string attr = c.empty() ? "" : " compression=\"" + c + "\"";
+  return "<data encoding=\"base64\"" + attr + ">\n   " + base64(packed) + "\n  </data>";
+}
+
+TEST(RpgkitMap, EveryTiledLayerEncodingBuildsTheSameMap) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const char* compression : {"", "zlib", "gzip"}) {
+    TmxShape s;
+    s.ground_data = base64_data(GROUND, compression);
+    s.attr_data = base64_data(ATTRS, compression);
+    sources.push_back({std::string("base64") + compression + ".tmx", tmx(s)});
+  }
+  sources.push_back({"csv.tmx", tmx(TmxShape())});
+  TmxShape xml;
+  xml.ground_data = "<data>" + xml_tiles(GROUND) + "</data>";
+  xml.attr_data = "<data>" + xml_tiles(ATTRS) + "</data>";
+  sources.push_back({"xml.tmx", tmx(xml)});
+  sources.push_back({"array.tmj", tmj("\"data\":[" + csv(GROUND) + "]", "\"data\":[" + csv(ATTRS) + "]")});
+  sources.push_back({"zlib.tmj", tmj("\"encoding\":\"base64\",\"compression\":\"zlib\",\"data\":\"" +
+                                         base64(deflate_bytes(le_bytes(GROUND), false)) + "\"",
+                                     "\"encoding\":\"base64\",\"data\":\"" + base64(le_bytes(ATTRS)) + "\"")});
+  for (const auto& [name, text] : sources) {
+    dir.write(name, text);
+    expect_rpgkit_ok(dir, {"map", "build", dir.file(name), "-o", dir.file("OUT.MAP")});
+    EXPECT_EQ(read_file(dir.file("OUT.MAP")), expected_map()) << name;
+  }
+}
+
+TEST(RpgkitMap, ActorsLayerGivesOneRecordPerObjectInTheCellOfItsCentre) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  TmxShape s;
+  s.objects = R"( <objectgroup name="actors">
+  <object id="1" name="0" x="20" y="5"><point/></object>
+  <object id="2" name="guard" x="32" y="16" width="16" height="16">
+   <properties>
+    <property name="number" type="int" value="3"/>
+    <property name="sprite_base" type="int" value="16"/>
+    <property name="direction" type="int" value="0"/>
+    <property name="move_mode" type="int" value="1"/>
+    <property name="talk_mode" value="1"/>
+   </properties>
+  </object>
+  <object id="3" name="7" gid="5" x="0" y="32" width="16" height="16"/>
+ </objectgroup>
+)";
+  dir.write("scene.tmx", tmx(s));
+  expect_rpgkit_ok(dir, {"map", "build", dir.file("scene.tmx"), "-o", dir.file("S.MAP"), "--dat", dir.file("S.DAT")});
+  // The point's cell holds (20, 5); the rectangle's centre is (40, 24); the tile object's bottom
+  // edge is at 32, so its centre is (8, 24). Unset properties: sprite 0, facing down, standing.
+  EXPECT_EQ(read_file(dir.file("S.DAT")),
+            "number col row sprite direction move talk\r\n"
+            "0 1 0 0 1 0 0\r\n"
+            "3 2 1 16 0 1 1\r\n"
+            "7 0 1 0 1 0 0\r\n");
+  EXPECT_EQ(read_file(dir.file("S.MAP")), expected_map());
+}
+
+TEST(RpgkitMap, RefusesWhatTheGameCannotHoldNamingTheCell) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  struct Case {
+    const char* name;
+    TmxShape shape;
+    const char* message;
+  };
+  std::vector<Case> cases;
+  auto with_ground = [](std::vector<uint32_t> gids) {
+    TmxShape s;
+    s.ground_data = "<data encoding=\"csv\">" + csv(gids) + "</data>";
+    return s;
+  };
+  cases.push_back({"flip.tmx", with_ground({1, 0x80000002u, 3, 0, 10, 100}),
+                   "flip.tmx:5: layer \"ground\" cell (1, 0): flipped or rotated tile"});
+  TmxShape attr6;
+  attr6.attr_data = "<data encoding=\"csv\">0,101,102,103,104,107</data>";
+  cases.push_back({"attr6.tmx", attr6, "layer \"attr\" cell (2, 1): attribute 6 is not 0 to 5"});
+  cases.push_back({"mixed.tmx", with_ground({1, 2, 3, 0, 10, 101}),
+                   "cell (2, 1): tile from tileset \"attrs.tsx\", but the layer already uses \"tiles\""});
+  TmxShape tile256 = with_ground({1, 2, 3, 0, 10, 256});
+  tile256.attr_firstgid = 1000;
+  tile256.attr_data = "<data encoding=\"csv\">0,0,0,0,0,0</data>";
+  cases.push_back({"tile256.tmx", tile256, "cell (2, 1): tile number 256 is not 0 to 255"});
+  TmxShape huge;
+  huge.width = 256;
+  huge.height = 256;
+  cases.push_back({"huge.tmx", huge, "65536 cells, a .MAP holds at most 65535"});
+  TmxShape infinite;
+  infinite.map_extra = " infinite=\"1\"";
+  cases.push_back({"infinite.tmx", infinite, "infinite maps are not supported"});
+  TmxShape zstd;
+  zstd.ground_data = "<data encoding=\"base64\" compression=\"zstd\">AAAA</data>";
+  cases.push_back({"zstd.tmx", zstd, "compression \"zstd\" is not supported"});
+  TmxShape short_layer = with_ground({1, 2, 3});
+  cases.push_back({"short.tmx", short_layer, "holds 3 tiles, the map has 6 cells"});
+  TmxShape nameless;
+  nameless.objects = " <objectgroup name=\"actors\"><object id=\"4\" name=\"guard\" x=\"0\" y=\"0\"/></objectgroup>\n";
+  cases.push_back({"nameless.tmx", nameless, "object 4 \"guard\": needs an int property \"number\""});
+
+  for (const Case& c : cases) {
+    dir.write(c.name, tmx(c.shape));
+    const ToolRun run = run_rpgkit(dir, {"map", "build", dir.file(c.name), "-o", dir.file("OUT.MAP"), "--dat",
+                                         dir.file("OUT.DAT")});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.stderr_text.find(c.message), std::string::npos) << c.name << ": " << run.stderr_text;
+  }
+}
+
+TEST(RpgkitMap, ExportedTmxBuildsBackTheSameMapAndActors) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  std::string map(21, '\0');
+  map += std::string("\x04\x00\x03\x00", 4);
+  for (int i = 0; i < 12; ++i) map += char(i * 21);       // tiles 0..231, 0 = empty
+  for (int i = 0; i < 12; ++i) map += char(i % 6);        // every attribute code
+  dir.write("IN.MAP", map);
+  dir.write("IN.DAT", "number col row sprite direction move talk\r\n0 1 1 0 1 0 0\r\n12 3 2 -1 3 1 2\r\n");
+  write_png_fixture(dir, "tiles.png", 32, 48, std::vector<uint8_t>(32 * 48, 1));
+  for (const bool with_tileset : {false, true}) {
+    std::vector<std::string> args = {"map", "export", dir.file("IN.MAP"), "--dat", dir.file("IN.DAT"), "-o",
+                                     dir.file("out.tmx")};
+    if (with_tileset) args.insert(args.end(), {"--tileset", dir.file("tiles.png")});
+    expect_rpgkit_ok(dir, args);
+    expect_rpgkit_ok(dir, {"map", "build", dir.file("out.tmx"), "-o", dir.file("OUT.MAP"), "--dat", dir.file("OUT.DAT")});
+    EXPECT_EQ(read_file(dir.file("OUT.MAP")), map) << with_tileset;
+    EXPECT_EQ(read_file(dir.file("OUT.DAT")), read_file(dir.file("IN.DAT"))) << with_tileset;
+  }
+  EXPECT_NE(read_file(dir.file("out.tmx")).find("<image source=\"tiles.png\""), std::string::npos);
+}
+
+}  // namespace
