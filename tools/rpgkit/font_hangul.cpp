@@ -14,9 +14,13 @@ using Bits = std::array<uint64_t, 4>;
 constexpr int PIXELS = 256;
 
 // Every glyph of the three blocks in file order: initials, vowels, finals.
-constexpr int VOWEL_BASE = 8 * 20;
-constexpr int FINAL_BASE = VOWEL_BASE + 4 * 22;
-constexpr int PIECES = FINAL_BASE + 4 * 28;
+constexpr int GLYPH_BYTES = 32;
+constexpr int INITIALS_PER_SET = HANGUL_INITIALS_BYTES / 8 / GLYPH_BYTES;
+constexpr int VOWELS_PER_SET = HANGUL_VOWELS_BYTES / 4 / GLYPH_BYTES;
+constexpr int FINALS_PER_SET = HANGUL_FINALS_BYTES / 4 / GLYPH_BYTES;
+constexpr int VOWEL_BASE = HANGUL_INITIALS_BYTES / GLYPH_BYTES;
+constexpr int FINAL_BASE = VOWEL_BASE + HANGUL_VOWELS_BYTES / GLYPH_BYTES;
+constexpr int PIECES = HANGUL_FONT_BYTES / GLYPH_BYTES;
 constexpr int NO_PIECE = -1;
 
 // Initial set 7 serves both the wa group (wa, wae, oe, ui) and the wo group (wo, we, wi)
@@ -56,14 +60,15 @@ Syllable decompose(int s, const Bits& target) {
   int vowel_set = f ? vowel_set_final[i] : vowel_set_plain[i];
   Syllable syllable;
   syllable.target = target;
-  syllable.piece[0] = initial_set * 20 + i;
-  syllable.piece[1] = VOWEL_BASE + vowel_set * 22 + v;
-  syllable.piece[2] = f ? FINAL_BASE + final_set[v] * 28 + f : NO_PIECE;
+  syllable.piece[0] = initial_set * INITIALS_PER_SET + i;
+  syllable.piece[1] = VOWEL_BASE + vowel_set * VOWELS_PER_SET + v;
+  syllable.piece[2] = f ? FINAL_BASE + final_set[v] * FINALS_PER_SET + f : NO_PIECE;
   bool wa_group = v == 10 || v == 11 || v == 12 || v == 20;
   syllable.weight = f && wa_group ? WA_GROUP_WEIGHT : BASE_WEIGHT;
   return syllable;
 }
 
+// The OR of the syllable's pieces but the one in slot skip.
 Bits others(const Syllable& s, const std::vector<Bits>& pieces, int skip) {
   Bits o{};
   for (int k = 0; k < 3; ++k) {
@@ -71,6 +76,10 @@ Bits others(const Syllable& s, const std::vector<Bits>& pieces, int skip) {
     for (size_t w = 0; w < 4; ++w) o[w] |= pieces[size_t(s.piece[k])][w];
   }
   return o;
+}
+
+Bits composed(const Syllable& s, const std::vector<Bits>& pieces) {
+  return others(s, pieces, NO_PIECE);
 }
 
 struct Use {
@@ -165,7 +174,7 @@ HangulFit measure(const std::vector<Syllable>& syllables, const std::vector<Bits
   HangulFit fit;
   long total = 0;
   for (const Syllable& s : syllables) {
-    int d = differing_pixels(others(s, pieces, NO_PIECE), s.target);
+    int d = differing_pixels(composed(s, pieces), s.target);
     fit.exact += d == 0;
     fit.largest_difference = std::max(fit.largest_difference, d);
     total += d;
@@ -206,7 +215,7 @@ bool build_hangul_font(const Unifont& font, std::vector<uint8_t>& out, HangulFit
   for (;;) {
     std::vector<Bits> trial = pieces;
     for (size_t j = 0; j < syllables.size(); ++j) {
-      int d = differing_pixels(others(syllables[j], trial, NO_PIECE), syllables[j].target);
+      int d = differing_pixels(composed(syllables[j], trial), syllables[j].target);
       syllables[j].weight = base_weight[j] * 256 / ((2 + d) * (2 + d));
     }
     fit_pieces(syllables, uses, trial);
