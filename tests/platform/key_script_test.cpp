@@ -120,6 +120,25 @@ TEST(KeyScript, LoadsFromAFileAndReportsAMissingOne) {
   EXPECT_NE(error.find("none.txt"), std::string::npos);
 }
 
+TEST(KeyScript, ArbitraryBytesParseOrFailWithALineNumber) {
+  uint32_t state = 7;
+  const std::string pieces[] = {"@", "+", "/", "wait", "press", "release", "tap", "repeat", "on",
+                                "seed", " ", "\n", "\r", "#", "0x", "7", "99999999999", "Up",
+                                "\x1A", std::string(1, '\0'), "\xFF", "-"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+      state = state * 1103515245u + 12345u;
+      text += pieces[(state >> 16) % (sizeof pieces / sizeof pieces[0])];
+    }
+    KeyScript script;
+    std::string error;
+    if (!parse_key_script(text, "fuzz", script, error)) {
+      ASSERT_EQ(error.rfind("fuzz:", 0), 0u) << error;
+    }
+  }
+}
+
 TEST(KeyNames, NamesAndCodesRoundTrip) {
   const struct {
     const char* name;
