@@ -94,13 +94,16 @@ TEST_F(FontTool, WritesBothFilesAtTheirSizes) {
 TEST_F(FontTool, LatinFontHoldsAsciiAndCodePage437) {
   std::vector<uint8_t> latin = read_bytes(folder->file("ENGLISH.FNT"));
   ASSERT_EQ(latin.size(), size_t(LATIN_FONT_BYTES));
-  EXPECT_EQ(std::vector<uint8_t>(latin.begin() + 16 * 'A', latin.begin() + 16 * 'B'), unifont_glyph('A'));
+  EXPECT_EQ(std::vector<uint8_t>(latin.begin() + 16 * 'A', latin.begin() + 16 * 'B'),
+            unifont_glyph('A'));
   // 0xC4 is the box-drawing horizontal line: one full row, nothing else.
   int full_rows = 0, other_ink = 0;
   for (int r = 0; r < 16; ++r) {
     uint8_t row = latin[size_t(16 * 0xC4 + r)];
-    if (row == 0xFF) ++full_rows;
-    else other_ink += row != 0;
+    if (row == 0xFF)
+      ++full_rows;
+    else
+      other_ink += row != 0;
   }
   EXPECT_EQ(full_rows, 1);
   EXPECT_EQ(other_ink, 0);
@@ -209,8 +212,10 @@ TEST(FontToolErrors, NameTheFileAndFailWithoutWriting) {
   struct Case {
     std::string args, message;
   } cases[] = {
-      {"font build --unifont " + dir.file("none.hex") + " -o " + dir.file("out"), dir.file("none.hex")},
-      {"font build --unifont " + dir.file("bad.hex") + " -o " + dir.file("out"), dir.file("bad.hex") + ":2:"},
+      {"font build --unifont " + dir.file("none.hex") + " -o " + dir.file("out"),
+       dir.file("none.hex")},
+      {"font build --unifont " + dir.file("bad.hex") + " -o " + dir.file("out"),
+       dir.file("bad.hex") + ":2:"},
       {"font build --unifont " + dir.file("bad.hex"), "-o DIR"},
       {"font frobnicate", "usage: rpgkit font"},
   };

@@ -45,7 +45,8 @@ int build(const std::string& unifont_path, const std::string& out_dir) {
     std::fprintf(stderr, "rpgkit font: %s\n", error.c_str());
     return 1;
   }
-  if (!build_latin_font(font, latin, narrowed, error) || !build_hangul_font(font, hangul, fit, error)) {
+  if (!build_latin_font(font, latin, narrowed, error) ||
+      !build_hangul_font(font, hangul, fit, error)) {
     std::fprintf(stderr, "rpgkit font: %s: %s\n", unifont_path.c_str(), error.c_str());
     return 1;
   }
@@ -63,10 +64,11 @@ int build(const std::string& unifont_path, const std::string& out_dir) {
   std::filesystem::path dir(out_dir);
   if (!write_file(dir / "ENGLISH.FNT", latin) || !write_file(dir / "HANGUL.FNT", hangul)) return 1;
   std::printf("ENGLISH.FNT: 256 glyphs, %d narrowed from 16 pixels\n", narrowed);
-  std::printf("HANGUL.FNT: %d of %d syllables rebuilt exactly (%.1f%%), mean difference %.3f pixels, "
-              "largest %d\n",
-              fit.exact, HANGUL_SYLLABLES, 100.0 * fit.exact / HANGUL_SYLLABLES,
-              fit.mean_difference, fit.largest_difference);
+  std::printf(
+      "HANGUL.FNT: %d of %d syllables rebuilt exactly (%.1f%%), mean difference %.3f pixels, "
+      "largest %d\n",
+      fit.exact, HANGUL_SYLLABLES, 100.0 * fit.exact / HANGUL_SYLLABLES, fit.mean_difference,
+      fit.largest_difference);
   return 0;
 }
 
@@ -99,6 +101,7 @@ int run_font(int argc, char** argv) {
   return build(unifont_path, out_dir);
 }
 
-const RegisterCommand registered{{"font", "make ENGLISH.FNT and HANGUL.FNT from GNU Unifont", run_font}};
+const RegisterCommand registered{
+    {"font", "make ENGLISH.FNT and HANGUL.FNT from GNU Unifont", run_font}};
 
 }  // namespace

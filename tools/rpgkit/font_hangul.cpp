@@ -163,7 +163,8 @@ void fit_pieces(const std::vector<Syllable>& syllables, const std::vector<std::v
   for (bool changed = true; changed;) {
     changed = false;
     for (int piece = 0; piece < PIECES; ++piece) {
-      if (!uses[size_t(piece)].empty() && refit_piece(piece, syllables, uses[size_t(piece)], pieces)) {
+      if (!uses[size_t(piece)].empty() &&
+          refit_piece(piece, syllables, uses[size_t(piece)], pieces)) {
         changed = true;
       }
     }

@@ -6,6 +6,7 @@
 namespace {
 
 // Code page 437: the Unicode character shown for each byte value (0 is drawn blank).
+// clang-format off
 constexpr uint16_t CP437[256] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -40,6 +41,7 @@ constexpr uint16_t CP437[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // A 16-pixel glyph becomes 8 pixels wide: when its ink spans at most 8 columns, the 8 columns
 // centred on the ink are kept unchanged; wider ink is squeezed by ORing each pair of columns.

@@ -7,8 +7,8 @@
 constexpr const char* DEFAULT_UNIFONT = "/usr/share/unifont/unifont.hex";
 
 struct UnifontGlyph {
-  int width = 8;            // 8 or 16 pixels
-  uint16_t rows[16] = {};   // leftmost pixel in bit 15
+  int width = 8;           // 8 or 16 pixels
+  uint16_t rows[16] = {};  // leftmost pixel in bit 15
 };
 
 using Unifont = std::unordered_map<uint32_t, UnifontGlyph>;
