@@ -11,5 +11,6 @@ extern Image* sprite_bank[BANK_CAPACITY];
 extern int16_t sprite_count;
 
 // Fills bank and count from the file. False with the load error set for a missing or short
-// file, a count above 200, or a record whose Image would exceed 65535 bytes.
+// file, a count above 200, or a record whose Image would exceed 65535 bytes; the bank is then
+// left as it was. Loading a bank again frees the images it replaces.
 bool load_sprite_bank(const char* name, Image** bank, int16_t* count);
