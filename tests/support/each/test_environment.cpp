@@ -1,0 +1,16 @@
+// Linked into every test program: tests find the source and build folders, and SDL its dummy
+// video driver, however the program is started (ctest passes only one variable to discovered
+// tests, and a test run by hand gets none).
+#include <cstdlib>
+
+namespace {
+
+struct TestEnvironment {
+  TestEnvironment() {
+    setenv("RPG_SOURCE_DIR", RPG_TEST_SOURCE_DIR, 0);
+    setenv("RPG_BINARY_DIR", RPG_TEST_BINARY_DIR, 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+  }
+} environment;
+
+}  // namespace
