@@ -38,7 +38,7 @@ class TmjReader {
   long number(const json& object, const char* key, long low, long high, const std::string& what) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number_integer() || found->get<long>() < low || found->get<long>() > high)
-      fail(path_, what + " needs \"" + key + "\", a whole number from " + std::to_string(low));
+      fail(path_, what + " needs \"" + key + "\" as a whole number of at least " + std::to_string(low));
     return found->get<long>();
   }
 

@@ -68,7 +68,7 @@ class TmxReader {
     long value = 0;
     if (!parse_int(attr(node, name), low, high, value))
       fail_at(path_, line_of(node), std::string("<") + reinterpret_cast<const char*>(node->name) + "> attribute " +
-                                        name + " must be a whole number from " + std::to_string(low));
+                                        name + " must be a whole number of at least " + std::to_string(low));
     return value;
   }
 

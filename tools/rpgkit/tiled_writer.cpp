@@ -1,7 +1,9 @@
 #include "tiled_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "cli.h"
 #include "tool_files.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +106,10 @@ void write_tmx(const std::string& path, const SceneMap& map, const std::vector<A
     tile_count = columns * (sheet.height / TILE);
     image_width = sheet.width;
     image_height = sheet.height;
+    const int highest = *std::max_element(map.tiles.begin(), map.tiles.end());
+    if (highest > tile_count)
+      warn(tileset_image, 0, "holds " + std::to_string(tile_count) + " tiles of 16x16, the map uses tile " +
+                                 std::to_string(highest));
   }
   const std::string attr_name = fs::path(path).stem().string() + "_attr.png";
   write_attr_image((out_dir / attr_name).string());
