@@ -32,6 +32,26 @@ constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
 // Spreads a 6-bit component over 0..255 so 63 becomes 255.
 uint8_t eight_bit(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
 
+// True for a renderer that draws on a graphics card. A render-driver hint can hand back the
+// software renderer even when acceleration was asked for, and OpenGL may be a software
+// rasteriser: under Xvfb its present at 3x took 4 ms against 0.5 ms for the window surface.
+bool on_graphics_card(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) {
+    return false;
+  }
+  if (std::strncmp(info.name, "opengl", 6) != 0) return true;
+  constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : "";
+  if (!name) name = "";
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, software)) return false;
+  }
+  return true;
+}
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(const PlatformOptions& options)
@@ -131,6 +151,10 @@ bool SdlBackend::open(std::string& error) {
 
 bool SdlBackend::choose_presenter(std::string& error) {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && !on_graphics_card(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
   if (!renderer_) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {

@@ -10,16 +10,33 @@ namespace {
 // With aspect each pixel is 1.2 times as tall as wide: 200 rows fill the height of 240.
 constexpr int ASPECT_HEIGHT = 240;
 constexpr uint32_t WEIGHT_ONE = 256;
-constexpr uint32_t RED_BLUE_LANES = 0x00FF00FF;
 
 int shown_height(bool aspect) { return aspect ? ASPECT_HEIGHT : DISPLAY_HEIGHT; }
 
-// Channels are blended two at a time, each in its own 16-bit lane.
+constexpr size_t BLEND_BLOCK = 16;
+
+uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t first, uint16_t second) {
+  return uint8_t(uint16_t(uint16_t(a * first) + uint16_t(b * second)) >> 8);
+}
+
+// Every 8-bit channel on its own, in 16 bits; blocks of a fixed size let the compiler do a
+// block at once.
+void blend_bytes(uint8_t* __restrict out, const uint8_t* __restrict a,
+                 const uint8_t* __restrict b, size_t count, uint32_t weight) {
+  uint16_t second = uint16_t(weight);
+  uint16_t first = uint16_t(WEIGHT_ONE - weight);
+  size_t i = 0;
+  for (; i + BLEND_BLOCK <= count; i += BLEND_BLOCK) {
+    for (size_t j = i; j < i + BLEND_BLOCK; ++j) out[j] = blend_byte(a[j], b[j], first, second);
+  }
+  for (; i < count; ++i) out[i] = blend_byte(a[i], b[i], first, second);
+}
+
 uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
-  uint32_t keep = WEIGHT_ONE - weight;
-  uint32_t low = ((a & RED_BLUE_LANES) * keep + (b & RED_BLUE_LANES) * weight) >> 8;
-  uint32_t high = ((a >> 8) & RED_BLUE_LANES) * keep + ((b >> 8) & RED_BLUE_LANES) * weight;
-  return (low & RED_BLUE_LANES) | (high & ~RED_BLUE_LANES);
+  uint32_t out;
+  blend_bytes(reinterpret_cast<uint8_t*>(&out), reinterpret_cast<const uint8_t*>(&a),
+              reinterpret_cast<const uint8_t*>(&b), sizeof out, weight);
+  return out;
 }
 
 }  // namespace
@@ -100,6 +117,8 @@ void PictureScaler::scale(const uint8_t* frame, const uint32_t* colours, uint32_
       continue;
     }
     const uint32_t* second = wide_rows_.data() + size_t(tap.second) * width_;
-    for (int x = 0; x < width_; ++x) out[x] = blend(first[x], second[x], tap.weight);
+    blend_bytes(reinterpret_cast<uint8_t*>(out), reinterpret_cast<const uint8_t*>(first),
+                reinterpret_cast<const uint8_t*>(second), size_t(width_) * sizeof(uint32_t),
+                tap.weight);
   }
 }
