@@ -28,5 +28,9 @@ test: build asan
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Runs every fuzz target for FUZZ_SECONDS each (default 10).
+fuzz: setup
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
