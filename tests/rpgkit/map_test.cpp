@@ -199,6 +199,9 @@ TEST(RpgkitMap, RefusesWhatTheGameCannotHoldNamingTheCell) {
   cases.push_back({"zstd.tmx", zstd, "compression \"zstd\" is not supported"});
   TmxShape short_layer = with_ground({1, 2, 3});
   cases.push_back({"short.tmx", short_layer, "holds 3 tiles, the map has 6 cells"});
+  TmxShape long_zlib;
+  long_zlib.ground_data = base64_data({1, 2, 3, 0, 10, 100, 5}, "zlib");
+  cases.push_back({"long.tmx", long_zlib, "holds more tiles than the map's 6 cells"});
   TmxShape nameless;
   nameless.objects = " <objectgroup name=\"actors\"><object id=\"4\" name=\"guard\" x=\"0\" y=\"0\"/></objectgroup>\n";
   cases.push_back({"nameless.tmx", nameless, "object 4 \"guard\": needs an int property \"number\""});

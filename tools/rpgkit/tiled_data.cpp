@@ -58,9 +58,9 @@ std::vector<uint8_t> inflate_layer(const std::vector<uint8_t>& packed, bool gzip
   inflateEnd(&stream);
   if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && produced == out.size()))
     fail_at(file, line, std::string("layer data does not decompress (") + (gzip ? "gzip" : "zlib") + ")");
-  if (produced != size)
-    fail_at(file, line, "layer data holds " + std::to_string(produced / 4) + " tiles, the map has " +
-                            std::to_string(size / 4) + " cells");
+  if (produced > size)
+    fail_at(file, line, "layer data holds more tiles than the map's " + std::to_string(size / 4) + " cells");
+  check_layer_length(produced / 4, size / 4, file, line);
   out.resize(size);
   return out;
 }
@@ -73,6 +73,12 @@ void check_map_size(int width, int height, const std::string& file, int line) {
   if (long(width) * height > MAP_CELLS_MAX)
     fail_at(file, line, "map of " + std::to_string(width) + "x" + std::to_string(height) + " = " +
                             std::to_string(long(width) * height) + " cells, a .MAP holds at most 65535");
+}
+
+void check_layer_length(size_t gids, size_t cells, const std::string& file, int line) {
+  if (gids != cells)
+    fail_at(file, line, "layer data holds " + std::to_string(gids) + " tiles, the map has " + std::to_string(cells) +
+                            " cells");
 }
 
 std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, const std::string& file, int line) {
@@ -90,9 +96,7 @@ std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, con
     gids.push_back(uint32_t(value));
     at = end + 1;
   }
-  if (gids.size() != count)
-    fail_at(file, line, "layer data holds " + std::to_string(gids.size()) + " tiles, the map has " +
-                            std::to_string(count) + " cells");
+  check_layer_length(gids.size(), count, file, line);
   return gids;
 }
 
@@ -104,9 +108,8 @@ std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::str
   } else if (!compression.empty()) {
     fail_at(file, line, "layer compression \"" + compression + "\" is not supported (use CSV, zlib or gzip)");
   }
-  if (bytes.size() != 4 * count)
-    fail_at(file, line, "layer data holds " + std::to_string(bytes.size() / 4) + " tiles, the map has " +
-                            std::to_string(count) + " cells");
+  if (bytes.size() % 4 != 0) fail_at(file, line, "layer data is not a whole number of 32-bit gids");
+  check_layer_length(bytes.size() / 4, count, file, line);
   std::vector<uint32_t> gids(count);
   for (size_t i = 0; i < count; ++i)
     gids[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |

@@ -56,6 +56,9 @@ TiledMap read_tmj(const std::string& path);
 // The map's size in cells, checked against what a .MAP can hold before any layer is decoded.
 void check_map_size(int width, int height, const std::string& file, int line);
 
+// Fails unless a layer's data holds one gid per cell.
+void check_layer_length(size_t gids, size_t cells, const std::string& file, int line);
+
 // Layer data as Tiled writes it, count = width x height gids; faults name file and line.
 std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, const std::string& file, int line);
 std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression, size_t count,

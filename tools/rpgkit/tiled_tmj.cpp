@@ -99,9 +99,7 @@ class TmjReader {
         if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) fail(path_, what + ": data holds a value that is not a tile gid");
         result.gids.push_back(gid.get<uint32_t>());
       }
-      if (result.gids.size() != count)
-        fail(path_, what + " holds " + std::to_string(result.gids.size()) + " tiles, the map has " +
-                        std::to_string(count) + " cells");
+      check_layer_length(result.gids.size(), count, path_, 0);
     } else {
       fail(path_, what + ": data is neither an array nor a base64 string");
     }

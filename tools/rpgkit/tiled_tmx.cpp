@@ -133,9 +133,7 @@ class TmxReader {
       for (const xmlNode* child = data->children; child; child = child->next) {
         if (is(child, "tile")) layer.gids.push_back(has_attr(child, "gid") ? uint32_t(number(child, "gid", 0, 0xFFFFFFFFL)) : 0);
       }
-      if (layer.gids.size() != count)
-        fail_at(path_, line, "layer data holds " + std::to_string(layer.gids.size()) + " tiles, the map has " +
-                                 std::to_string(count) + " cells");
+      check_layer_length(layer.gids.size(), count, path_, line);
     } else {
       fail_at(path_, line, "layer encoding \"" + encoding + "\" is not supported");
     }
