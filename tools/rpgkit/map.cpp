@@ -165,7 +165,8 @@ int run(int argc, char** argv) {
       "Tiled maps: one tile layer gives the tile numbers (gid - firstgid + 1, empty = 0), a tile\n"
       "layer named \"attr\" the attribute codes 0..5 (gid - firstgid), and an object layer named\n"
       "\"actors\" the actor file: each object has int properties number (or a numeric name),\n"
-      "sprite_base, direction, move_mode, talk_mode and stands in the cell holding its centre.\n"
+      "sprite_base, direction, move_mode, talk_mode (unset: 0, 1 = down, 0, 0) and stands in\n"
+      "the cell holding its centre (a tile object's y is its bottom edge).\n"
       "Layer data: CSV, XML, base64, base64+zlib, base64+gzip; no infinite maps, no flipped tiles.\n"
       "Export writes OUT_attr.png beside OUT.tmx for the attr layer's tileset.",
       {{"build", "map build IN.tmx|IN.tmj -o OUT.MAP [--dat OUT.DAT]", {"--dat"}, build},
