@@ -146,6 +146,7 @@ bool SdlBackend::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   return choose_presenter(error);
 }
 
@@ -360,6 +361,7 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
 void SdlBackend::toggle_fullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   surface_layout_stale_ = true;
   redraw();
 }

@@ -91,9 +91,9 @@ std::vector<PictureScaler::Tap> PictureScaler::taps_for(int source_length, int f
 void PictureScaler::set_size(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  int factor = whole_factor_for(width_, height_);
-  columns_ = taps_for(DISPLAY_WIDTH, factor, width_);
-  rows_ = taps_for(DISPLAY_HEIGHT, factor, height_);
+  factor_ = whole_factor_for(width_, height_);
+  columns_ = taps_for(DISPLAY_WIDTH, factor_, width_);
+  rows_ = taps_for(DISPLAY_HEIGHT, factor_, height_);
   wide_rows_.assign(size_t(width_) * DISPLAY_HEIGHT, 0);
 }
 
@@ -102,6 +102,12 @@ void PictureScaler::scale(const uint8_t* frame, const uint32_t* colours, uint32_
   for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
     const uint8_t* source = frame + y * DISPLAY_WIDTH;
     uint32_t* wide = wide_rows_.data() + size_t(y) * width_;
+    if (width_ == DISPLAY_WIDTH * factor_) {
+      for (int x = 0; x < DISPLAY_WIDTH; ++x, wide += factor_) {
+        std::fill(wide, wide + factor_, colours[source[x]]);
+      }
+      continue;
+    }
     for (int x = 0; x < width_; ++x) {
       const Tap& tap = columns_[x];
       uint32_t colour = colours[source[tap.first]];

@@ -53,6 +53,7 @@ class PictureScaler {
 
   int width_ = 0;
   int height_ = 0;
+  int factor_ = 1;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   std::vector<uint32_t> wide_rows_;  // every source row, already at the destination width
