@@ -1,0 +1,277 @@
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "images/pcx.h"
+#include "images/raw_image.h"
+#include "images/sprite_bank.h"
+#include "input/keyboard.h"
+#include "platform/data_files.h"
+#include "platform/indexed_png.h"
+#include "platform/key_feed.h"
+#include "platform/key_script.h"
+#include "platform/platform.h"
+#include "story/talk.h"
+#include "text/fonts.h"
+#include "video/frames.h"
+#include "video/image.h"
+#include "video/palette.h"
+#include "world/actors.h"
+#include "world/map.h"
+
+namespace {
+
+// One scratch folder per process, removed at exit; every input is written into it and read
+// back by name, as the game reads its data files.
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rpg-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string& scratch_folder() {
+  static ScratchFolder folder;
+  return folder.path;
+}
+
+std::string scratch_path(const char* name) { return scratch_folder() + "/" + name; }
+
+void write_file(const char* name, const void* data, size_t size) {
+  FILE* file = std::fopen(scratch_path(name).c_str(), "wb");
+  if (!file) std::abort();
+  if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+  std::fclose(file);
+}
+
+void write_file(const char* name, const std::string& bytes) { write_file(name, bytes.data(), bytes.size()); }
+
+// The input as a data file of the given name, with the data folder pointing at it.
+void write_input(const char* name, const uint8_t* data, size_t size) {
+  write_file(name, data, size);
+  set_data_folder(scratch_folder());
+}
+
+void feed_palette(const uint8_t* data, size_t size) {
+  write_input("RPG.PAL", data, size);
+  load_palette_file("RPG.PAL");
+}
+
+void feed_sprite_bank(const uint8_t* data, size_t size) {
+  write_input("FUZZ.SPR", data, size);
+  Image* bank[BANK_CAPACITY] = {};
+  int16_t count = 0;
+  load_sprite_bank("FUZZ.SPR", bank, &count);
+  for (Image* image : bank) free_image(image);
+}
+
+void feed_raw_image(const uint8_t* data, size_t size) {
+  write_input("FUZZ.FCE", data, size);
+  free_image(load_raw_image("FUZZ.FCE"));
+}
+
+void feed_pcx_image(const uint8_t* data, size_t size) {
+  write_input("FUZZ.PCX", data, size);
+  free_image(load_pcx_image("FUZZ.PCX"));
+}
+
+// The frames are allocated once and kept, as the game keeps them for the whole run.
+void need_frames() {
+  static bool allocated = alloc_buffers();
+  if (!allocated) std::abort();
+}
+
+void feed_pcx_screen(const uint8_t* data, size_t size) {
+  need_frames();
+  write_input("FUZZ.PCX", data, size);
+  load_pcx_screen("FUZZ.PCX");
+}
+
+void feed_pcx_palette(const uint8_t* data, size_t size) {
+  write_input("FUZZ.PCX", data, size);
+  load_pcx_palette("FUZZ.PCX");
+}
+
+void feed_latin_font(const uint8_t* data, size_t size) {
+  write_input("ENGLISH.FNT", data, size);
+  load_latin_font("ENGLISH.FNT");
+}
+
+void feed_hangul_font(const uint8_t* data, size_t size) {
+  write_input("HANGUL.FNT", data, size);
+  load_hangul_font("HANGUL.FNT");
+}
+
+// The map layers stay with the current map until the next load replaces them.
+void feed_map(const uint8_t* data, size_t size) {
+  write_input("FUZZ.MAP", data, size);
+  load_map_file("FUZZ.MAP");
+}
+
+void feed_actor_file(const uint8_t* data, size_t size) {
+  write_input("FUZZ.DAT", data, size);
+  load_actor_file("FUZZ.DAT");
+}
+
+void feed_png(const uint8_t* data, size_t size) {
+  write_input("fuzz.png", data, size);
+  IndexedPng image;
+  std::string error;
+  read_indexed_png(scratch_path("fuzz.png"), image, error);
+}
+
+void feed_key_script(const uint8_t* data, size_t size) {
+  write_input("keys.txt", data, size);
+  KeyScript script;
+  std::string error;
+  load_key_script(scratch_path("keys.txt"), script, error);
+}
+
+std::string map_bytes(uint16_t width, uint16_t height) {
+  std::string bytes(MAP_HEADER_BYTES, '\0');
+  for (uint16_t value : {width, height}) {
+    bytes += char(value & 0xFF);
+    bytes += char(value >> 8);
+  }
+  bytes.append(size_t(width) * height, '\1');
+  bytes.append(size_t(width) * height, '\0');
+  return bytes;
+}
+
+std::string raw_image_bytes(uint16_t width, uint16_t height, uint8_t colour) {
+  std::string bytes;
+  for (uint16_t value : {width, height}) {
+    bytes += char(value & 0xFF);
+    bytes += char(value >> 8);
+  }
+  bytes.append(size_t(width) * height, char(colour));
+  return bytes;
+}
+
+Image* filled_image(uint16_t width, uint16_t height, uint8_t colour) {
+  Image* image = alloc_image(width, height);
+  std::memset(image_pixels(image), colour, size_t(width) * height);
+  return image;
+}
+
+// Presents and key events a fuzzed talk may use up: enough for a few pages, bounded so that
+// every input ends quickly.
+constexpr long TALK_MAX_PRESENTS = 1500;
+constexpr int TALK_KEY_EVENTS = 40;
+constexpr int TALK_SECTIONS = 4;
+
+// The fixed scene "S": a 20 x 13 map of one tile, the player and one character with sprites,
+// the three portraits, and fonts left blank. Made once per process.
+void need_talk_scene() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  need_frames();
+  write_file("S.MAP", map_bytes(20, 13));
+  write_file("S.DAT", std::string("actors\n0 5 5 0 1 0 0\n1 8 5 0 2 1 1\n"));
+  write_file("W5.FCE", raw_image_bytes(8, 8, 40));
+  write_file("M7.FCE", raw_image_bytes(8, 8, 41));
+  write_file("M6.FCE", raw_image_bytes(8, 8, 255));
+  tile_bank[0] = filled_image(16, 16, 3);
+  tile_count = 1;
+  for (int i = 0; i < 8; ++i) sprite_bank[i] = filled_image(16, 24, uint8_t(100 + i));
+  sprite_count = 8;
+}
+
+// Every blocking wait gets Enter at once; Enter stays held, so a caption's wait passes too.
+const std::vector<KeyEvent>& talk_keys() {
+  static std::vector<KeyEvent> events = [] {
+    std::string text = "repeat off\n";
+    for (int i = 0; i < TALK_KEY_EVENTS; ++i) text += "@wait press Enter\n";
+    KeyScript script;
+    std::string error;
+    if (!parse_key_script(text, "talk-keys", script, error)) std::abort();
+    return script.events;
+  }();
+  return events;
+}
+
+// The first byte picks the section; the rest is the scene's talk script.
+void feed_talk(const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  need_talk_scene();
+  write_input("S.TLK", data + 1, size - 1);
+  key_feed().start_script(talk_keys());
+  key_feed().set_max_presents(TALK_MAX_PRESENTS);
+  install_keyboard();
+  std::memset(flags, 0, sizeof flags);
+  std::snprintf(current_map, sizeof current_map, "S");
+  if (!load_map_file("S.MAP") || !load_actor_file("S.DAT")) std::abort();
+  centre_camera_on(0);
+  run_talk(int16_t(data[0] % TALK_SECTIONS));
+  remove_keyboard();
+}
+
+// Polls, presents and waits, as a game run makes them, until the replay is used up.
+constexpr int REPLAY_STEPS = 2000;
+constexpr int POLLS_PER_PRESENT = 3;
+constexpr int PRESENTS_PER_WAIT = 5;
+
+void feed_recording(const uint8_t* data, size_t size) {
+  write_input("replay.txt", data, size);
+  KeyScript script;
+  std::string error;
+  if (!load_key_script(scratch_path("replay.txt"), script, error)) return;
+  KeyFeed& feed = key_feed();
+  feed.start_script(script.events);
+  install_keyboard();
+  // What the replay delivers is recorded again, and that recording must read back.
+  const std::string again = scratch_path("again.txt");
+  if (!feed.start_recording(again, unsigned(script.seed < 0 ? 0 : script.seed), error)) std::abort();
+  for (int step = 0; step < REPLAY_STEPS && !quit_requested(); ++step) {
+    for (int poll = 0; poll < POLLS_PER_PRESENT; ++poll) feed.at_poll();
+    feed.after_present();
+    if (step % PRESENTS_PER_WAIT == 0) {
+      feed.at_poll();
+      if (last_key == 0) feed.jump_to_next_event();
+      last_key = 0;
+    }
+    feed.at_loop_pass();
+  }
+  feed.finish_recording();
+  remove_keyboard();
+  KeyScript recorded;
+  if (!load_key_script(again, recorded, error)) {
+    std::fprintf(stderr, "a recording does not read back: %s\n", error.c_str());
+    std::abort();
+  }
+}
+
+struct Target {
+  const char* name;
+  FeedFunction feed;
+};
+
+const Target targets[] = {
+    {"palette", feed_palette},         {"sprite_bank", feed_sprite_bank}, {"raw_image", feed_raw_image},
+    {"pcx_image", feed_pcx_image},     {"pcx_screen", feed_pcx_screen},   {"pcx_palette", feed_pcx_palette},
+    {"latin_font", feed_latin_font},   {"hangul_font", feed_hangul_font}, {"map", feed_map},
+    {"actor_file", feed_actor_file},   {"talk", feed_talk},               {"key_script", feed_key_script},
+    {"recording", feed_recording},     {"png", feed_png},
+};
+
+}  // namespace
+
+FeedFunction engine_feed(const char* target) {
+  for (const Target& t : targets) {
+    if (!std::strcmp(t.name, target)) return t.feed;
+  }
+  return nullptr;
+}
