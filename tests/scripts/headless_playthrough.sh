@@ -96,6 +96,14 @@ grep -q 'input script ended' "$work/err3" || fail "no 'input script ended' messa
 grep -q '^frame  : 0.000000$' "$work/out3" || fail "statistics after an ended script"
 grep -q '^sec/frame : 0.000000$' "$work/out3" || fail "no finite sec/frame prints 0"
 
+# A first scene without its actor file stops the program the same way.
+mv "$data/BLANK.DAT" "$work/BLANK.DAT"
+run --input "$work/keys.txt" >"$work/out5" 2>"$work/err5"
+status=$?
+[ $status -eq 1 ] || fail "a missing first scene gave status $status"
+grep -q '^rpg: BLANK.DAT' "$work/err5" || fail "the message does not name BLANK.DAT: $(cat "$work/err5")"
+mv "$work/BLANK.DAT" "$data/BLANK.DAT"
+
 # Without its palette the program stops before the game.
 rm "$data/RPG.PAL"
 run --input "$work/keys.txt" >"$work/out4" 2>"$work/err4"

@@ -84,11 +84,12 @@ class SceneTest : public ::testing::Test {
     dir.write(name + ".TLK", script);
   }
 
-  // Makes name the current scene without running anything of its script.
+  // Makes name the current scene, drawn in back_buffer, without running its script.
   void enter_scene(const std::string& name) {
     ASSERT_TRUE(load_map_file((name + ".MAP").c_str()));
     ASSERT_TRUE(load_actor_file((name + ".DAT").c_str()));
     std::snprintf(current_map, sizeof current_map, "%s", name.c_str());
+    draw_map();
   }
 
   // A fresh key script; every make code delivered is counted and the display looked at.

@@ -97,6 +97,9 @@ TEST_F(TalkTest, RowsPagesAndWaits) {
        OPENING + 1 + 1 + CLOSING, 1},
       {"the next header ends the section", "##1\na\n##2\nb\nc\n", OPENING + 1 + 1 + CLOSING, 1},
       {"a skipped text line opens no panel", "##1\n#if set flag(1)\nhidden\n#endif\n", 0, 0},
+      {"a nested run has its own panel; the caller goes on in its next row",
+       "##1\na\n#run talk(2)\nb\n##2\nc\n",
+       OPENING + 1 + (OPENING + 1 + 1 + CLOSING) + 1 + 1 + CLOSING, 2},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
