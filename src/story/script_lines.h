@@ -16,6 +16,9 @@ class ScriptLines {
   bool next(char* line);
   // "warning: NAME:LINE: message" on stderr, LINE being the line of the last piece read.
   void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The file's line that the last piece came from, counting from 1; pieces of a long line
+  // share it.
+  int line_number() const { return line_number_; }
 
  private:
   DosTextFile file_;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "story/dialogue.h"
 #include "story/script_lines.h"
+#include "story/script_syntax.h"
 #include "text/text.h"
 #include "video/frames.h"
 #include "video/primitives.h"
@@ -28,20 +29,6 @@ constexpr int16_t ROWS_PER_PAGE = 3;
 constexpr uint8_t CAPTION_COLOUR = 112;
 constexpr uint8_t SPEAKER_COLOUR = 136;
 constexpr uint8_t LINE_COLOUR = 192;
-
-struct Speaker {
-  const char* name;  // Johab
-  const char* portrait;
-  int16_t x;
-  int16_t y;
-};
-
-// Tested in this order; every row whose name starts the speaker line draws its portrait.
-const Speaker speakers[] = {
-    {"\x88\x61\x90\x61", "W5.FCE", 5, 27},              // 가나
-    {"\x94\x61\x9C\x61\xA0\x61", "M7.FCE", 5, 53},      // 다라마
-    {"\xA4\x61\xAC\x61\xB4\x61", "M6.FCE", 5, 53},      // 바사아
-};
 
 int talk_depth = 0;
 
@@ -111,15 +98,6 @@ uint8_t* flag_at(Talk& talk, const char* argument) {
 bool nesting_refused(Talk& talk) {
   if (talk_depth < MAX_TALK_DEPTH) return false;
   talk.script.warn("talks nested deeper than %d levels: refused", MAX_TALK_DEPTH);
-  return true;
-}
-
-// Scene names come from scripts and must stay inside the data folder.
-bool scene_name_allowed(const char* name) {
-  if (name[0] == '\0' || std::strstr(name, "..")) return false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-    if (*p == '/' || *p == '\\' || *p < 0x20) return false;
-  }
   return true;
 }
 
@@ -200,33 +178,19 @@ void command_run_talk(Talk& talk, const char* argument) {
   if (!nesting_refused(talk)) run_talk(script_number(argument));
 }
 
-struct Command {
-  const char* keyword;  // its trailing blank or "(" included; the argument follows it
-  void (*run)(Talk& talk, const char* argument);
-};
+using CommandHandler = void (*)(Talk& talk, const char* argument);
 
-// The first keyword that begins the command wins.
-const Command commands[] = {
-    {"if set flag(", command_if_set_flag},
-    {"if not flag(", command_if_not_flag},
-    {"set flag(", command_set_flag},
-    {"not flag(", command_not_flag},
-    {"map ", command_map},
-    {"str ", command_str},
-    {"move ", command_move},
-    {"mset ", command_mset},
-    {"delay ", command_delay},
-    {"direct ", command_direct},
-    {"run talk(", command_run_talk},
+// In the order of command_keywords.
+const CommandHandler command_handlers[COMMAND_COUNT] = {
+    command_if_set_flag, command_if_not_flag, command_set_flag, command_not_flag,
+    command_map,         command_str,         command_move,     command_mset,
+    command_delay,       command_direct,      command_run_talk,
 };
 
 void run_command(Talk& talk, const char* text) {
-  for (const Command& command : commands) {
-    if (prefix_match(text, command.keyword)) {
-      command.run(talk, text + std::strlen(command.keyword));
-      return;
-    }
-  }
+  const char* argument;
+  ScriptCommand command = match_command(text, &argument);
+  if (command != COMMAND_NONE) command_handlers[command](talk, argument);
 }
 
 bool find_section(ScriptLines& script, int16_t section) {
@@ -252,19 +216,21 @@ void run_section(int16_t section) {
     }
     if (talk.skip_depth != 0) {
       // Only counting: a "##" here does not end the section.
-      if (prefix_match(line, "#if")) talk.skip_depth = int16_t(talk.skip_depth + 1);
-      else if (prefix_match(line, "#endif")) talk.skip_depth = int16_t(talk.skip_depth - 1);
+      talk.skip_depth = int16_t(talk.skip_depth + skip_count_change(line));
       continue;
     }
-    if (line[0] == '\'') continue;
-    if (prefix_match(line, "##")) {
-      end_section(talk);
-      return;
-    }
-    if (line[0] == '#') {
-      run_command(talk, line + 1);
-    } else {
-      show_text(talk, line);
+    switch (script_line_kind(line)) {
+      case LINE_COMMENT:
+        break;
+      case LINE_SECTION_END:
+        end_section(talk);
+        return;
+      case LINE_COMMAND:
+        run_command(talk, line + 1);
+        break;
+      case LINE_TEXT:
+        show_text(talk, line);
+        break;
     }
   }
 }
