@@ -1,9 +1,8 @@
-// The per-frame video work beside a plain 64000-byte memcpy measured in the same run.
+// The per-frame video work: presenting, both blits, shading the dialogue panel, and the shade
+// table built once at start-up.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
+#include "floor.h"
 #include "video/blit.h"
 #include "video/frames.h"
 #include "video/image.h"
@@ -11,10 +10,6 @@
 #include "video/primitives.h"
 
 namespace {
-
-constexpr int TILE = 16;
-constexpr int GRID_COLUMNS = 21;
-constexpr int GRID_ROWS = 14;
 
 struct Frames {
   Frames() {
@@ -28,21 +23,12 @@ Image* make_image(uint16_t width, uint16_t height, int transparent_every) {
   Image* image = alloc_image(width, height);
   uint8_t* pixels = image_pixels(image);
   for (int i = 0; i < width * height; ++i)
-    pixels[i] = transparent_every && i % transparent_every == 0 ? TRANSPARENT_COLOUR : uint8_t(i % 200);
+    pixels[i] = transparent_every && i % transparent_every == 0 ? TRANSPARENT_COLOUR
+                                                                : uint8_t(i % 200);
   return image;
 }
 
-void BM_Memcpy64000(benchmark::State& state) {
-  std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), FRAME_BYTES);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
-}
-
-void BM_PresentFrame(benchmark::State& state) {
+void BM_present_frame(benchmark::State& state) {
   Frames frames;
   for (auto _ : state) {
     present_frame();
@@ -50,31 +36,23 @@ void BM_PresentFrame(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
 }
+BENCHMARK(BM_present_frame);
 
-void BM_BlitTile(benchmark::State& state) {
+// A map tile wholly inside the frame, and one cut by the left edge (x = -5) as when scrolling.
+void BM_blit_image_tile(benchmark::State& state) {
   Frames frames;
-  Image* tile = make_image(TILE, TILE, 0);
+  Image* tile = make_image(16, 16, 0);
+  auto x = int16_t(state.range(0));
   for (auto _ : state) {
-    blit_image(48, 32, tile);
+    blit_image(x, 32, tile);
     benchmark::ClobberMemory();
   }
   free_image(tile);
 }
+BENCHMARK(BM_blit_image_tile)->Arg(48)->Arg(-5)->ArgName("x");
 
-// A scrolled map: 21 x 14 tiles half a tile off the top-left, clipped on all four sides.
-void BM_BlitTileGrid(benchmark::State& state) {
-  Frames frames;
-  Image* tile = make_image(TILE, TILE, 0);
-  for (auto _ : state) {
-    for (int row = 0; row < GRID_ROWS; ++row)
-      for (int column = 0; column < GRID_COLUMNS; ++column)
-        blit_image(int16_t(column * TILE - 8), int16_t(row * TILE - 8), tile);
-    benchmark::ClobberMemory();
-  }
-  free_image(tile);
-}
-
-void BM_BlitSpriteKeyed(benchmark::State& state) {
+// A 16 x 24 character, one pixel in three transparent.
+void BM_blit_image_keyed_sprite(benchmark::State& state) {
   Frames frames;
   Image* sprite = make_image(16, 24, 3);
   for (auto _ : state) {
@@ -83,8 +61,10 @@ void BM_BlitSpriteKeyed(benchmark::State& state) {
   }
   free_image(sprite);
 }
+BENCHMARK(BM_blit_image_keyed_sprite);
 
-void BM_ShadeDialoguePanel(benchmark::State& state) {
+// The dialogue panel's interior, 310 x 55 pixels, through the shade table.
+void BM_shade_rect_panel(benchmark::State& state) {
   Frames frames;
   for (int i = 0; i < PALETTE_ENTRIES; ++i) shade_table[i] = uint8_t(i / 2);
   for (auto _ : state) {
@@ -92,12 +72,16 @@ void BM_ShadeDialoguePanel(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+BENCHMARK(BM_shade_rect_panel);
+
+// 256 nearest-colour searches over a varied palette, at start-up.
+void BM_build_shade_table(benchmark::State& state) {
+  for (int i = 0; i < PALETTE_BYTES; ++i) palette[i] = uint8_t((i * 37 + i / 3) % 64);
+  for (auto _ : state) {
+    build_shade_table(50);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_build_shade_table);
 
 }  // namespace
-
-BENCHMARK(BM_Memcpy64000);
-BENCHMARK(BM_PresentFrame);
-BENCHMARK(BM_BlitTile);
-BENCHMARK(BM_BlitTileGrid);
-BENCHMARK(BM_BlitSpriteKeyed);
-BENCHMARK(BM_ShadeDialoguePanel);

@@ -1,10 +1,10 @@
-// One game-loop picture, the map and then the actors with their overlay cells, beside a plain
-// 64000-byte memcpy measured in the same run.
+// The two halves of a game-loop picture on a made-up scene: the map, then the actors with
+// their overlay cells.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <vector>
 
+#include "floor.h"
 #include "images/sprite_bank.h"
 #include "video/frames.h"
 #include "video/image.h"
@@ -68,27 +68,38 @@ void tear_down_scene() {
   tile_layer = attr_layer = nullptr;
 }
 
-void BM_world_picture(benchmark::State& state) {
-  alloc_buffers();
-  build_scene(int(state.range(0)));
+struct Scene {
+  explicit Scene(int active_actors) {
+    alloc_buffers();
+    build_scene(active_actors);
+  }
+  ~Scene() {
+    tear_down_scene();
+    free_buffers();
+  }
+};
+
+// The camera on whole cells (every tile whole), and scrolled by (5, 9) pixels, as during a
+// walk: the edge cells are then cut on all four sides.
+void BM_draw_map(benchmark::State& state) {
+  Scene scene(0);
+  auto offset = int16_t(state.range(0));
+  set_camera(int16_t(320 + offset), int16_t(320 + offset * 9 / 5));
   for (auto _ : state) {
     draw_map();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_draw_map)->Arg(0)->Arg(5)->ArgName("scrolled");
+
+void BM_draw_actors(benchmark::State& state) {
+  Scene scene(int(state.range(0)));
+  draw_map();
+  for (auto _ : state) {
     draw_actors();
     benchmark::ClobberMemory();
   }
-  tear_down_scene();
-  free_buffers();
 }
-// 0 actors: the map alone.
-BENCHMARK(BM_world_picture)->Arg(0)->Arg(20)->Arg(100);
-
-void BM_memcpy_frame(benchmark::State& state) {
-  std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), FRAME_BYTES);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_memcpy_frame);
+BENCHMARK(BM_draw_actors)->Arg(20)->Arg(100)->ArgName("actors");
 
 }  // namespace

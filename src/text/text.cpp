@@ -1,5 +1,6 @@
-// Text in back_buffer: every glyph is a 1-bit bitmap drawn pixel by pixel through put_pixel,
-// over a two-step shadow and with a colour that rises one index per row.
+// Text in back_buffer: every glyph is a 1-bit bitmap, over a two-step shadow and with a colour
+// that rises one index per row. Glyphs wholly inside the frame are written straight into it;
+// the others go pixel by pixel through put_pixel, which drops what lies off the frame.
 #include "text/text.h"
 
 #include <cstdarg>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "text/fonts.h"
+#include "video/frames.h"
 #include "video/primitives.h"
 
 uint8_t text_colour = 112;
@@ -21,9 +23,32 @@ constexpr int GLYPH_HEIGHT = 16;
 constexpr int LATIN_GLYPH_BYTES = 16;
 constexpr int HANGUL_ADVANCE = 16;
 
+constexpr int BITS_PER_BYTE = 8;
+
+// Whole bytes per row and wholly inside the frame: no bounds test per pixel.
+void draw_byte_rows(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
+                    uint8_t colour, bool rising) {
+  int bytes_per_row = width / BITS_PER_BYTE;
+  uint8_t* row = back_buffer + y * FRAME_WIDTH + x;
+  for (int16_t r = 0; r < height; ++r, row += FRAME_WIDTH) {
+    for (int b = 0; b < bytes_per_row; ++b) {
+      uint8_t bits = *bitmap++;
+      uint8_t* out = row + b * BITS_PER_BYTE;
+      for (int k = 0; bits && k < BITS_PER_BYTE; ++k, bits = uint8_t(bits << 1))
+        if (bits & 0x80) out[k] = colour;
+    }
+    if (rising) ++colour;
+  }
+}
+
 // The bit cursor runs on across row ends: rows are not padded to whole bytes.
 void draw_bitmap(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
                  uint8_t colour, bool rising) {
+  bool inside = x >= 0 && y >= 0 && x + width <= FRAME_WIDTH && y + height <= FRAME_HEIGHT;
+  if (inside && width % BITS_PER_BYTE == 0) {
+    draw_byte_rows(x, y, bitmap, width, height, colour, rising);
+    return;
+  }
   uint8_t mask = 0x80;
   for (int16_t r = 0; r < height; ++r) {
     for (int16_t k = 0; k < width; ++k) {
