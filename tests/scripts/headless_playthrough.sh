@@ -104,6 +104,16 @@ status=$?
 grep -q '^rpg: BLANK.DAT' "$work/err5" || fail "the message does not name BLANK.DAT: $(cat "$work/err5")"
 mv "$work/BLANK.DAT" "$data/BLANK.DAT"
 
+# Every start-up file that is missing stops the program and is named.
+for file in ENGLISH.FNT HANGUL.FNT TILE.SPR SPRITE.SPR; do
+  mv "$data/$file" "$work/$file"
+  run --input "$work/keys.txt" >"$work/out6" 2>"$work/err6"
+  status=$?
+  [ $status -eq 1 ] || fail "a missing $file gave status $status"
+  grep -q "^rpg: $file" "$work/err6" || fail "the message does not name $file: $(cat "$work/err6")"
+  mv "$work/$file" "$data/$file"
+done
+
 # Without its palette the program stops before the game.
 rm "$data/RPG.PAL"
 run --input "$work/keys.txt" >"$work/out4" 2>"$work/err4"
