@@ -24,6 +24,9 @@ namespace {
 
 // Every level holds an open script and a line buffer; a script that calls itself stops here.
 constexpr int MAX_TALK_DEPTH = 32;
+// Nested runs below one outermost talk: a section that starts itself twice would otherwise
+// branch 2^32 times within the depth limit.
+constexpr long MAX_NESTED_RUNS = 1000;
 constexpr int16_t ROWS_PER_PAGE = 3;
 
 constexpr uint8_t CAPTION_COLOUR = 112;
@@ -31,6 +34,7 @@ constexpr uint8_t SPEAKER_COLOUR = 136;
 constexpr uint8_t LINE_COLOUR = 192;
 
 int talk_depth = 0;
+long nested_runs = 0;
 
 constexpr size_t EXTENSION_BYTES = 4;  // ".MAP", ".DAT", ".TLK"
 constexpr size_t SCENE_NAME_MAX = SCENE_NAME_BYTES - 1 - EXTENSION_BYTES;
@@ -96,9 +100,16 @@ uint8_t* flag_at(Talk& talk, const char* argument) {
 }
 
 bool nesting_refused(Talk& talk) {
-  if (talk_depth < MAX_TALK_DEPTH) return false;
-  talk.script.warn("talks nested deeper than %d levels: refused", MAX_TALK_DEPTH);
-  return true;
+  if (talk_depth >= MAX_TALK_DEPTH) {
+    talk.script.warn("talks nested deeper than %d levels: refused", MAX_TALK_DEPTH);
+    return true;
+  }
+  if (nested_runs >= MAX_NESTED_RUNS) {
+    talk.script.warn("more than %ld talks run from one: refused", MAX_NESTED_RUNS);
+    return true;
+  }
+  ++nested_runs;
+  return false;
 }
 
 // Both numbers of "move " and "mset ": the second follows the first comma.
@@ -243,6 +254,7 @@ bool prefix_match(const char* s, const char* prefix) {
 
 void run_talk(int16_t section) {
   if (quit_requested()) return;
+  if (talk_depth == 0) nested_runs = 0;
   ++talk_depth;
   run_section(section);
   --talk_depth;
