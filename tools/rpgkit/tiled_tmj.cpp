@@ -25,6 +25,9 @@ class TmjReader {
       const size_t end = std::min<size_t>(e.byte, text.size());
       const int line = 1 + int(std::count(text.begin(), text.begin() + long(end), '\n'));
       fail_at(path_, line, "not a Tiled JSON map: invalid JSON");
+    } catch (const json::exception& e) {
+      // A number too large for any of the library's types comes as out_of_range.
+      fail(path_, std::string("not a Tiled JSON map: ") + e.what());
     }
     try {
       read_map(root);
