@@ -10,54 +10,74 @@
 
 namespace {
 
-// Tiles and most characters are 16 pixels wide: with the width known when compiling, a row
-// is one 16-byte move (or one compare-and-blend) instead of a call or a counted loop.
-constexpr int COMMON_WIDTH = 16;
-using CommonWidth = std::integral_constant<int, COMMON_WIDTH>;
+// Tiles and most characters are 16 pixels wide, tiles 16 high: with the size known when
+// compiling, a row is one 16-byte move (or one compare-and-blend) and a tile's rows unroll.
+constexpr int COMMON_SIZE = 16;
+using CommonSize = std::integral_constant<int, COMMON_SIZE>;
 
-// Rows of the source rectangle beside the matching rows of back_buffer.
-template <typename CopyRow>
-void copy_rect(uint8_t* destination, const uint8_t* source, int columns, int rows, int stride,
-               CopyRow copy_row) {
+// The row length and count go on as given, so a constant one stays constant.
+template <typename Columns, typename Rows, typename CopyRow>
+void each_row(uint8_t* destination, const uint8_t* source, Columns columns, Rows rows,
+              int stride, CopyRow copy_row) {
+  for (int row = 0; row < int(rows); ++row, source += stride, destination += FRAME_WIDTH)
+    copy_row(destination, source, columns);
+}
+
+// A whole tile, a 16-wide image, or any other size; the row copy is chosen once per image.
+template <typename CopyRow, typename OtherWidths>
+void by_size(uint8_t* destination, const uint8_t* source, int columns, int rows, int stride,
+             CopyRow copy_row, OtherWidths other_widths) {
   if (columns <= 0) return;
-  if (columns == COMMON_WIDTH) {
-    for (int row = 0; row < rows; ++row, source += stride, destination += FRAME_WIDTH)
-      copy_row(destination, source, CommonWidth{});
-  } else {
-    for (int row = 0; row < rows; ++row, source += stride, destination += FRAME_WIDTH)
-      copy_row(destination, source, columns);
-  }
-}
-
-// A clipped tile's row is shorter than 16 bytes: two overlapping fixed-size moves copy it
-// without a call. Source and frame never overlap, so the order of the moves does not matter.
-template <size_t N>
-void copy_both_ends(uint8_t* to, const uint8_t* from, size_t count) {
-  std::memcpy(to, from, N);
-  std::memcpy(to + count - N, from + count - N, N);
-}
-
-void copy_row_bytes(uint8_t* to, const uint8_t* from, size_t count) {
-  if (count >= 16 && count <= 32)
-    copy_both_ends<16>(to, from, count);
-  else if (count >= 8 && count < 16)
-    copy_both_ends<8>(to, from, count);
-  else if (count >= 4 && count < 8)
-    copy_both_ends<4>(to, from, count);
-  else if (count < 4)
-    for (size_t i = 0; i < count; ++i) to[i] = from[i];
+  if (columns == COMMON_SIZE && rows == COMMON_SIZE)
+    each_row(destination, source, CommonSize{}, CommonSize{}, stride, copy_row);
+  else if (columns == COMMON_SIZE)
+    each_row(destination, source, CommonSize{}, rows, stride, copy_row);
   else
-    std::memcpy(to, from, count);
+    other_widths(destination, source, columns, rows, stride);
 }
 
-struct OpaqueRow {
-  void operator()(uint8_t* to, const uint8_t* from, CommonWidth) const {
-    std::memcpy(to, from, COMMON_WIDTH);
-  }
-  void operator()(uint8_t* to, const uint8_t* from, int columns) const {
-    copy_row_bytes(to, from, size_t(columns));
+struct Move16 {
+  void operator()(uint8_t* to, const uint8_t* from, CommonSize) const {
+    std::memcpy(to, from, COMMON_SIZE);
   }
 };
+
+// Two overlapping fixed-size moves copy any row of N to 2N bytes without a call. Source and
+// frame never overlap, so the order of the moves does not matter.
+template <size_t N>
+struct BothEnds {
+  void operator()(uint8_t* to, const uint8_t* from, int columns) const {
+    std::memcpy(to, from, N);
+    std::memcpy(to + columns - N, from + columns - N, N);
+  }
+};
+
+struct Bytes {
+  void operator()(uint8_t* to, const uint8_t* from, int columns) const {
+    for (int i = 0; i < columns; ++i) to[i] = from[i];
+  }
+};
+
+struct Block {
+  void operator()(uint8_t* to, const uint8_t* from, int columns) const {
+    std::memcpy(to, from, size_t(columns));
+  }
+};
+
+// Rows cut by the frame's edges, and images of other widths.
+void opaque_other_widths(uint8_t* destination, const uint8_t* source, int columns, int rows,
+                         int stride) {
+  if (columns > 32)
+    each_row(destination, source, columns, rows, stride, Block{});
+  else if (columns >= 16)
+    each_row(destination, source, columns, rows, stride, BothEnds<16>{});
+  else if (columns >= 8)
+    each_row(destination, source, columns, rows, stride, BothEnds<8>{});
+  else if (columns >= 4)
+    each_row(destination, source, columns, rows, stride, BothEnds<4>{});
+  else
+    each_row(destination, source, columns, rows, stride, Bytes{});
+}
 
 struct KeyedRow {
   template <typename Columns>
@@ -68,10 +88,24 @@ struct KeyedRow {
   }
 };
 
+void keyed_other_widths(uint8_t* destination, const uint8_t* source, int columns, int rows,
+                        int stride) {
+  each_row(destination, source, columns, rows, stride, KeyedRow{});
+}
+
+void copy_opaque(uint8_t* destination, const uint8_t* source, int columns, int rows, int stride) {
+  by_size(destination, source, columns, rows, stride, Move16{}, opaque_other_widths);
+}
+
+void copy_keyed(uint8_t* destination, const uint8_t* source, int columns, int rows, int stride) {
+  by_size(destination, source, columns, rows, stride, KeyedRow{}, keyed_other_widths);
+}
+
+using CopyRect = void (*)(uint8_t*, const uint8_t*, int, int, int);
+
 // The edges are worked out in int, so an image reaching past 32767 is clipped like any other
 // instead of wrapping round to a negative edge. The visible part is at most 320 x 200.
-template <typename CopyRow>
-void clip_and_copy(int16_t x, int16_t y, const Image* image, CopyRow copy_row) {
+inline void clip_and_copy(int16_t x, int16_t y, const Image* image, CopyRect copy) {
   if (!image) return;
   int width = image_width(image);
   int height = image_height(image);
@@ -84,33 +118,31 @@ void clip_and_copy(int16_t x, int16_t y, const Image* image, CopyRow copy_row) {
   bottom = std::min(bottom, FRAME_HEIGHT - 1);
   const uint8_t* first =
       image_pixels(image) + std::ptrdiff_t(top - y) * width + std::ptrdiff_t(left - x);
-  copy_rect(back_buffer + top * FRAME_WIDTH + left, first, right - left + 1, bottom - top + 1,
-            width, copy_row);
+  copy(back_buffer + top * FRAME_WIDTH + left, first, right - left + 1, bottom - top + 1, width);
 }
 
-template <typename CopyRow>
-void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0,
-                       int16_t src_y0, int16_t src_x1, int16_t src_y1, uint16_t stride,
-                       CopyRow copy_row) {
-  copy_rect(back_buffer + dst_y * FRAME_WIDTH + dst_x,
-            pixels + std::ptrdiff_t(src_y0) * stride + src_x0, src_x1 - src_x0 + 1,
-            src_y1 - src_y0 + 1, stride, copy_row);
+inline void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels,
+                              int16_t src_x0, int16_t src_y0, int16_t src_x1, int16_t src_y1,
+                              uint16_t stride, CopyRect copy) {
+  copy(back_buffer + dst_y * FRAME_WIDTH + dst_x,
+       pixels + std::ptrdiff_t(src_y0) * stride + src_x0, src_x1 - src_x0 + 1,
+       src_y1 - src_y0 + 1, stride);
 }
 
 }  // namespace
 
-void blit_image(int16_t x, int16_t y, const Image* image) { clip_and_copy(x, y, image, OpaqueRow{}); }
+void blit_image(int16_t x, int16_t y, const Image* image) { clip_and_copy(x, y, image, copy_opaque); }
 
 void blit_image_keyed(int16_t x, int16_t y, const Image* image) {
-  clip_and_copy(x, y, image, KeyedRow{});
+  clip_and_copy(x, y, image, copy_keyed);
 }
 
 void blit_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0, int16_t src_y0,
                int16_t src_x1, int16_t src_y1, uint16_t stride) {
-  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, OpaqueRow{});
+  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, copy_opaque);
 }
 
 void blit_rows_keyed(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0,
                      int16_t src_y0, int16_t src_x1, int16_t src_y1, uint16_t stride) {
-  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, KeyedRow{});
+  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, copy_keyed);
 }

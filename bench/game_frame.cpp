@@ -1,0 +1,60 @@
+// One whole game-loop frame on the demo village, as the loop runs it while the player stands:
+// the map, the actors, the wanderers' tick and the present, headless.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "floor.h"
+#include "images/sprite_bank.h"
+#include "input/keyboard.h"
+#include "platform/data_files.h"
+#include "video/frames.h"
+#include "video/palette.h"
+#include "world/actor_drawing.h"
+#include "world/actors.h"
+#include "world/map.h"
+#include "world/movement.h"
+#include "world/wandering.h"
+
+namespace {
+
+// The demo data folder of this build, unless RPG_DATA names another.
+std::string demo_folder() {
+  const char* chosen = std::getenv("RPG_DATA");
+  return chosen ? chosen : RPG_DEMO_DATA;
+}
+
+bool load_village() {
+  set_data_folder(demo_folder());
+  if (!alloc_buffers() || !load_palette_file("RPG.PAL")) return false;
+  apply_palette();
+  build_shade_table(50);
+  return load_sprite_bank("TILE.SPR", tile_bank, &tile_count) &&
+         load_sprite_bank("SPRITE.SPR", sprite_bank, &sprite_count) &&
+         load_map_file("VILLAGE.MAP") && load_actor_file("VILLAGE.DAT");
+}
+
+void BM_game_loop_frame_village(benchmark::State& state) {
+  if (!load_village()) {
+    state.SkipWithError(("cannot load the demo village: " + last_load_error()).c_str());
+    return;
+  }
+  centre_camera_on(0);
+  state.counters["actors"] = actor_count;
+  for (auto _ : state) {
+    draw_map();
+    draw_actors();
+    if (key_is_down(SCAN_UP)) move_player_up();
+    if (key_is_down(SCAN_DOWN)) move_player_down();
+    if (key_is_down(SCAN_LEFT)) move_player_left();
+    if (key_is_down(SCAN_RIGHT)) move_player_right();
+    tick_actors();
+    present_frame();
+    benchmark::ClobberMemory();
+  }
+  free_buffers();
+}
+BENCHMARK(BM_game_loop_frame_village);
+
+}  // namespace
