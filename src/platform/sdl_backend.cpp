@@ -190,16 +190,17 @@ void SdlBackend::set_mode(int mode) {
 }
 
 void SdlBackend::wait_for_refresh() {
-  // A present that comes late (after a wait for a key or a delay) goes out at once and starts
-  // a new deadline, so the frames after it do not hurry to catch up.
+  // A present that comes a whole frame late (after a wait for a key or a delay) goes out at
+  // once and starts a new deadline, so the frames after it do not hurry to catch up; one that
+  // is only a little late keeps the rhythm, so a busy machine still averages 70 a second.
   Clock::time_point now = Clock::now();
   Clock::time_point deadline = last_deadline_ + PRESENT_INTERVAL;
-  if (!paced_ || now >= deadline) {
+  if (!paced_ || now >= deadline + PRESENT_INTERVAL) {
     paced_ = true;
     last_deadline_ = now;
     return;
   }
-  std::this_thread::sleep_until(deadline);
+  if (now < deadline) std::this_thread::sleep_until(deadline);
   last_deadline_ = deadline;
 }
 
