@@ -1,0 +1,180 @@
+#include "check_scene.h"
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "images/sprite_bank.h"
+#include "platform/data_files.h"
+#include "platform/dos_text.h"
+#include "world/actors.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int RECORD_NUMBERS = 7;
+constexpr int DAT_FIRST_LINE_BUFFER = 80;  // the game skips the first line through this buffer
+constexpr int IMAGES_PER_ACTOR = 8;
+constexpr int16_t NOT_DRAWN = -1;
+const char* const SPRITE_FILE = "SPRITE.SPR";
+
+bool sprites_loaded = false;
+
+struct DatRecord {
+  int line;  // where its first number stands
+  int16_t number;
+};
+
+struct DatReading {
+  std::vector<DatRecord> records;
+  int stop_line = 0;       // where a record that is not seven numbers ends the reading; 0: none
+  int partial_numbers = 0;  // numbers of an unfinished record at the end of the file
+  bool long_first_line = false;
+};
+
+bool ends_with_sign(const std::string& line) {
+  size_t end = line.find_last_not_of(" \t\n\v\f\r");
+  return end != std::string::npos && (line[end] == '+' || line[end] == '-');
+}
+
+// The records as the game's reader takes them, with the line each begins on: the same
+// translation and number reading, line by line (a number never spans a line break).
+DatReading read_records(const std::string& name) {
+  DatReading reading;
+  std::string bytes;
+  DosTextFile file;
+  if (!read_data_file(name.c_str(), bytes) || !file.open(name.c_str())) return reading;
+  char first[DAT_FIRST_LINE_BUFFER];
+  if (!file.read_line(first, DAT_FIRST_LINE_BUFFER)) return reading;
+  const bool first_ended = std::strchr(first, '\n') != nullptr;
+  reading.long_first_line = !first_ended && !file.at_end();
+  int line = first_ended ? 2 : 1;
+  std::vector<char> buffer(bytes.size() + 2);
+  int pending = 0;
+  int record_line = 0;
+  int16_t record_number = 0;
+  for (; file.read_line(buffer.data(), int(buffer.size())); ++line) {
+    const std::string text = buffer.data();
+    DosTextFile numbers;
+    numbers.open_bytes(text);
+    int value;
+    while (numbers.read_int(value)) {
+      if (pending == 0) {
+        record_line = line;
+        record_number = int16_t(value);
+      }
+      if (++pending == RECORD_NUMBERS) {
+        reading.records.push_back({record_line, record_number});
+        pending = 0;
+      }
+    }
+    if (!numbers.at_end() || ends_with_sign(text)) {
+      reading.stop_line = line;
+      return reading;
+    }
+  }
+  reading.partial_numbers = pending;
+  return reading;
+}
+
+void check_map(const std::string& scene, CheckReport& report) {
+  const std::string name = scene_file(scene, ".MAP");
+  if (!load_map_file(name.c_str())) {
+    report.warn(shown_path(name), 0, "the game refuses it: " + last_load_error());
+    map_width = map_height = 0;
+  }
+}
+
+void check_reading(const std::string& file, const DatReading& reading, CheckReport& report) {
+  if (reading.long_first_line)
+    report.warn(file, 1, "first line longer than 79 bytes: the game reads the rest of it as actor numbers");
+  if (reading.stop_line)
+    report.warn(file, reading.stop_line,
+                "not a number where an actor record goes on: the game stops reading actors here, and the rest of "
+                "the file is ignored");
+  if (reading.partial_numbers)
+    report.warn(file, reading.records.empty() ? 0 : reading.records.back().line,
+                "the file ends inside a record of " + std::to_string(reading.partial_numbers) +
+                    " numbers (7 expected): the game does not place it");
+}
+
+std::string actor_name(int16_t n) { return "actor " + std::to_string(n); }
+
+void check_actor(const std::string& file, const DatRecord& record, const std::string& scene, const Script& script,
+                 CheckReport& report) {
+  const int16_t n = record.number;
+  const Actor& actor = actors[n];
+  const int line = record.line;
+  const int16_t col = int16_t(actor.x / CELL_SIZE);
+  const int16_t row = int16_t(actor.y / CELL_SIZE);
+  uint8_t tile = 0;
+  uint8_t attr = 0;
+  if (map_width > 0) {
+    if (actor.x < 0 || actor.y < 0 || !map_cell(col, row, &tile, &attr)) {
+      report.warn(file, line, actor_name(n) + " stands outside the " + std::to_string(map_width) + " x " +
+                                  std::to_string(map_height) + " map");
+    } else if (attr == ATTR_SOLID && actor.sprite_base != NOT_DRAWN) {
+      report.warn(file, line, actor_name(n) + " stands on a solid cell (" + std::to_string(col) + ", " +
+                                  std::to_string(row) + ")");
+    }
+  }
+  if (actor.direction < DIR_UP || actor.direction > DIR_RIGHT)
+    report.warn(file, line, actor_name(n) + ": direction " + std::to_string(actor.direction) + " is not 0..3");
+  if (sprites_loaded && actor.sprite_base != NOT_DRAWN &&
+      (actor.sprite_base < 0 || actor.sprite_base + IMAGES_PER_ACTOR > sprite_count))
+    report.warn(file, line, actor_name(n) + ": sprite base " + std::to_string(actor.sprite_base) +
+                                " needs images " + std::to_string(actor.sprite_base) + ".." +
+                                std::to_string(actor.sprite_base + IMAGES_PER_ACTOR - 1) + ", and " + SPRITE_FILE +
+                                " holds " + std::to_string(sprite_count));
+  if (n == 0) return;  // the player is never talked to
+  if (actor.talk_mode != 0 && actor.talk_mode != 1) {
+    report.note(file, line, actor_name(n) + ": talk mode " + std::to_string(actor.talk_mode) +
+                                " never talks (0 talks on Space, 1 at a touch)");
+  } else if (!script.sections.count(n)) {
+    report.warn(file, line, actor_name(n) + " talks (talk mode " + std::to_string(actor.talk_mode) + "), but " +
+                                scene + ".TLK has no section " + std::to_string(n) +
+                                (actor.talk_mode == 1 ? ": bumping into it does nothing" : ": Space does nothing"));
+  }
+}
+
+void check_actors(const std::string& scene, const Script& script, CheckReport& report) {
+  const std::string name = scene_file(scene, ".DAT");
+  const std::string file = shown_path(name);
+  if (!load_actor_file(name.c_str())) {
+    report.warn(file, 0, "the game cannot read it: " + last_load_error());
+    return;
+  }
+  const DatReading reading = read_records(name);
+  check_reading(file, reading, report);
+  // The later record of a number wins; the earlier ones are checked only for their number.
+  std::map<int16_t, const DatRecord*> placed;
+  for (const DatRecord& record : reading.records) {
+    const int16_t n = record.number;
+    if (n < 0 || n >= ACTOR_CAPACITY) {
+      report.warn(file, record.line, "actor number " + std::to_string(n) + " is not 0.." +
+                                         std::to_string(ACTOR_CAPACITY - 1) + ": the game ignores the record");
+      continue;
+    }
+    auto earlier = placed.find(n);
+    if (earlier != placed.end())
+      report.warn(file, record.line, actor_name(n) + " is placed again: this record replaces the one at line " +
+                                         std::to_string(earlier->second->line));
+    placed[n] = &record;
+  }
+  if (!placed.count(0))
+    report.warn(file, 0, "no record for actor 0: the player is not placed, not drawn, and the camera does not follow it");
+  for (const auto& [n, record] : placed) check_actor(file, *record, scene, script, report);
+}
+
+}  // namespace
+
+void load_sprites_for_check(CheckReport& report) {
+  if (!data_file_exists(SPRITE_FILE)) return;
+  sprites_loaded = load_sprite_bank(SPRITE_FILE, sprite_bank, &sprite_count);
+  if (!sprites_loaded) report.warn(shown_path(SPRITE_FILE), 0, "the game refuses it: " + last_load_error());
+}
+
+void check_scene_files(const std::string& scene, const Script& script, CheckReport& report) {
+  check_map(scene, report);
+  check_actors(scene, script, report);
+}

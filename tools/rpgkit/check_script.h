@@ -1,0 +1,39 @@
+// Talk scripts read through the game's own line reader, and the checks of their lines.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check_report.h"
+
+struct ScriptPiece {
+  int line;          // the file's line; the pieces of a long line share it
+  std::string text;  // as the game sees it: up to a 0x00 byte, without the line feed
+};
+
+struct Script {
+  bool found = false;
+  std::vector<ScriptPiece> pieces;
+  std::map<int16_t, int> sections;  // section number -> line of the header that the game uses
+};
+
+// Each scene's script, read once.
+class ScriptLibrary {
+ public:
+  const Script& of(const std::string& scene);
+
+ private:
+  std::map<std::string, Script> scripts_;
+};
+
+// The file name of one of a scene's files and how a report names it (its place in the data
+// folder).
+std::string scene_file(const std::string& scene, const char* extension);
+std::string shown_path(const std::string& name);
+bool data_file_exists(const std::string& name);
+
+// Warns about everything in the scene's script that misbehaves; the scenes that its "map "
+// commands reach (both of their files present) are appended to reached.
+void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
+                  std::vector<std::string>& reached);
