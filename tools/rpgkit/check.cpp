@@ -22,8 +22,10 @@ const char* const HELP =
     "Reads each scene's files (SCENE.TLK, SCENE.MAP, SCENE.DAT) from the data folder DIR\n"
     "(default: the current folder) with the game's own readers, follows every \"map \" command\n"
     "to the scenes it reaches (each checked once), and warns about what will misbehave.\n"
-    "Warnings go to stderr as \"FILE:LINE: warning: what\" (\"FILE: warning: what\" for the\n"
-    "file as a whole). Exit status: 0 clean, 1 warnings, 2 bad usage.\n"
+    "Warnings (what will misbehave) and notes (what the game allows but may not be meant) go\n"
+    "to stderr as \"FILE:LINE: warning: what\" or \"FILE:LINE: note: what\" (no LINE for the\n"
+    "file as a whole). Exit status: 0 without warnings (notes do not count), 1 with warnings,\n"
+    "2 bad usage.\n"
     "\n"
     "Talk script (.TLK), as read in pieces of at most 79 bytes:\n"
     "  - missing script (it reads as empty: nothing is said), or one without any \"##\" header\n"
@@ -46,7 +48,7 @@ const char* const HELP =
     "    the same section: the new scene's script)\n"
     "  - \"move \" or \"mset \" without a comma; \"direct \" with a direction other than 0..3\n"
     "  - text wider than the panel (37 bytes), a \"str \" caption wider than its box (32 bytes)\n"
-    "  - a speaker line (\"[\") whose name is not in the speaker table\n"
+    "  - note: a speaker line (\"[\") whose name is not in the speaker table (no portrait)\n"
     "Map (.MAP):\n"
     "  - anything the game's loader refuses (its message is shown)\n"
     "Actors (.DAT):\n"
@@ -54,11 +56,13 @@ const char* const HELP =
     "  - a record that is not seven numbers (where the reading stops), a record cut short\n"
     "    by the end of the file\n"
     "  - actor numbers outside 0..199 (ignored), an actor placed twice, no player (actor 0)\n"
-    "  - an actor outside the map or on a solid cell, a direction other than 0..3\n"
+    "  - an actor outside the map, a drawn one (sprite base not -1) on a solid cell, a\n"
+    "    direction other than 0..3\n"
     "  - a sprite base whose eight images lie beyond SPRITE.SPR's count (when the data folder\n"
     "    holds SPRITE.SPR)\n"
-    "  - an actor whose talk mode never talks (not 0 or 1), and one that talks but whose\n"
-    "    section is missing from the script (bumping into it or Space does nothing)\n";
+    "  - an actor that talks (talk mode 0 or 1) but whose section is missing from the script\n"
+    "    (bumping into it or Space does nothing)\n"
+    "  - note: an actor whose talk mode never talks (not 0 or 1)\n";
 
 int usage_error(const std::string& what) {
   std::fprintf(stderr, "rpgkit check: %s (see 'rpgkit check --help')\n", what.c_str());

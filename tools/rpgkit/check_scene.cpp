@@ -29,6 +29,7 @@ struct DatReading {
   std::vector<DatRecord> records;
   int stop_line = 0;       // where a record that is not seven numbers ends the reading; 0: none
   int partial_numbers = 0;  // numbers of an unfinished record at the end of the file
+  int partial_line = 0;     // where that record begins
   bool long_first_line = false;
 };
 
@@ -74,6 +75,7 @@ DatReading read_records(const std::string& name) {
     }
   }
   reading.partial_numbers = pending;
+  reading.partial_line = record_line;
   return reading;
 }
 
@@ -93,7 +95,7 @@ void check_reading(const std::string& file, const DatReading& reading, CheckRepo
                 "not a number where an actor record goes on: the game stops reading actors here, and the rest of "
                 "the file is ignored");
   if (reading.partial_numbers)
-    report.warn(file, reading.records.empty() ? 0 : reading.records.back().line,
+    report.warn(file, reading.partial_line,
                 "the file ends inside a record of " + std::to_string(reading.partial_numbers) +
                     " numbers (7 expected): the game does not place it");
 }

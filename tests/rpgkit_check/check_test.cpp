@@ -1,0 +1,264 @@
+// rpgkit check: a clean scene passes, each fault is found at its line, "map " is followed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../rpgkit/rpgkit_runner.h"
+
+using namespace rpgkit_test;
+
+namespace {
+
+const char* const DAT_HEADER = "number col row sprite direction move talk\n";
+// The player at cell (2, 2) and actor 1, who talks on Space, at (4, 2).
+const std::string CLEAN_DAT = std::string(DAT_HEADER) + "0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n";
+const std::string CLEAN_TLK = "' The entry script says nothing.\n##0\n##1\nHello.\n";
+constexpr int MAP_WIDTH = 20;
+constexpr int MAP_HEIGHT = 13;
+constexpr int SOLID_COL = 5;
+constexpr int SOLID_ROW = 5;
+
+// Tile 1 everywhere, every cell free but one solid cell.
+std::string map_bytes() {
+  std::vector<uint8_t> bytes(21, 0);
+  append_u16(bytes, MAP_WIDTH);
+  append_u16(bytes, MAP_HEIGHT);
+  bytes.insert(bytes.end(), MAP_WIDTH * MAP_HEIGHT, 1);
+  std::vector<uint8_t> attrs(MAP_WIDTH * MAP_HEIGHT, 0);
+  attrs[SOLID_ROW * MAP_WIDTH + SOLID_COL] = 1;
+  bytes.insert(bytes.end(), attrs.begin(), attrs.end());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// An image bank of count 1 x 1 images.
+std::string sprite_bank_bytes(int count) {
+  std::vector<uint8_t> bytes(13, 0);
+  append_u16(bytes, uint16_t(count));
+  const uint32_t first_record = uint32_t(bytes.size() + 4 * size_t(count));
+  for (int i = 0; i < count; ++i) append_u32(bytes, first_record + uint32_t(5 * i));
+  for (int i = 0; i < count; ++i) {
+    append_u16(bytes, 0);
+    append_u16(bytes, 0);
+    bytes.push_back(7);
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
+struct Scene {
+  std::string tlk = CLEAN_TLK;
+  std::string dat = CLEAN_DAT;
+  std::string map = map_bytes();
+};
+
+void write_scene(const TempDir& dir, const std::string& name, const Scene& scene) {
+  if (!scene.tlk.empty()) dir.write(name + ".TLK", scene.tlk);
+  dir.write(name + ".DAT", scene.dat);
+  dir.write(name + ".MAP", scene.map);
+}
+
+ToolRun check(const TempDir& dir, const std::vector<std::string>& scenes) {
+  std::vector<std::string> args = {"check", "--data", dir.path()};
+  args.insert(args.end(), scenes.begin(), scenes.end());
+  return run_rpgkit(dir, args);
+}
+
+// The report line that starts with the place and holds the message, or "".
+std::string report_line(const std::string& report, const std::string& place, const std::string& message) {
+  std::istringstream lines(report);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(place) != std::string::npos && line.find(message) != std::string::npos) return line;
+  }
+  return "";
+}
+
+TEST(RpgkitCheck, CleanSceneGivesStatusZeroAndSaysNothing) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  write_scene(dir, "BLANK", {});
+  dir.write("SPRITE.SPR", sprite_bank_bytes(8));
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
+}
+
+struct Fault {
+  const char* what;
+  Scene scene;
+  const char* file;  // the scene file that the warning names
+  int line;          // 0: the file as a whole
+  const char* message;
+  bool note = false;  // a note, which leaves the status at 0
+};
+
+Scene with_tlk(const std::string& tlk) {
+  Scene scene;
+  scene.tlk = tlk;
+  return scene;
+}
+
+Scene with_dat(const std::string& records) {
+  Scene scene;
+  scene.dat = DAT_HEADER + records;
+  return scene;
+}
+
+std::vector<Fault> faults() {
+  const std::string tail = "##1\nHello.\n";
+  Scene no_script;
+  no_script.tlk = "";
+  Scene short_map;
+  short_map.map = map_bytes().substr(0, 100);
+  return {
+      {"unclosed if", with_tlk("##0\n#if set flag(1)\nHi.\n" + tail + "#endif\nBye.\n"), "BLANK.TLK", 2,
+       "#if without its #endif in section 0: when the condition fails, skipping runs past the section's end (line 4) "
+       "and the section goes on with line 7, in section 1"},
+      {"unclosed if to the end", with_tlk(tail + "##0\n#if not flag(1)\nHi.\n"), "BLANK.TLK", 4,
+       "skipping runs past the section's end to the end of the file"},
+      {"stray endif", with_tlk("##0\n#endif\n" + tail), "BLANK.TLK", 2, "#endif with no #if open in this section"},
+      {"set flag without blank", with_tlk("##0\n#setflag(3)\n" + tail), "BLANK.TLK", 2,
+       "matches no command: ignored; did you mean \"#set flag(\"?"},
+      {"set flag with two blanks", with_tlk("##0\n#set  flag(3)\n" + tail), "BLANK.TLK", 2,
+       "did you mean \"#set flag(\"?"},
+      {"map without blank", with_tlk("##0\n#mapBLANK\n" + tail), "BLANK.TLK", 2, "did you mean \"#map \"?"},
+      {"if that is no condition", with_tlk("##0\n#if flag(3)\nHi.\n#endif\n" + tail), "BLANK.TLK", 2,
+       "is neither \"#if set flag(\" nor \"#if not flag(\""},
+      {"flag 500", with_tlk("##0\n#set flag(500)\n" + tail), "BLANK.TLK", 2,
+       "flag 500 is outside 0..499: the command is ignored"},
+      {"flag wrapping out of range", with_tlk("##0\n#if set flag(65036)\n#endif\n" + tail), "BLANK.TLK", 2,
+       "flag -500 (written 65036, which the 16-bit conversion turns into -500) is outside 0..499: the condition is "
+       "ignored"},
+      {"flag wrapping into range", with_tlk("##0\n#not flag(65537)\n" + tail), "BLANK.TLK", 2,
+       "flag 1 (written 65537, which the 16-bit conversion turns into 1)"},
+      {"flag without number", with_tlk("##0\n#set flag()\n" + tail), "BLANK.TLK", 2, "no flag number: it reads as flag 0"},
+      {"map to a missing scene", with_tlk("##0\n#map NOWHERE\n" + tail), "BLANK.TLK", 2,
+       "scene \"NOWHERE\": NOWHERE.MAP and NOWHERE.DAT missing, so the scene does not change"},
+      {"map with a trailing blank", with_tlk("##0\n#map BLANK \n" + tail), "BLANK.TLK", 2, "(the name includes blanks)"},
+      {"map out of the folder", with_tlk("##0\n#map ../BLANK\n" + tail), "BLANK.TLK", 2, "refused"},
+      {"map with a separator", with_tlk("##0\n#map maps/BLANK\n" + tail), "BLANK.TLK", 2, "refused"},
+      {"run talk to a missing section", with_tlk("##0\n#run talk(7)\n" + tail), "BLANK.TLK", 2,
+       "run talk(7): BLANK.TLK has no section 7, so nothing runs"},
+      {"move without comma", with_tlk("##0\n#move 3 4\n" + tail), "BLANK.TLK", 2,
+       "\"#move \" without a comma after its first number"},
+      {"mset without comma", with_tlk("##0\n#mset 30\n" + tail), "BLANK.TLK", 2,
+       "\"#mset \" without a comma after its first number"},
+      {"direction 5", with_tlk("##0\n#direct 5\n" + tail), "BLANK.TLK", 2, "direction 5 is not 0..3"},
+      {"text wider than the panel", with_tlk("##0\n" + std::string(38, 'x') + "\n" + tail), "BLANK.TLK", 2,
+       "text of 38 bytes: the panel fits 37"},
+      {"caption wider than its box", with_tlk("##0\n#str " + std::string(33, 'x') + "\n" + tail), "BLANK.TLK", 2,
+       "caption of 33 bytes: its box fits 32"},
+      {"unknown speaker", with_tlk("##0\n[Nobody] Hi.\n" + tail), "BLANK.TLK", 2, "speaker line names no one", true},
+      {"line of 100 bytes", with_tlk("##0\n' " + std::string(98, 'c') + "\n" + tail), "BLANK.TLK", 2,
+       "line of 100 bytes: the game reads lines in pieces of at most 79 bytes, each handled as a line of its own, "
+       "piece 2 reads as a text line"},
+      {"line of exactly 79 bytes", with_tlk("##0\n" + std::string(79, 'a') + "\n" + tail), "BLANK.TLK", 2,
+       "piece 2 reads as an empty text line (an extra empty row)"},
+      {"long line before the first header making one", with_tlk("' " + std::string(77, 'c') + "##1\n" + tail),
+       "BLANK.TLK", 1, "piece 2 reads as a section header"},
+      {"byte 0x00", with_tlk(std::string("##0\nHi\0there\n", 13) + tail), "BLANK.TLK", 2, "byte 0x00"},
+      {"byte 0x1A", with_tlk("##0\n\x1A" + tail), "BLANK.TLK", 2, "byte 0x1A ends the file for the game: the 11 bytes"},
+      {"section defined twice", with_tlk("##0\n##0\nAgain.\n" + tail), "BLANK.TLK", 2,
+       "section 0 is defined again: the game always runs the one at line 1"},
+      {"header without digits", with_tlk("##\n" + tail), "BLANK.TLK", 1, "section header without a number"},
+      {"no section at all", with_tlk("Hello.\n"), "BLANK.TLK", 0, "no section header"},
+      {"missing script", no_script, "BLANK.TLK", 0, "missing: the scene's script reads as empty"},
+      {"map the game refuses", short_map, "BLANK.MAP", 0, "the game refuses it: BLANK.MAP: 100 bytes, expected"},
+      {"malformed record", with_dat("0 2 2 0 1 0 0\n1 4 x 0 1 0 0\n2 6 2 0 1 0 0\n"), "BLANK.DAT", 3,
+       "the game stops reading actors here"},
+      {"sign without digits", with_dat("0 2 2 0 1 0 0\n1 4 -\n2 0 1 0 0\n"), "BLANK.DAT", 3,
+       "the game stops reading actors here"},
+      {"record cut short", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0\n"), "BLANK.DAT", 3,
+       "the file ends inside a record of 6 numbers"},
+      {"long first line", Scene{CLEAN_TLK, std::string(85, '-') + "\n" + CLEAN_DAT.substr(std::string(DAT_HEADER).size())},
+       "BLANK.DAT", 1, "first line longer than 79 bytes"},
+      {"actor 200", with_dat("0 2 2 0 1 0 0\n200 4 2 0 1 0 0\n"), "BLANK.DAT", 3, "actor number 200 is not 0..199"},
+      {"negative actor", with_dat("0 2 2 0 1 0 0\n-1 4 2 0 1 0 0\n"), "BLANK.DAT", 3, "actor number -1 is not 0..199"},
+      {"actor placed twice", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n1 6 2 0 1 0 0\n"), "BLANK.DAT", 4,
+       "actor 1 is placed again: this record replaces the one at line 3"},
+      {"no player", with_dat("1 4 2 0 1 0 0\n"), "BLANK.DAT", 0, "no record for actor 0"},
+      {"actor on a solid cell", with_dat("0 2 2 0 1 0 0\n1 5 5 0 1 0 0\n"), "BLANK.DAT", 3,
+       "actor 1 stands on a solid cell (5, 5)"},
+      {"actor outside the map", with_dat("0 2 2 0 1 0 0\n1 20 2 0 1 0 0\n"), "BLANK.DAT", 3,
+       "actor 1 stands outside the 20 x 13 map"},
+      {"actor left of the map", with_dat("0 -1 2 0 1 0 0\n1 4 2 0 1 0 0\n"), "BLANK.DAT", 2,
+       "actor 0 stands outside the 20 x 13 map"},
+      {"sprite base beyond the bank", with_dat("0 2 2 0 1 0 0\n1 4 2 4 1 0 0\n"), "BLANK.DAT", 3,
+       "actor 1: sprite base 4 needs images 4..11, and SPRITE.SPR holds 8"},
+      {"talk mode that never talks", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 2\n"), "BLANK.DAT", 3,
+       "actor 1: talk mode 2 never talks", true},
+      {"talking actor without a section", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n5 6 2 0 1 0 1\n"), "BLANK.DAT", 4,
+       "actor 5 talks (talk mode 1), but BLANK.TLK has no section 5: bumping into it does nothing"},
+  };
+}
+
+TEST(RpgkitCheck, EachFaultIsReportedAtItsLine) {
+  SKIP_WITHOUT_RPGKIT();
+  for (const Fault& fault : faults()) {
+    SCOPED_TRACE(fault.what);
+    TempDir dir;
+    write_scene(dir, "BLANK", fault.scene);
+    dir.write("SPRITE.SPR", sprite_bank_bytes(8));
+    const ToolRun run = check(dir, {"BLANK"});
+    EXPECT_EQ(run.status, fault.note ? 0 : 1) << run.stderr_text;
+    const std::string place = dir.file(fault.file) + (fault.line > 0 ? ":" + std::to_string(fault.line) : "") +
+                              (fault.note ? ": note: " : ": warning: ");
+    EXPECT_NE(report_line(run.stderr_text, place, fault.message), "")
+        << "expected " << place << fault.message << "\ngot:\n" << run.stderr_text;
+  }
+}
+
+TEST(RpgkitCheck, FaultsOfTheEngineTheGameIgnoresAreNotReported) {
+  SKIP_WITHOUT_RPGKIT();
+  // "#endif" closing a condition that held, long lines before the first header, a 0x1A at the
+  // very end, an invisible trigger actor on a solid cell, a name of the speaker table.
+  TempDir dir;
+  Scene scene;
+  scene.tlk = "' " + std::string(90, 'c') + "\n##0\n#if set flag(1)\n#endif\n"
+              "[\x88\x61\x90\x61] Hi.\n##1\nHello.\n\x1A";
+  scene.dat = std::string(DAT_HEADER) + "0 2 2 0 1 0 0\n1 5 5 -1 1 0 1\n";
+  write_scene(dir, "BLANK", scene);
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
+}
+
+TEST(RpgkitCheck, FollowsMapToOtherScenesOnceEach) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  // BLANK leads to TWO, TWO back to BLANK; after the "map " the script in use is TWO's.
+  write_scene(dir, "BLANK", with_tlk("##0\n##1\n#map TWO\n#run talk(3)\n#run talk(1)\n"));
+  write_scene(dir, "TWO", with_tlk("##0\n#map BLANK\n##1\nToo wide a line of text for the panel here.\n##3\n"));
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(report_line(run.stderr_text, dir.file("TWO.TLK") + ":4: warning: ", "text of 43 bytes"), "")
+      << run.stderr_text;
+  EXPECT_EQ(report_line(run.stderr_text, dir.file("BLANK.TLK"), "run talk(3)"), "") << run.stderr_text;
+  EXPECT_NE(report_line(run.stderr_text, "", "rpgkit check: 1 warning in 2 scenes"), "") << run.stderr_text;
+}
+
+TEST(RpgkitCheck, RunTalkAfterMapLooksInTheNewScenesScript) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  write_scene(dir, "BLANK", with_tlk("##0\n##1\n##5\n#map TWO\n#run talk(5)\n"));
+  write_scene(dir, "TWO", {});
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_NE(report_line(run.stderr_text, dir.file("BLANK.TLK") + ":5: warning: ",
+                        "run talk(5): TWO.TLK (the scene is TWO by then) has no section 5"),
+            "")
+      << run.stderr_text;
+}
+
+TEST(RpgkitCheck, UsageErrorsGiveStatusTwo) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  EXPECT_EQ(run_rpgkit(dir, {"check", "--help"}).status, 0);
+  EXPECT_EQ(run_rpgkit(dir, {"check"}).status, 2);
+  EXPECT_EQ(run_rpgkit(dir, {"check", "--data"}).status, 2);
+  EXPECT_EQ(run_rpgkit(dir, {"check", "--frobnicate", "BLANK"}).status, 2);
+  EXPECT_EQ(run_rpgkit(dir, {"check", "--data", dir.file("absent"), "BLANK"}).status, 2);
+  EXPECT_EQ(run_rpgkit(dir, {"check", "--data", dir.path(), "../BLANK"}).status, 2);
+}
+
+}  // namespace
