@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -19,6 +20,10 @@ void on_png_error(png_structp png, png_const_charp message) {
 }
 
 void on_png_warning(png_structp, png_const_charp) {}
+
+// Deflate packs at most 1032 bytes into one: a header that claims more pixel data than the
+// file could hold is refused before the pixels are allocated, not after gigabytes are.
+constexpr uintmax_t DEFLATE_MAX_RATIO = 1032;
 
 }  // namespace
 
@@ -58,6 +63,15 @@ bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& e
   if (colour_type != PNG_COLOR_TYPE_PALETTE) {
     png_destroy_read_struct(&png, &info, nullptr);
     error = path + ": not an indexed (palette) PNG";
+    return false;
+  }
+  std::error_code size_error;
+  const uintmax_t file_bytes = std::filesystem::file_size(path, size_error);
+  const uintmax_t data_bytes = uintmax_t(png_get_rowbytes(png, info)) * png_get_image_height(png, info);
+  if (!size_error && data_bytes > DEFLATE_MAX_RATIO * file_bytes) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = path + ": " + std::to_string(data_bytes) + " bytes of pixels cannot fit in a file of " +
+            std::to_string(file_bytes);
     return false;
   }
   if (bit_depth < 8) png_set_packing(png);
