@@ -20,11 +20,13 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 
 run_target() {
   local target="$1"
-  # New inputs go to the build folder; the seeds in the repository are only read.
+  # New inputs go to the build folder; the seeds and the past failures in the repository are
+  # only read.
   mkdir -p "$build/corpus/$target"
   "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="fuzz/crashes/$target-" \
-    "$build/corpus/$target" "fuzz/corpus/$target" >"$build/logs/$target.log" 2>&1
+    "$build/corpus/$target" "fuzz/corpus/$target" $(ls -d "tests/fuzz_regressions/$target" 2>/dev/null) \
+    >"$build/logs/$target.log" 2>&1
   echo $? >"$build/logs/$target.status"
 }
 
