@@ -115,8 +115,10 @@ std::vector<Fault> faults() {
       {"unclosed if", with_tlk("##0\n#if set flag(1)\nHi.\n" + tail + "#endif\nBye.\n"), "BLANK.TLK", 2,
        "#if without its #endif in section 0: when the condition fails, skipping runs past the section's end (line 4) "
        "and the section goes on with line 7, in section 1"},
-      {"unclosed if to the end", with_tlk(tail + "##0\n#if not flag(1)\nHi.\n"), "BLANK.TLK", 4,
-       "skipping runs past the section's end to the end of the file"},
+      {"unclosed if in the last section", with_tlk(tail + "##0\n#if not flag(1)\nHi.\n"), "BLANK.TLK", 4,
+       "#if without its #endif in section 0: when the condition fails, the rest of the file is skipped"},
+      {"unclosed if running to the end", with_tlk("##0\n#if not flag(1)\n" + tail), "BLANK.TLK", 2,
+       "skipping runs past the section's end (line 3) to the end of the file"},
       {"stray endif", with_tlk("##0\n#endif\n" + tail), "BLANK.TLK", 2, "#endif with no #if open in this section"},
       {"set flag without blank", with_tlk("##0\n#setflag(3)\n" + tail), "BLANK.TLK", 2,
        "matches no command: ignored; did you mean \"#set flag(\"?"},

@@ -33,13 +33,9 @@ struct DatReading {
   bool long_first_line = false;
 };
 
-bool ends_with_sign(const std::string& line) {
-  size_t end = line.find_last_not_of(" \t\n\v\f\r");
-  return end != std::string::npos && (line[end] == '+' || line[end] == '-');
-}
-
 // The records as the game's reader takes them, with the line each begins on: the same
-// translation and number reading, line by line (a number never spans a line break).
+// translation and number reading, line by line: a number never spans a line break, and a
+// failed number stops short of the end of its line, whose line feed is still unread.
 DatReading read_records(const std::string& name) {
   DatReading reading;
   std::string bytes;
@@ -69,7 +65,7 @@ DatReading read_records(const std::string& name) {
         pending = 0;
       }
     }
-    if (!numbers.at_end() || ends_with_sign(text)) {
+    if (!numbers.at_end()) {
       reading.stop_line = line;
       return reading;
     }

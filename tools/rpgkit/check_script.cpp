@@ -209,9 +209,14 @@ class ScriptCheck {
       if (count == 0) break;
     }
     if (j < end) return;
+    if (end == pieces.size()) {
+      warn(piece.line, "#if without its #endif in section " + std::to_string(section) +
+                           ": when the condition fails, the rest of the file is skipped");
+      return;
+    }
     std::string what = "#if without its #endif in section " + std::to_string(section) +
-                       ": when the condition fails, skipping runs past the section's end";
-    if (end < pieces.size()) what += " (line " + std::to_string(pieces[end].line) + ")";
+                       ": when the condition fails, skipping runs past the section's end (line " +
+                       std::to_string(pieces[end].line) + ")";
     if (j + 1 < pieces.size()) {
       what += " and the section goes on with line " + std::to_string(pieces[j + 1].line) + ", in section " +
               std::to_string(section_holding(j + 1));
