@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of every fuzz target into fuzz/corpus/<target>/: small hand-made
-files of each format, and the demo game's own data where it has been built (build/data) and
-its sources (assets/). Only files below MAX_BYTES are taken, to keep the corpus small."""
+files of each format, and the demo game's own data where it has been built (the data folder
+given as the argument, build/data by default) and its sources (assets/). Only files up to
+MAX_BYTES are taken, to keep the corpus small."""
 import os
 import struct
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
-MAX_BYTES = 24 * 1024
+MAX_BYTES = 40 * 1024
+DATA_FOLDER = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "data")
+DATA_FOLDERS = [DATA_FOLDER] + [os.path.join(ROOT, "assets", sub) for sub in ("", "maps", "portraits", "scripts")]
 # Where the data files of a target come from, by extension.
-DATA_FOLDERS = [os.path.join(ROOT, "build", "data"), os.path.join(ROOT, "assets"),
-                os.path.join(ROOT, "assets", "maps"), os.path.join(ROOT, "assets", "portraits")]
 TARGET_EXTENSIONS = {
     "palette": [".pal"], "sprite_bank": [".spr"], "raw_image": [".fce"], "map": [".map"],
     "actor_file": [".dat"], "latin_font": ["english.fnt"], "hangul_font": ["hangul.fnt"],
     "png": [".png"], "tmx": [".tmx"], "tmj": [".tmj"], "gpl": [".gpl"], "tlk_text": [".txt"],
+    "key_script": [".keys"], "recording": [".keys"],
     "pcx_image": [".pcx"], "pcx_screen": [".pcx"], "pcx_palette": [".pcx"],
 }
 
@@ -147,9 +149,10 @@ def main():
         found = dict(seeds)
         for name, data in data_files(TARGET_EXTENSIONS.get(target, [])):
             found["data-" + name] = data
-        if target == "talk":  # a scene's script, run from section 0
+        if target == "talk":  # a scene's script, run from each of the sections the target picks
             for name, data in data_files([".tlk"]):
-                found["data-" + name] = b"\0" + data
+                for section in range(4):
+                    found["data-%d-%s" % (section, name)] = bytes([section]) + data
         for name, data in found.items():
             with open(os.path.join(folder, name), "wb") as out:
                 out.write(data)

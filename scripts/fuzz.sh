@@ -18,13 +18,20 @@ mkdir -p fuzz/crashes "$build/logs"
 # Every input is written to a file and read back; a memory file system keeps that fast.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
+# The words of a text format, in fuzz/dict/FORMAT.dict.
+dictionary_of() {
+  local format="$1"
+  [ "$format" = recording ] && format=key_script
+  [ -f "fuzz/dict/$format.dict" ] && echo "-dict=fuzz/dict/$format.dict"
+}
+
 run_target() {
   local target="$1"
   # New inputs go to the build folder; the seeds and the past failures in the repository are
   # only read.
   mkdir -p "$build/corpus/$target"
   "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="fuzz/crashes/$target-" \
+    -close_fd_mask=3 -print_final_stats=1 $(dictionary_of "$target") -artifact_prefix="fuzz/crashes/$target-" \
     "$build/corpus/$target" "fuzz/corpus/$target" $(ls -d "tests/fuzz_regressions/$target" 2>/dev/null) \
     >"$build/logs/$target.log" 2>&1
   echo $? >"$build/logs/$target.status"
