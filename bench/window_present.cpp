@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int DAC_BYTES = 768;
 
 struct Picture {
   Picture() : frame(DISPLAY_BYTES), dac(DAC_BYTES) {

@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/indexed_png.h"
+#include "platform/display_picture.h"
 #include "platform/key_feed.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int DAC_BYTES = 768;
 constexpr uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325ull;
 constexpr uint64_t FNV_PRIME = 0x100000001b3ull;
 
@@ -18,9 +17,6 @@ uint64_t fnv1a(uint64_t hash, const uint8_t* bytes, int count) {
   for (int i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * FNV_PRIME;
   return hash;
 }
-
-// Spreads a 6-bit component over 0..255 so 63 becomes 255.
-uint8_t eight_bit(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
 
 }  // namespace
 
@@ -39,12 +35,7 @@ void HeadlessBackend::present(const uint8_t* frame, const uint8_t* dac) {
 }
 
 void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
-  IndexedPng image;
-  image.width = DISPLAY_WIDTH;
-  image.height = DISPLAY_HEIGHT;
-  image.pixels.assign(frame, frame + DISPLAY_BYTES);
-  image.palette_rgb.resize(DAC_BYTES);
-  for (int i = 0; i < DAC_BYTES; ++i) image.palette_rgb[i] = eight_bit(dac[i]);
+  IndexedPng image = display_picture(frame, dac);
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06ld.png", presents_);
   std::string error;

@@ -31,6 +31,7 @@ void dac_read_index(uint8_t index);
 void dac_write_data(uint8_t value);
 uint8_t dac_read_data();
 // The 256 x 3 registers as they stand, for backends that turn them into display colours.
+constexpr int DAC_BYTES = 768;
 const uint8_t* dac_registers();
 
 // Keyboard: the backend turns key presses and releases into PC set-1 scan bytes (make codes

@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/indexed_png.h"
+#include "platform/display_picture.h"
 #include "platform/key_feed.h"
 #include "platform/platform.h"
 #include "platform/sdl_keymap.h"
@@ -24,13 +24,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int MODE_13H_REFRESH_HZ = 70;
 constexpr Clock::duration PRESENT_INTERVAL =
     std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / MODE_13H_REFRESH_HZ;
-constexpr int DAC_BYTES = 768;
 constexpr int COLOURS = 256;
 constexpr int MAX_SCREENSHOT_NUMBER = 9999;
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
-
-// Spreads a 6-bit component over 0..255 so 63 becomes 255.
-uint8_t eight_bit(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
 
 // True for a renderer that draws on a graphics card. A render-driver hint can hand back the
 // software renderer even when acceleration was asked for, and OpenGL may be a software
@@ -369,12 +365,7 @@ void SdlBackend::toggle_fullscreen() {
 }
 
 void SdlBackend::save_screenshot() const {
-  IndexedPng image;
-  image.width = DISPLAY_WIDTH;
-  image.height = DISPLAY_HEIGHT;
-  image.pixels.assign(shown_frame_, shown_frame_ + DISPLAY_BYTES);
-  image.palette_rgb.resize(DAC_BYTES);
-  for (int i = 0; i < DAC_BYTES; ++i) image.palette_rgb[i] = eight_bit(shown_dac_[i]);
+  IndexedPng image = display_picture(shown_frame_, shown_dac_);
   for (int number = 1; number <= MAX_SCREENSHOT_NUMBER; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "rpg-%04d.png", number);
