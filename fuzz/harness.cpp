@@ -22,8 +22,11 @@
 #include "video/frames.h"
 #include "video/image.h"
 #include "video/palette.h"
+#include "world/actor_drawing.h"
 #include "world/actors.h"
 #include "world/map.h"
+#include "world/movement.h"
+#include "world/wandering.h"
 
 namespace {
 
@@ -55,6 +58,9 @@ void write_file(const char* name, const void* data, size_t size) {
   if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
 }
+
+// Enough presents for the wandering characters' next tick.
+constexpr int32_t WANDER_PRESENTS = 1000;
 
 void write_file(const char* name, const std::string& bytes) { write_file(name, bytes.data(), bytes.size()); }
 
@@ -114,31 +120,6 @@ void feed_hangul_font(const uint8_t* data, size_t size) {
   load_hangul_font("HANGUL.FNT");
 }
 
-// The map layers stay with the current map until the next load replaces them.
-void feed_map(const uint8_t* data, size_t size) {
-  write_input("FUZZ.MAP", data, size);
-  load_map_file("FUZZ.MAP");
-}
-
-void feed_actor_file(const uint8_t* data, size_t size) {
-  write_input("FUZZ.DAT", data, size);
-  load_actor_file("FUZZ.DAT");
-}
-
-void feed_png(const uint8_t* data, size_t size) {
-  write_input("fuzz.png", data, size);
-  IndexedPng image;
-  std::string error;
-  read_indexed_png(scratch_path("fuzz.png"), image, error);
-}
-
-void feed_key_script(const uint8_t* data, size_t size) {
-  write_input("keys.txt", data, size);
-  KeyScript script;
-  std::string error;
-  load_key_script(scratch_path("keys.txt"), script, error);
-}
-
 std::string map_bytes(uint16_t width, uint16_t height) {
   std::string bytes(MAP_HEADER_BYTES, '\0');
   for (uint16_t value : {width, height}) {
@@ -166,15 +147,9 @@ Image* filled_image(uint16_t width, uint16_t height, uint8_t colour) {
   return image;
 }
 
-// Presents and key events a fuzzed talk may use up: enough for a few pages, bounded so that
-// every input ends quickly.
-constexpr long TALK_MAX_PRESENTS = 1500;
-constexpr int TALK_KEY_EVENTS = 40;
-constexpr int TALK_SECTIONS = 4;
-
 // The fixed scene "S": a 20 x 13 map of one tile, the player and one character with sprites,
 // the three portraits, and fonts left blank. Made once per process.
-void need_talk_scene() {
+void need_scene() {
   static bool made = false;
   if (made) return;
   made = true;
@@ -189,6 +164,57 @@ void need_talk_scene() {
   for (int i = 0; i < 8; ++i) sprite_bank[i] = filled_image(16, 24, uint8_t(100 + i));
   sprite_count = 8;
 }
+
+// What the game does with a scene once it is loaded: draw it, let the characters wander and
+// the player try a step each way.
+void play_scene() {
+  game_srand(1);
+  for (int16_t n = 0; n < actor_count && n < ACTOR_CAPACITY; ++n) centre_camera_on(n);
+  draw_map();
+  draw_actors();
+  npc_timer = WANDER_PRESENTS;
+  tick_actors();
+  for (void (*step)() : {move_player_up, move_player_down, move_player_left, move_player_right}) step();
+  draw_map();
+  draw_actors();
+}
+
+// The map layers stay with the current map until the next load replaces them.
+void feed_map(const uint8_t* data, size_t size) {
+  need_scene();
+  write_input("FUZZ.MAP", data, size);
+  if (!load_map_file("FUZZ.MAP")) return;
+  if (!load_actor_file("S.DAT")) std::abort();
+  set_camera(INT16_MAX, INT16_MAX);
+  play_scene();
+}
+
+void feed_actor_file(const uint8_t* data, size_t size) {
+  need_scene();
+  write_input("FUZZ.DAT", data, size);
+  if (!load_map_file("S.MAP")) std::abort();
+  if (load_actor_file("FUZZ.DAT")) play_scene();
+}
+
+void feed_png(const uint8_t* data, size_t size) {
+  write_input("fuzz.png", data, size);
+  IndexedPng image;
+  std::string error;
+  read_indexed_png(scratch_path("fuzz.png"), image, error);
+}
+
+void feed_key_script(const uint8_t* data, size_t size) {
+  write_input("keys.txt", data, size);
+  KeyScript script;
+  std::string error;
+  load_key_script(scratch_path("keys.txt"), script, error);
+}
+
+// Presents and key events a fuzzed talk may use up: enough for a few pages, bounded so that
+// every input ends quickly.
+constexpr long TALK_MAX_PRESENTS = 1500;
+constexpr int TALK_KEY_EVENTS = 40;
+constexpr int TALK_SECTIONS = 4;
 
 // Every blocking wait gets Enter at once; Enter stays held, so a caption's wait passes too.
 const std::vector<KeyEvent>& talk_keys() {
@@ -206,7 +232,7 @@ const std::vector<KeyEvent>& talk_keys() {
 // The first byte picks the section; the rest is the scene's talk script.
 void feed_talk(const uint8_t* data, size_t size) {
   if (size == 0) return;
-  need_talk_scene();
+  need_scene();
   write_input("S.TLK", data + 1, size - 1);
   key_feed().start_script(talk_keys());
   key_feed().set_max_presents(TALK_MAX_PRESENTS);
@@ -217,6 +243,9 @@ void feed_talk(const uint8_t* data, size_t size) {
   centre_camera_on(0);
   run_talk(int16_t(data[0] % TALK_SECTIONS));
   remove_keyboard();
+  // The game loop draws the scene the talk left behind, camera and facings as it set them.
+  draw_map();
+  draw_actors();
 }
 
 // Polls, presents and waits, as a game run makes them, until the replay is used up.
