@@ -56,6 +56,16 @@ void shade_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   Span rows = clip_span(y1, y2, FRAME_HEIGHT);
   for (int y = rows.first; y <= rows.last; ++y) {
     uint8_t* row = pixel_at(0, y);
-    for (int x = columns.first; x <= columns.last; ++x) row[x] = shade_table[row[x]];
+    int x = columns.first;
+    // Eight pixels at a time: one load and one store for eight table look-ups.
+    for (; x + 8 <= columns.last + 1; x += 8) {
+      uint64_t pixels;
+      std::memcpy(&pixels, row + x, sizeof pixels);
+      uint64_t shaded = 0;
+      for (int k = 0; k < 8; ++k)
+        shaded |= uint64_t(shade_table[(pixels >> (8 * k)) & 0xFF]) << (8 * k);
+      std::memcpy(row + x, &shaded, sizeof shaded);
+    }
+    for (; x <= columns.last; ++x) row[x] = shade_table[row[x]];
   }
 }

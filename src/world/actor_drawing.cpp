@@ -1,6 +1,8 @@
 // Characters in depth order, each followed by the map cells that stand in front of it.
 #include "world/actor_drawing.h"
 
+#include <utility>
+
 #include "video/blit.h"
 #include "world/actors.h"
 #include "world/map.h"
@@ -63,16 +65,21 @@ void draw_actor(int16_t n) {
 
 void draw_actors() {
   int16_t list[ACTOR_CAPACITY];
+  // Each entry's y rides along with it, so the sort compares without looking into the table.
+  int16_t ys[ACTOR_CAPACITY];
   int k = 0;
-  for (int16_t n = 0; n < actor_count && n < ACTOR_CAPACITY; ++n)
-    if (actors[n].active) list[k++] = n;
+  for (int16_t n = 0; n < actor_count && n < ACTOR_CAPACITY; ++n) {
+    if (actors[n].active) {
+      list[k] = n;
+      ys[k++] = actors[n].y;
+    }
+  }
   // The plain exchange sort: its order among equal y is part of the picture.
   for (int i = 0; i + 1 < k; ++i) {
     for (int j = i + 1; j < k; ++j) {
-      if (actors[list[i]].y > actors[list[j]].y) {
-        int16_t swap = list[i];
-        list[i] = list[j];
-        list[j] = swap;
+      if (ys[i] > ys[j]) {
+        std::swap(list[i], list[j]);
+        std::swap(ys[i], ys[j]);
       }
     }
   }
