@@ -98,10 +98,16 @@ ActorRecord actor_record(const TiledMap& map, const TiledObject& object, const s
   // A tile object's y is its bottom edge; every other object's is its top.
   const double centre_x = object.x + object.width / 2;
   const double centre_y = object.is_tile ? object.y - object.height / 2 : object.y + object.height / 2;
-  const long col = long(std::floor(centre_x / map.tile_width));
-  const long row = long(std::floor(centre_y / map.tile_height));
-  if (std::abs(col) > ACTOR_CELL_LIMIT || std::abs(row) > ACTOR_CELL_LIMIT)
-    fail_at(file, object.line, where + "cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is too far out");
+  const double cell_x = std::floor(centre_x / map.tile_width);
+  const double cell_y = std::floor(centre_y / map.tile_height);
+  // Tested before the conversion: a huge or NaN coordinate has no long to become.
+  if (!(std::fabs(cell_x) <= ACTOR_CELL_LIMIT) || !(std::fabs(cell_y) <= ACTOR_CELL_LIMIT)) {
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "cell (%.0f, %.0f)", cell_x, cell_y);
+    fail_at(file, object.line, where + cell + " is too far out");
+  }
+  const long col = long(cell_x);
+  const long row = long(cell_y);
   return {number,
           col,
           row,
