@@ -611,6 +611,22 @@ void rug(std::vector<Canvas>& out) {
   cut(out, ground, pic, 3, 2, {});
 }
 
+Canvas crops() {
+  Canvas c(S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) c.put(x, y, y % 8 == 7 ? SAND + 3 : (noise(x, y, 50) < 60 ? WOOD + 5 : WOOD + 6));
+  for (int k = 0; k < 4; ++k) {
+    double cx = 4 + (k % 2) * 8, cy = 3.5 + (k / 2) * 8;
+    Canvas leaf(S, S);
+    leaf.ellipse(cx, cy, 3.2, 2.6, GRASS + 10);
+    leaf.ellipse(cx - 0.5, cy - 0.5, 1.6, 1.2, GRASS + 13);
+    leaf.put(int(cx) + 1, int(cy) + 1, GRASS + 7);
+    leaf.outline(GRASS + 3);
+    c.blit(leaf, 0, 0);
+  }
+  return c;
+}
+
 }  // namespace
 
 Sheet draw_tiles() {
@@ -655,6 +671,7 @@ Sheet draw_tiles() {
   fireplace(t);
   t.push_back(plant());
   rug(t);
+  t.push_back(crops());
   t.push_back(Canvas(S, S, BLACK));
   return s;
 }

@@ -37,8 +37,9 @@ enum TileIndex {
   T_FIREPLACE = 122,    // 1 x 2, on the back wall
   T_PLANT = 124,
   T_RUG = 125,          // 3 x 2
-  T_BLACK = 131,
-  TILE_COUNT = 132
+  T_CROPS = 131,        // cabbages on tilled soil
+  T_BLACK = 132,
+  TILE_COUNT = 133
 };
 
 Sheet draw_tiles();
