@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "images/raw_image.h"
 #include "input/keyboard.h"
@@ -270,10 +271,9 @@ bool load_map(const char* name) {
   scene_file_name(map_file, name, ".MAP");
   scene_file_name(actor_file, name, ".DAT");
 
-  // The map is replaced first, so a missing actor file must be found before that.
-  FILE* actor_check = open_data_file(actor_file);
-  if (!actor_check) return false;
-  std::fclose(actor_check);
+  // The map is replaced first, so an actor file that cannot be read must be found before that.
+  std::string actor_bytes;
+  if (!read_data_file(actor_file, actor_bytes)) return false;
   if (!load_map_file(map_file)) return false;
   if (name != current_map) std::snprintf(current_map, sizeof current_map, "%s", name);
   ++scene_loads;

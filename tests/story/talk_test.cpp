@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -286,7 +287,10 @@ TEST_F(TalkTest, SceneChangeKeepsTheNameAsWrittenAndRunsTheNewScript) {
 TEST_F(TalkTest, BrokenSceneChangeLeavesMapActorsAndNameAsTheyWere) {
   dir.write("NOACTORS.MAP", map_file(30, 20));
   dir.write("NOMAP.DAT", actor_file({"0 1 1 -1 1 0 0"}));
-  for (const char* name : {"NOPE", "NOACTORS", "NOMAP"}) {
+  // An actor file that opens but cannot be read.
+  dir.write("DIRDAT.MAP", map_file(30, 20));
+  std::filesystem::create_directory(dir.file("DIRDAT.DAT"));
+  for (const char* name : {"NOPE", "NOACTORS", "NOMAP", "DIRDAT"}) {
     SCOPED_TRACE(name);
     testing::internal::CaptureStderr();
     run_in_town(std::string("##1\n#map ") + name + "\n#set flag(10)\n", 1);
