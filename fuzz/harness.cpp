@@ -174,6 +174,8 @@ void play_scene() {
   draw_actors();
   npc_timer = WANDER_PRESENTS;
   tick_actors();
+  // The fast walk: half the presents per step, the same collisions.
+  scroll_speed = 2;
   for (void (*step)() : {move_player_up, move_player_down, move_player_left, move_player_right}) step();
   draw_map();
   draw_actors();
