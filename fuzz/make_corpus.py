@@ -17,7 +17,8 @@ TARGET_EXTENSIONS = {
     "palette": [".pal"], "sprite_bank": [".spr"], "raw_image": [".fce"], "map": [".map"],
     "actor_file": [".dat"], "latin_font": ["english.fnt"], "hangul_font": ["hangul.fnt"],
     "png": [".png"], "tmx": [".tmx"], "tmj": [".tmj"], "gpl": [".gpl"], "tlk_text": [".txt"],
-    "key_script": [".keys"], "recording": [".keys"],
+    "key_script": [".keys"], "recording": [".keys"], "tlk_johab": [".tlk"], "check_tlk": [".tlk"],
+    "map_export": [".map"], "spr_export": [".spr"], "fce_export": [".fce"],
     "pcx_image": [".pcx"], "pcx_screen": [".pcx"], "pcx_palette": [".pcx"],
 }
 
@@ -128,6 +129,12 @@ HAND_MADE["key_script"].update(HAND_MADE["recording"])
 for shared in ("pcx_screen", "pcx_palette"):
     HAND_MADE[shared] = HAND_MADE["pcx_image"]
 HAND_MADE["png"] = {}
+# The tool's readers of the game's own files start from the engine's seeds of the same format.
+HAND_MADE["map_export"] = HAND_MADE["map"]
+HAND_MADE["spr_export"] = HAND_MADE["sprite_bank"]
+HAND_MADE["fce_export"] = HAND_MADE["raw_image"]
+HAND_MADE["tlk_johab"] = {name: data[1:] for name, data in HAND_MADE["talk"].items()}
+HAND_MADE["check_tlk"] = HAND_MADE["tlk_johab"]
 
 
 def data_files(extensions):

@@ -8,30 +8,36 @@
 
 struct RpgkitFeed {
   const char* target;
-  const char* command;
-  const char* input_name;   // the input is written under this name, so its extension selects the reader
-  const char* output_name;
-  bool with_actors;         // map build: the .DAT as well, so the actors layer is read
+  const char* input_name;  // the input is written under this name: its extension selects the reader
+  // The words after "rpgkit"; a leading "@" stands for the scratch folder.
+  std::vector<const char*> words;
 };
 
-inline const RpgkitFeed rpgkit_feeds[] = {
-    {"tmx", "map", "fuzz.tmx", "OUT.MAP", true},
-    {"tmj", "map", "fuzz.tmj", "OUT.MAP", true},
-    {"gpl", "pal", "fuzz.gpl", "RPG.PAL", false},
-    {"tlk_text", "tlk", "fuzz.txt", "OUT.TLK", false},
-};
+inline const std::vector<RpgkitFeed>& rpgkit_feeds() {
+  static const std::vector<RpgkitFeed> feeds = {
+      {"tmx", "fuzz.tmx", {"map", "build", "@/fuzz.tmx", "-o", "@/OUT.MAP", "--dat", "@/OUT.DAT"}},
+      {"tmj", "fuzz.tmj", {"map", "build", "@/fuzz.tmj", "-o", "@/OUT.MAP", "--dat", "@/OUT.DAT"}},
+      {"gpl", "fuzz.gpl", {"pal", "build", "@/fuzz.gpl", "-o", "@/RPG.PAL"}},
+      {"tlk_text", "fuzz.txt", {"tlk", "build", "@/fuzz.txt", "-o", "@/OUT.TLK"}},
+      {"tlk_johab", "FUZZ.TLK", {"tlk", "export", "@/FUZZ.TLK", "-o", "@/out.txt"}},
+      {"map_export", "FUZZ.MAP", {"map", "export", "@/FUZZ.MAP", "-o", "@/out.tmx"}},
+      {"spr_export", "FUZZ.SPR", {"spr", "export", "@/FUZZ.SPR", "-o", "@/bank"}},
+      {"fce_export", "FUZZ.FCE", {"fce", "export", "@/FUZZ.FCE", "-o", "@/out.png"}},
+      // The script checker on a scene that has only its talk script.
+      {"check_tlk", "S.TLK", {"check", "--data", "@", "S"}},
+  };
+  return feeds;
+}
 
 inline const RpgkitFeed* rpgkit_feed(const char* target) {
-  for (const RpgkitFeed& feed : rpgkit_feeds) {
+  for (const RpgkitFeed& feed : rpgkit_feeds()) {
     if (!std::strcmp(feed.target, target)) return &feed;
   }
   return nullptr;
 }
 
-// "COMMAND build FOLDER/INPUT -o FOLDER/OUTPUT [--dat FOLDER/OUT.DAT]".
 inline std::vector<std::string> rpgkit_words(const RpgkitFeed& feed, const std::string& folder) {
-  std::vector<std::string> words = {feed.command, "build", folder + "/" + feed.input_name, "-o",
-                                    folder + "/" + feed.output_name};
-  if (feed.with_actors) words.insert(words.end(), {"--dat", folder + "/OUT.DAT"});
+  std::vector<std::string> words;
+  for (const char* word : feed.words) words.push_back(word[0] == '@' ? folder + (word + 1) : word);
   return words;
 }

@@ -37,7 +37,7 @@ RegisterCommand::RegisterCommand(RpgkitCommand command) { commands().push_back(c
 void feed_rpgkit(const RpgkitFeed& feed, const uint8_t* data, size_t size) {
   static ScratchFolder folder;
   std::vector<std::string> words = rpgkit_words(feed, folder.path);
-  FILE* file = std::fopen(words[2].c_str(), "wb");
+  FILE* file = std::fopen((folder.path + "/" + feed.input_name).c_str(), "wb");
   if (!file) std::abort();
   if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
