@@ -15,7 +15,7 @@ void head(Canvas& c, const Character& who, Dir d) {
   uint8_t h = who.hair, hs = shade(who.hair, -2), hd = shade(who.hair, -4);
   auto hair_px = [&](int x, int y) {
     if (c.get(x, y) == CLEAR) return;
-    c.put(x, y, x > cx + 1 ? hs : (y <= 3 && x < cx ? h : h));
+    c.put(x, y, x > cx + 1 ? hs : h);  // the shaded side away from the light
   };
   if (who.hair_style == Hair::Hat) {
     c.hline(1, 14, 5, h);
@@ -78,7 +78,6 @@ void head(Canvas& c, const Character& who, Dir d) {
   if (d == DOWN) {
     c.vline(5, 7, 8, INK);
     c.vline(10, 7, 8, INK);
-    c.put(5, 7, INK);
     c.put(4, 9, shade(who.skin, -1));
     c.put(11, 9, shade(who.skin, -3));
     c.hline(7, 8, 10, shade(who.skin, -5));
@@ -106,7 +105,7 @@ void head(Canvas& c, const Character& who, Dir d) {
 void body(Canvas& c, const Character& who, Dir d, int step) {
   uint8_t cl = who.cloth, cs = shade(who.cloth, -2), cd = shade(who.cloth, -4);
   uint8_t lg = who.legs, ls = shade(who.legs, -2);
-  uint8_t shoe = WOOD + 3;
+  const uint8_t shoe = WOOD + 3;
   bool long_skirt = who.clothes == Clothes::Robe || who.clothes == Clothes::Dress;
   if (d == LEFT) {
     // Profile: legs apart on step 0, together on step 1; one arm swings.

@@ -12,8 +12,10 @@ void grass(Canvas& c, int ox, int oy, int salt) {
     for (int x = 0; x < c.width; ++x) {
       int n = noise(x + ox, y + oy, salt);
       uint8_t g = GRASS + 8;
-      if (n < 40) g = GRASS + 7;
-      else if (n > 225) g = GRASS + 9;
+      int m = noise((x + ox) / 4, (y + oy) / 4, salt + 99);  // broad patches, lighter and darker
+      if (m < 70) g = GRASS + 7;
+      if (n < 26) g = uint8_t(g - 1);
+      else if (n > 236) g = uint8_t(g + 1);
       c.put(x, y, g);
     }
   for (int k = 0; k < 5; ++k) {
@@ -245,8 +247,8 @@ void house(std::vector<Canvas>& out, uint8_t roof) {
     pic.put(inset, y, roof + 2);
     pic.put(W - 1 - inset, y, roof + 2);
   }
-  pic.hline(16, W - 17, 0, roof + 13);
-  pic.hline(16, W - 17, 1, roof + 11);
+  pic.hline(16, W - 17, 0, roof + 3);
+  pic.hline(16, W - 17, 1, roof + 12);
   pic.hline(0, W - 1, EAVE, roof + 2);
   pic.hline(0, W - 1, EAVE - 1, roof + 4);
   // Wall: plaster between dark beams, a stone footing, the eave's shadow at the top.
@@ -432,20 +434,23 @@ Canvas floor_tile(int salt) {
   return c;
 }
 
-Canvas wall_upper(bool window) {
+Canvas wall_upper(bool window, bool beam) {
   Canvas c(S, S);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) c.put(x, y, noise(x, y, 33) < 40 ? SAND + 11 : SAND + 12);
-  c.hline(0, 15, 0, WOOD + 3);
-  c.hline(0, 15, 1, WOOD + 6);
-  c.hline(0, 15, 2, WOOD + 4);
+  if (beam) {
+    c.rect(0, 0, 15, 3, WOOD + 3);
+    c.hline(0, 15, 1, WOOD + 6);
+    c.hline(0, 15, 4, SAND + 8);
+  }
   if (window) {
-    c.rect(3, 4, 12, 15, WOOD + 3);
-    for (int y = 5; y <= 15; ++y)
-      for (int x = 4; x <= 11; ++x) c.put(x, y, y < 9 ? SKY : (y < 12 ? WATER + 10 : GRASS + 9));
-    c.vline(7, 5, 15, WOOD + 6);
-    c.hline(4, 11, 10, WOOD + 6);
-    c.put(5, 6, WHITE);
+    c.rect(3, 2, 12, 15, WOOD + 3);
+    for (int y = 3; y <= 14; ++y)
+      for (int x = 4; x <= 11; ++x) c.put(x, y, y < 8 ? SKY : (y < 11 ? WATER + 10 : GRASS + 9));
+    c.vline(7, 3, 14, WOOD + 6);
+    c.hline(4, 11, 8, WOOD + 6);
+    c.put(5, 4, WHITE);
+    c.hline(2, 13, 15, WOOD + 8);
   }
   return c;
 }
@@ -578,7 +583,7 @@ void fireplace(std::vector<Canvas>& out) {
   pic.ellipse(7.5, 30.5, 1.5, 1.5, WHITE);
   pic.hline(3, 12, 31, WOOD + 3);
   Canvas ground(S, 2 * S);
-  ground.blit(wall_upper(false), 0, 0);
+  ground.blit(wall_upper(false, false), 0, 0);
   ground.blit(wall_lower(), 0, S);
   cut(out, ground, pic, 1, 2, {});
 }
@@ -611,6 +616,17 @@ void rug(std::vector<Canvas>& out) {
   cut(out, ground, pic, 3, 2, {});
 }
 
+// The chimney breast above the fireplace, stone under the ceiling beam.
+Canvas chimney() {
+  Canvas c = wall_upper(false, true);
+  for (int y = 0; y < S; ++y)
+    for (int x = 1; x < 15; ++x) c.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 7 : STONE + 9);
+  for (int y = 2; y < S; y += 3) c.hline(1, 14, y, STONE + 4);
+  c.vline(1, 0, 15, STONE + 11);
+  c.vline(14, 0, 15, STONE + 4);
+  return c;
+}
+
 Canvas crops() {
   Canvas c(S, S);
   for (int y = 0; y < S; ++y)
@@ -634,8 +650,7 @@ Sheet draw_tiles() {
   std::vector<Canvas>& t = s.cells;
   for (int k = 0; k < 4; ++k) {
     Canvas g = grass_tile(k);
-    if (k == 1) for (int i = 0; i < 3; ++i) g.put(3 + i * 5, 4 + i * 4, GRASS + 12);
-    if (k == 3) g.dither(4, 6, 9, 9, GRASS + 7, GRASS + 6);
+    if (k == 1) for (int i = 0; i < 2; ++i) g.put(4 + i * 7, 4 + i * 6, GRASS + 11);
     t.push_back(g);
   }
   t.push_back(flowers(RED + 10, RED + 12));
@@ -658,8 +673,8 @@ Sheet draw_tiles() {
   well(t);
   t.push_back(floor_tile(0));
   t.push_back(floor_tile(1));
-  t.push_back(wall_upper(false));
-  t.push_back(wall_upper(true));
+  t.push_back(wall_upper(false, true));
+  t.push_back(wall_upper(true, false));
   t.push_back(wall_lower());
   t.push_back(shelf());
   t.push_back(wall_side());
@@ -672,6 +687,8 @@ Sheet draw_tiles() {
   t.push_back(plant());
   rug(t);
   t.push_back(crops());
+  t.push_back(wall_upper(false, false));
+  t.push_back(chimney());
   t.push_back(Canvas(S, S, BLACK));
   return s;
 }

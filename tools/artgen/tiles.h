@@ -24,7 +24,7 @@ enum TileIndex {
   T_CRATE = 103,
   T_WELL = 104,         // 2 x 2
   T_FLOOR = 108,        // 2 variants
-  T_WALL_UPPER = 110,
+  T_WALL_UPPER = 110,   // under the ceiling beam
   T_WALL_WINDOW = 111,
   T_WALL_LOWER = 112,
   T_SHELF = 113,
@@ -38,8 +38,10 @@ enum TileIndex {
   T_PLANT = 124,
   T_RUG = 125,          // 3 x 2
   T_CROPS = 131,        // cabbages on tilled soil
-  T_BLACK = 132,
-  TILE_COUNT = 133
+  T_WALL_PLAIN = 132,
+  T_CHIMNEY = 133,
+  T_BLACK = 134,
+  TILE_COUNT = 135
 };
 
 Sheet draw_tiles();
