@@ -14,6 +14,7 @@
 #include "platform/headless_backend.h"
 #include "platform/key_feed.h"
 #include "platform/key_script.h"
+#include "platform/monkey_input.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
 
@@ -26,6 +27,10 @@ constexpr unsigned long CALENDAR_SEED_MASK = 0xFFFF;
 
 PlatformOptions options;
 long seed_override = -1;
+// --monkey SEED and --monkey-esc live here, as they only choose where key events come from.
+long monkey_seed = -1;
+bool monkey_esc = false;
+std::unique_ptr<MonkeyInput> monkey;
 std::unique_ptr<Backend> installed_backend;
 
 const char USAGE[] =
@@ -36,6 +41,8 @@ const char USAGE[] =
     "  --record FILE       write every key event the game lets in to FILE\n"
     "  --replay FILE       replay a recording: its seed and its key events\n"
     "  --max-presents N    end the run (exit status 4) after N presents\n"
+    "  --monkey SEED       random key input from SEED, after the --input script if any\n"
+    "  --monkey-esc        let the random input press Esc too\n"
     "  --headless          run without a window (key events only from a script)\n"
     "  --frames DIR        headless: write presented frames to DIR/frame-NNNNNN.png\n"
     "  --shot N,M,...      headless: write only these presents (needs --frames)\n"
@@ -124,6 +131,11 @@ bool parse_options(int argc, char** argv) {
       options.replay_file = take_value();
     } else if (option == "--max-presents") {
       options.max_presents = long(number_option(option, take_value(), 1, 0x7FFFFFFF));
+    } else if (option == "--monkey") {
+      monkey_seed = long(number_option(option, take_value(), 0, MAX_SEED));
+    } else if (option == "--monkey-esc") {
+      no_value();
+      monkey_esc = true;
     } else if (option == "--frames") {
       options.frames_dir = take_value();
     } else if (option == "--shot") {
@@ -157,6 +169,7 @@ void check_combinations() {
     if (!options.frames_dir.empty()) throw UsageError{"--frames needs --headless"};
     if (options.hash_frames) throw UsageError{"--hash needs --headless"};
   }
+  if (monkey_esc && monkey_seed < 0) throw UsageError{"--monkey-esc needs --monkey"};
   if (!options.shot_list.empty() && options.frames_dir.empty()) {
     throw UsageError{"--shot needs --frames"};
   }
@@ -170,7 +183,7 @@ void start_key_feed() {
   const std::string& script_file =
       options.replay_file.empty() ? options.input_file : options.replay_file;
   seed_override = options.seed;
-  if (!script_file.empty() || options.headless) {
+  if (!script_file.empty() || options.headless || monkey_seed >= 0) {
     // Headless without a script runs an empty one: the first wait for a key ends the run.
     KeyScript script;
     std::string error;
@@ -179,6 +192,10 @@ void start_key_feed() {
     }
     if (seed_override < 0) seed_override = script.seed;
     key_feed().start_script(script.events);
+    if (monkey_seed >= 0) {
+      monkey = std::make_unique<MonkeyInput>(uint32_t(monkey_seed), monkey_esc);
+      key_feed().set_event_source([] { return monkey->next_event(); });
+    }
   } else {
     key_feed().start_live();
   }
@@ -223,6 +240,8 @@ long platform_seed_override() { return seed_override; }
 bool start_platform(int argc, char** argv, int* exit_status) {
   options = PlatformOptions();
   seed_override = -1;
+  monkey_seed = -1;
+  monkey_esc = false;
   *exit_status = 0;
   try {
     if (parse_options(argc, argv)) return false;

@@ -38,6 +38,7 @@ void KeyFeed::reset() {
   quit = false;
   exit_status = 0;
   events_.clear();
+  source_ = nullptr;
   next_ = 0;
   presents_ = 0;
   polls_ = 0;
@@ -108,7 +109,7 @@ void KeyFeed::at_poll() {
 bool KeyFeed::jump_to_next_event() {
   if (!scripted_) return false;
   if (quit) return true;
-  if (next_ >= events_.size()) {
+  if (!has_next_event()) {
     request_quit(3, "input script ended");
     return true;
   }
@@ -130,7 +131,7 @@ void KeyFeed::wait_for_live_key() {
 }
 
 void KeyFeed::at_loop_pass() {
-  if (!scripted_ || quit || next_ < events_.size()) return;
+  if (!scripted_ || quit || has_next_event()) return;
   // A final Esc press ends the game the normal way: the pass that sees it comes first.
   if (last_event_pressed_esc_ && !loop_pass_after_esc_) {
     loop_pass_after_esc_ = true;
@@ -141,8 +142,18 @@ void KeyFeed::at_loop_pass() {
 
 void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
 
-bool KeyFeed::next_is_due() const {
-  if (next_ >= events_.size()) return false;
+bool KeyFeed::has_next_event() {
+  if (next_ < events_.size()) return true;
+  if (!source_) return false;
+  // Delivered events are dropped, so an endless run holds one event, not all of them.
+  events_.clear();
+  next_ = 0;
+  events_.push_back(source_());
+  return true;
+}
+
+bool KeyFeed::next_is_due() {
+  if (!has_next_event()) return false;
   const KeyEvent& event = events_[next_];
   switch (event.kind) {
     case KEY_AT_PRESENT:
@@ -171,7 +182,7 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
     repeat_code_ = -1;
   }
   apply_settings();
-  last_event_pressed_esc_ = next_ >= events_.size() && scan_byte == ESC_CODE;
+  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == ESC_CODE;
   deliver(scan_byte, taken_by_wait);
 }
 

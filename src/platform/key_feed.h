@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_script.h"
@@ -17,6 +19,9 @@ class KeyFeed {
   // script, so a wait for a key ends the run instead of hanging.
   void start_script(const std::vector<KeyEvent>& events);
   void start_live();
+  // Endless input after the script's own events (--monkey): asked for one event whenever the
+  // script has none left, so waits and loop passes never find it ended.
+  void set_event_source(std::function<KeyEvent()> source) { source_ = std::move(source); }
   // Records every delivered event from here on; false with error set when the file cannot be
   // written. The recording starts with "repeat off" and the seed.
   bool start_recording(const std::string& path, unsigned seed, std::string& error);
@@ -51,7 +56,8 @@ class KeyFeed {
   static constexpr int64_t VIRTUAL_UNITS_PER_MS = 70;
 
   void reset();
-  bool next_is_due() const;
+  bool has_next_event();
+  bool next_is_due();
   void deliver_next(bool taken_by_wait);
   void let_due_events_in();
   void let_repeats_in();
@@ -60,6 +66,7 @@ class KeyFeed {
   void record(uint8_t scan_byte, bool taken_by_wait);
 
   std::vector<KeyEvent> events_;
+  std::function<KeyEvent()> source_;
   size_t next_ = 0;
   bool scripted_ = true;
   long presents_ = 0;
