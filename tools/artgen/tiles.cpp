@@ -234,7 +234,7 @@ void house(std::vector<Canvas>& out, uint8_t roof) {
   for (int y = 0; y <= EAVE; ++y) {
     int inset = (EAVE - y) * 16 / EAVE;
     for (int x = inset; x < W - inset; ++x) {
-      bool left = x < 16 && x - inset < (16 - inset), right = x >= W - 16 && W - 1 - x - inset < (16 - inset);
+      bool left = x < 16, right = x >= W - 16;  // the hipped ends, lit and in shade
       uint8_t c = roof + 8;
       if (left) c = roof + 10;
       if (right) c = roof + 5;
@@ -309,13 +309,8 @@ Canvas fence(bool keyed) {
   }
   f.hline(0, 15, 10, WOOD + 4);
   f.hline(0, 15, 14, WOOD + 4);
-  Canvas o = f;
-  o.outline(SOOT);
-  // The rails run on into the next cell: no outline at the left and right edges.
-  for (int y = 0; y < S; ++y) {
-    if (f.get(0, y) == CLEAR && o.get(0, y) == SOOT && f.get(1, y) == CLEAR) o.put(0, y, CLEAR);
-  }
-  c.blit(o, 0, 0);
+  f.outline(SOOT);
+  c.blit(f, 0, 0);
   return c;
 }
 
