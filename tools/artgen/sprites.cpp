@@ -45,7 +45,7 @@ void head(Canvas& c, const Character& who, Dir d) {
       c.put(8, 8, shade(who.skin, -1));  // ear
     }
     if (who.hair_style == Hair::Bun) {
-      if (d == LEFT) c.ellipse(11.5, 4, 2.5, 2.5, hs);
+      if (d == LEFT) c.ellipse(11.5, 4, 2.1, 2.1, hs);
       else c.ellipse(7.5, 1.8, 2.6, 2, d == UP ? hs : h);
     }
     if (who.hair_style == Hair::Pigtails) {
@@ -67,8 +67,10 @@ void head(Canvas& c, const Character& who, Dir d) {
       c.put(4, 4, h);
       c.put(11, 4, hs);
     } else if (d == UP) {
-      for (int y = 6; y <= 11; ++y)
+      for (int y = 8; y <= 11; ++y)
         for (int x = 2; x <= 13; ++x) hair_px(x, y);
+      c.put(3, 7, h);
+      c.put(12, 7, hs);
     } else {
       for (int y = 5; y <= 10; ++y)
         for (int x = 8; x <= 12; ++x) hair_px(x, y);
