@@ -39,6 +39,28 @@ uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
   return out;
 }
 
+// Each pixel through the colour table, repeated factor times; the common factors are known
+// when compiling, so a pixel is a few plain stores.
+template <int FACTOR>
+void widen_row_by(const uint8_t* source, const uint32_t* colours, uint32_t* out) {
+  for (int x = 0; x < DISPLAY_WIDTH; ++x, out += FACTOR) {
+    uint32_t colour = colours[source[x]];
+    for (int k = 0; k < FACTOR; ++k) out[k] = colour;
+  }
+}
+
+void widen_row(const uint8_t* source, const uint32_t* colours, uint32_t* out, int factor) {
+  switch (factor) {
+    case 1: widen_row_by<1>(source, colours, out); return;
+    case 2: widen_row_by<2>(source, colours, out); return;
+    case 3: widen_row_by<3>(source, colours, out); return;
+    case 4: widen_row_by<4>(source, colours, out); return;
+    default:
+      for (int x = 0; x < DISPLAY_WIDTH; ++x, out += factor)
+        std::fill(out, out + factor, colours[source[x]]);
+  }
+}
+
 }  // namespace
 
 WindowSize window_size_for(int scale, bool aspect, int usable_width, int usable_height) {
@@ -99,13 +121,23 @@ void PictureScaler::set_size(int width, int height) {
 
 void PictureScaler::scale(const uint8_t* frame, const uint32_t* colours, uint32_t* dest,
                           int dest_pitch) {
+  bool whole_width = width_ == DISPLAY_WIDTH * factor_;
+  if (whole_width && height_ == DISPLAY_HEIGHT * factor_) {
+    // A whole multiple: each row goes once straight into the destination and is copied to
+    // the rows below it, with no pass through the wide rows.
+    size_t row_bytes = size_t(width_) * sizeof(uint32_t);
+    for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
+      uint32_t* out = dest + size_t(y) * factor_ * dest_pitch;
+      widen_row(frame + y * DISPLAY_WIDTH, colours, out, factor_);
+      for (int k = 1; k < factor_; ++k) std::memcpy(out + size_t(k) * dest_pitch, out, row_bytes);
+    }
+    return;
+  }
   for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
     const uint8_t* source = frame + y * DISPLAY_WIDTH;
     uint32_t* wide = wide_rows_.data() + size_t(y) * width_;
-    if (width_ == DISPLAY_WIDTH * factor_) {
-      for (int x = 0; x < DISPLAY_WIDTH; ++x, wide += factor_) {
-        std::fill(wide, wide + factor_, colours[source[x]]);
-      }
+    if (whole_width) {
+      widen_row(source, colours, wide, factor_);
       continue;
     }
     for (int x = 0; x < width_; ++x) {
