@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "characters.h"
@@ -40,20 +41,24 @@ Canvas draw_portrait(const Character& who, int width, int height) {
       pic.put(x, y, ((x + y) & 1) && band % 2 ? b : a);
     }
   Canvas fig(width, height);
-  const double cx = width / 2.0, cy = height - 36.0;
+  // The face sits 36 rows above the bottom of a short frame; a tall frame shows more of the body.
+  const double cx = width / 2.0, cy = std::min(height - 36.0, 42.0);
+  const int chest = int(cy) + 38;
   const uint8_t skin = who.skin, cloth = who.cloth;
   // Shoulders and neck.
-  fig.ellipse(cx, height + 2, 21, 16, cloth);
-  shade_shape(fig, cloth, cx, height - 6, 21, 14);
+  fig.ellipse(cx, chest, 21, 16, cloth);
+  fig.rect(int(cx) - 20, chest, int(cx) + 20, height - 1, cloth);
+  shade_shape(fig, cloth, cx, chest - 8, 21, 14 + (height - chest));
   if (who.apron) {
-    fig.rect(int(cx) - 8, height - 10, int(cx) + 8, height - 1, WHITE);
-    fig.hline(int(cx) - 8, int(cx) + 8, height - 10, GREY + 12);
+    fig.rect(int(cx) - 8, chest - 10, int(cx) + 8, height - 1, GREY + 14);
+    fig.hline(int(cx) - 8, int(cx) + 8, chest - 10, GREY + 12);
+    fig.vline(int(cx) + 8, chest - 9, height - 1, GREY + 12);
   }
   if (who.clothes == Clothes::Overalls || who.clothes == Clothes::Tunic) {
-    fig.line(int(cx) - 5, height - 14, int(cx), height - 9, shade(cloth, -4));
-    fig.line(int(cx) + 5, height - 14, int(cx), height - 9, shade(cloth, -4));
+    fig.line(int(cx) - 5, chest - 14, int(cx), chest - 9, shade(cloth, -4));
+    fig.line(int(cx) + 5, chest - 14, int(cx), chest - 9, shade(cloth, -4));
   }
-  fig.rect(int(cx) - 5, int(cy) + 10, int(cx) + 4, height - 13, shade(skin, -2));
+  fig.rect(int(cx) - 5, int(cy) + 10, int(cx) + 4, chest - 13, shade(skin, -2));
   fig.hline(int(cx) - 5, int(cx) + 4, int(cy) + 12, shade(skin, -4));
   // Head and ears.
   fig.ellipse(cx - 12, cy + 1, 2.6, 4, shade(skin, -1));
@@ -118,7 +123,7 @@ Canvas draw_portrait(const Character& who, int width, int height) {
   fig.hline(int(cx) - 3, int(cx) + 3, ey + 10, RED + 5);
   fig.hline(int(cx) - 2, int(cx) + 2, ey + 11, uint8_t(who.clothes == Clothes::Dress ? RED + 9 : skin - 1));
   if (who.beard) {
-    for (int y = ey + 5; y < height - 8; ++y)
+    for (int y = ey + 5; y < chest - 6; ++y)
       for (int x = 0; x < width; ++x) {
         double u = (x + 0.5 - cx) / 11.5, v = (y + 0.5 - (ey + 8)) / 16.0;
         if (u * u + v * v > 1.0 || (y > ey + 8 && y < ey + 12 && std::fabs(x - cx) < 4)) continue;
