@@ -28,6 +28,8 @@ void platform_set_mode(int mode) { backend().set_mode(mode); }
 uint8_t* display_memory() { return display; }
 
 void platform_present() {
+  // Once the run is ending nothing more is shown, so a limit of N presents shows exactly N.
+  if (quit_requested()) return;
   backend().present(display, dac_registers());
   key_feed().after_present();
 }

@@ -159,4 +159,16 @@ TEST_F(GameLoopTest, EndedScriptEndsTheLoopAndAMissingFirstSceneFails) {
   EXPECT_NE(last_load_error().find("BLANK.DAT"), std::string::npos) << last_load_error();
 }
 
+TEST_F(GameLoopTest, ThePresentLimitStopsAWalkFromShowingMoreFrames) {
+  write_scene("BLANK", "");
+  start_keys("repeat off\n@1 press Enter\n@3 press Right\n@40 press Esc\n");
+  // Reached in the middle of the walk's eight presents.
+  key_feed().set_max_presents(6);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(run_game());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform_exit_status(), 4);
+  EXPECT_EQ(presents(), 6);
+}
+
 }  // namespace
