@@ -1,0 +1,74 @@
+// The program: start-up in a fixed order, the game, shut-down and the statistics.
+#include "shell/game_main.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "images/sprite_bank.h"
+#include "input/keyboard.h"
+#include "platform/data_files.h"
+#include "platform/front_end.h"
+#include "platform/platform.h"
+#include "shell/game_loop.h"
+#include "shell/statistics.h"
+#include "text/fonts.h"
+#include "video/frames.h"
+#include "video/palette.h"
+
+namespace {
+
+constexpr int16_t SHADE_PERCENT = 50;
+
+// How far start-up got, so shut-down undoes exactly that, in reverse order.
+enum StartStage { NOTHING_STARTED, GRAPHICS_MODE, FRAMES_ALLOCATED, KEYBOARD_INSTALLED };
+
+void shut_down(StartStage reached) {
+  if (reached >= KEYBOARD_INSTALLED) remove_keyboard();
+  if (reached >= FRAMES_ALLOCATED) free_buffers();
+  if (reached >= GRAPHICS_MODE) set_video_mode(VIDEO_MODE_TEXT);
+}
+
+int fail_start(StartStage reached) {
+  shut_down(reached);
+  std::fprintf(stderr, "rpg: %s\n", last_load_error().c_str());
+  stop_platform();
+  return 1;
+}
+
+unsigned game_seed() {
+  long seed = platform_seed_override();
+  if (seed >= 0) return unsigned(seed);
+  // The seed changes once a second, as the calendar time's low 16 bits do.
+  return uint16_t(calendar_time());
+}
+
+}  // namespace
+
+int game_main(int argc, char** argv) {
+  int status = 0;
+  if (!start_platform(argc, argv, &status)) return status;
+
+  std::puts(" Initializing .. ");
+  game_srand(game_seed());
+  set_video_mode(VIDEO_MODE_13H);
+  if (!alloc_buffers()) return fail_start(GRAPHICS_MODE);
+  if (!load_palette_file("RPG.PAL")) return fail_start(FRAMES_ALLOCATED);
+  apply_palette();
+  build_shade_table(SHADE_PERCENT);
+  install_keyboard();
+  if (!load_fonts()) return fail_start(KEYBOARD_INSTALLED);
+  if (!load_sprite_bank("TILE.SPR", tile_bank, &tile_count)) return fail_start(KEYBOARD_INSTALLED);
+  if (!load_sprite_bank("SPRITE.SPR", sprite_bank, &sprite_count)) {
+    return fail_start(KEYBOARD_INSTALLED);
+  }
+
+  int32_t start_ticks = clock_ticks();
+  bool played = run_game();
+  int32_t end_ticks = clock_ticks();
+  if (!played) return fail_start(KEYBOARD_INSTALLED);
+
+  shut_down(KEYBOARD_INSTALLED);
+  print_statistics(start_ticks, end_ticks, frames_drawn);
+  stop_platform();
+  return platform_exit_status();
+}
