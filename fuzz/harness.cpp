@@ -120,23 +120,25 @@ void feed_hangul_font(const uint8_t* data, size_t size) {
   load_hangul_font("HANGUL.FNT");
 }
 
-std::string map_bytes(uint16_t width, uint16_t height) {
-  std::string bytes(MAP_HEADER_BYTES, '\0');
+// A width and a height as two little-endian 16-bit words.
+std::string size_words(uint16_t width, uint16_t height) {
+  std::string bytes;
   for (uint16_t value : {width, height}) {
     bytes += char(value & 0xFF);
     bytes += char(value >> 8);
   }
+  return bytes;
+}
+
+std::string map_bytes(uint16_t width, uint16_t height) {
+  std::string bytes = std::string(MAP_HEADER_BYTES, '\0') + size_words(width, height);
   bytes.append(size_t(width) * height, '\1');
   bytes.append(size_t(width) * height, '\0');
   return bytes;
 }
 
 std::string raw_image_bytes(uint16_t width, uint16_t height, uint8_t colour) {
-  std::string bytes;
-  for (uint16_t value : {width, height}) {
-    bytes += char(value & 0xFF);
-    bytes += char(value >> 8);
-  }
+  std::string bytes = size_words(width, height);
   bytes.append(size_t(width) * height, char(colour));
   return bytes;
 }
