@@ -1,0 +1,36 @@
+#!/bin/bash
+# A short recorded run of the demo game (random keys for 5000 presents) replayed twice: the
+# three runs print the same frame hashes, and the picture changes along the way.
+set -u
+rpg="$RPG_BINARY_DIR/rpg"
+data="$RPG_BINARY_DIR/data"
+if [ ! -f "$data/BLANK.MAP" ]; then
+  echo "skipped: the demo data has not been built in $data"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+presents=5000
+# The title menu could take the quit item, so a new game is started first.
+printf '@5 press Enter\n@+1 release Enter\n' >"$work/start.keys"
+run() { "$rpg" --headless --data "$data" --max-presents "$presents" --hash "$@"; }
+
+run --seed 11 --input "$work/start.keys" --monkey 21 --record "$work/run.keys" >"$work/recorded" 2>/dev/null
+[ $? -eq 4 ] || fail "the recorded run did not end at the present limit"
+distinct=$(grep '^frame [0-9]* [0-9a-f]*$' "$work/recorded" | cut -d' ' -f3 | sort -u | wc -l)
+[ "$distinct" -gt 100 ] || fail "only $distinct distinct frames in $presents presents"
+grep -q '^seed 11$' "$work/run.keys" || fail "the recording does not name its seed"
+# The recorded run went on to the present limit after its last key, where a replay would end at
+# the next loop pass; a key that never falls due holds the replay to the same limit.
+echo '@2147483647 release Esc' >>"$work/run.keys"
+for replay in 1 2; do
+  run --replay "$work/run.keys" >"$work/replay$replay" 2>/dev/null
+  [ $? -eq 4 ] || fail "replay $replay did not end at the present limit"
+  cmp -s "$work/recorded" "$work/replay$replay" ||
+    fail "replay $replay differs: $(cmp "$work/recorded" "$work/replay$replay")"
+done
+
+[ $failures -eq 0 ] && echo "all checks passed"
+exit $((failures > 0))
