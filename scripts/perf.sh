@@ -7,7 +7,9 @@
 #   5. peak memory of the headless playthrough;
 #   6. the window's share of one core at 3x under Xvfb: over a fixed replay, and waiting for a key.
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
-# PERF_SKIP_WINDOW=1 leaves out part 6; PERF_WINDOW_SECONDS sets the wait of part 6 (default 10).
+# PERF_BENCHES names the benchmark programs to run (default: video world text game_frame);
+# PERF_SKIP_WINDOW=1 leaves out part 6; PERF_WINDOW_PRESENTS (default 2100) sets the length of
+# its timed replay.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,11 +51,14 @@ stand=$work/stand.keys
   for _ in $(seq 80); do echo "@wait tap Enter"; done
 } >"$stand"
 if [ -f "$playthrough" ]; then replay=$playthrough; else replay=$stand; fi
+# A replay that never ends is cut at this many presents, so the script always finishes.
+guard=(--max-presents 200000)
 headless=("$rpg" --headless --data "$data" --seed 1)
 
 section "Benchmarks (median of 5 repetitions)"
 bench_out=$work/bench.txt
-for name in ${PERF_BENCHES:-video world text game_frame}; do
+touch "$bench_out"
+for name in ${PERF_BENCHES-video world text game_frame}; do
   echo "-- bench_$name"
   "$build/bench/bench_$name" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
     --benchmark_display_aggregates_only=true \
@@ -63,7 +68,7 @@ done
 bench_ns() { awk -v n="$1_median" '$1 == n { t = $4 } END { print t }' "$bench_out"; }
 frame_ns=$(bench_ns BM_game_loop_frame_village)
 floor_ns=$(bench_ns BM_floor_two_memcpy_64000)
-awk -v f="$frame_ns" -v m="$floor_ns" 'BEGIN {
+[ -n "$frame_ns" ] && [ -n "$floor_ns" ] && awk -v f="$frame_ns" -v m="$floor_ns" 'BEGIN {
   printf "whole game-loop frame: %.0f ns = %.2f x the two-memcpy floor (%.0f ns); target <= 3\n", f, f / m, m }'
 
 section "Instructions per game-loop frame (callgrind, standing in the village)"
@@ -87,21 +92,28 @@ awk -v a="$short_ir" -v b="$long_ir" 'BEGIN {
          (b - a) / 3000, a, b }'
 
 section "Headless replay rate ($(basename "$replay"))"
-presents=$("${headless[@]}" --input "$replay" --hash 2>/dev/null | grep -c '^frame [0-9]' || true)
+presents=$("${headless[@]}" --input "$replay" "${guard[@]}" --hash 2>/dev/null | grep -c '^frame [0-9]' || true)
 runs=()
-for _ in 1 2 3 4 5; do runs+=("$(wall_seconds "${headless[@]}" --input "$replay")"); done
+for _ in 1 2 3 4 5; do runs+=("$(wall_seconds "${headless[@]}" --input "$replay" "${guard[@]}")"); done
 wall=$(printf '%s\n' "${runs[@]}" | median)
 awk -v p="$presents" -v w="$wall" 'BEGIN {
   printf "%d presents in %.2f ms (median of 5 whole runs, start-up included): %.0f presents/s; target >= 20000\n",
          p, w * 1000, p / w }'
 
 section "Start-up to the first title frame (headless, whole process, median of 21)"
-runs=()
-for _ in $(seq 21); do runs+=("$(wall_seconds "${headless[@]}" --input "$replay" --max-presents 1)"); done
-printf '%s\n' "${runs[@]}" | median | awk '{ printf "%.2f ms from exec to exit after present 1; target < 20 ms\n", $1 * 1000 }'
+# --version loads the same libraries and stops: the share of start-up that is not the game's.
+startup_ms() {
+  local runs=()
+  for _ in $(seq 21); do runs+=("$(wall_seconds "$@")"); done
+  printf '%s\n' "${runs[@]}" | median | awk '{ printf "%.2f", $1 * 1000 }'
+}
+printf '@1000 tap Enter\n' >"$work/one.keys"
+echo "$(startup_ms "${headless[@]}" --input "$work/one.keys" --max-presents 1) ms from exec to exit after present 1; target < 20 ms"
+echo "  with the $(basename "$replay") script to parse: $(startup_ms "${headless[@]}" --input "$replay" --max-presents 1) ms"
+echo "  of which loading the program and its libraries: $(startup_ms "$rpg" --version) ms (rpg --version)"
 
 section "Peak memory (headless playthrough)"
-/usr/bin/time -v "${headless[@]}" --input "$replay" 2>"$work/time.txt" >/dev/null || true
+/usr/bin/time -v "${headless[@]}" --input "$replay" "${guard[@]}" 2>"$work/time.txt" >/dev/null || true
 awk -F: '/Maximum resident set size/ { printf "%.1f MB maximum resident set size; target < 20 MB\n", $2 / 1024 }' \
   "$work/time.txt"
 
@@ -116,20 +128,42 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY=$display
+# No silent fall-back to an off-screen driver: the figure is for a real X server.
+export SDL_VIDEODRIVER=x11
 window=("$rpg" --data "$data" --seed 1 --scale 3)
-# user + sys over wall for one command, as a share of one core.
+# user + sys over wall for one whole command, start-up included, as a share of one core.
 cpu_share() {
   /usr/bin/time -f '%e %U %S' -o "$work/cpu.txt" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.2f%% of one core (%.2f s user + %.2f s sys over %.2f s wall)", ($2 + $3) / $1 * 100, $2, $3, $1 }' \
-    "$work/cpu.txt"
+  tail -n 1 "$work/cpu.txt" | awk '{
+    printf "%.2f%% of one core (%.2f s user + %.2f s sys over %.2f s wall)", ($2 + $3) / $1 * 100, $2, $3, $1 }'
 }
-xvfb_ticks() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
-before=$(xvfb_ticks)
-echo "replay of $(basename "$replay") ($presents presents, paced to 70 a second): $(cpu_share "${window[@]}" --input "$replay")"
-after=$(xvfb_ticks)
-echo "  the X server meanwhile: $(((after - before) * 10)) ms of CPU"
-# Enter at the title, then a key that never comes: the opening's first wait for a key.
-waiting=$work/waiting.keys
-printf '@10 tap Enter\n@1000000 tap Enter\n' >"$waiting"
-seconds=${PERF_WINDOW_SECONDS:-10}
-echo "waiting for a key for ${seconds} s: $(cpu_share timeout "$seconds" "${window[@]}" --input "$waiting")"
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The share once start-up is over: CPU ticks of the running game (and of the X server) over
+# 10 s of wall time. SETUP runs 2 s after the start, the 10 s begin 3 s after it.
+settled_share() {
+  local setup=$1 pid hz a x start b y
+  shift
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  hz=$(getconf CLK_TCK)
+  sleep 2
+  $setup
+  sleep 3
+  a=$(ticks "$pid"); x=$(ticks "$xvfb_pid"); start=$EPOCHREALTIME
+  sleep 10
+  b=$(ticks "$pid"); y=$(ticks "$xvfb_pid")
+  awk -v t="$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')" \
+      -v g=$((b - a)) -v s=$((y - x)) -v hz="$hz" 'BEGIN {
+    printf "%.2f%% of one core over 10 s (the X server meanwhile: %.2f%%)", g / hz / t * 100, s / hz / t * 100 }'
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+# A real key press through the X server: a click gives the window the focus, then Enter.
+press_enter() { xte 'mousemove 640 512' 'mouseclick 1' 'sleep 1' 'keydown Return' 'usleep 100000' 'keyup Return'; }
+window_presents=${PERF_WINDOW_PRESENTS:-2100}
+echo "replay of the first $window_presents presents of $(basename "$replay"), paced to 70 a second:"
+echo "  whole run: $(cpu_share "${window[@]}" --input "$replay" --max-presents "$window_presents")"
+echo "  settled:   $(settled_share : "${window[@]}" --input "$replay")"
+echo "waiting for a key, no input script:"
+echo "  at the title menu:             $(settled_share : "${window[@]}")"
+echo "  at the opening's first page:   $(settled_share press_enter "${window[@]}")"
