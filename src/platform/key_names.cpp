@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 namespace {
 
 struct KeyName {
@@ -29,7 +31,10 @@ constexpr KeyName KEY_NAMES[] = {
 
 int scan_code_for_name(const std::string& name) {
   for (const KeyName& key : KEY_NAMES) {
-    if (strcasecmp(key.name, name.c_str()) == 0) return key.code;
+    // The length first: a 0x00 byte in a script's word must not end the name early.
+    if (name.size() == std::strlen(key.name) && strcasecmp(key.name, name.c_str()) == 0) {
+      return key.code;
+    }
   }
   return -1;
 }
