@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "floor.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
