@@ -53,11 +53,12 @@ void draw_actor(int16_t n) {
   blit_image_keyed(int16_t(left - camera_x), int16_t(top - camera_y), image);
 
   int16_t col0 = int16_t(left / CELL_SIZE);
-  int16_t col1 = int16_t((left + w) / CELL_SIZE);
+  // The sums wrap as 16-bit values before they are divided, as every coordinate does.
+  int16_t col1 = int16_t(int16_t(left + w) / CELL_SIZE);
   const int16_t rows[OVERLAY_PASSES] = {
       int16_t(actor.y / CELL_SIZE),
-      int16_t((actor.y - CELL_SIZE) / CELL_SIZE),
-      int16_t((actor.y - h) / CELL_SIZE),
+      int16_t(int16_t(actor.y - CELL_SIZE) / CELL_SIZE),
+      int16_t(int16_t(actor.y - h) / CELL_SIZE),
   };
   for (int pass = 0; pass < OVERLAY_PASSES; ++pass)
     for (int col = col0; col <= col1; ++col) draw_overlay_cell(pass, int16_t(col), rows[pass]);
