@@ -1,0 +1,2 @@
+// The runner of the rpgkit tests, built into this test program as well.
+#include "../rpgkit/rpgkit_runner.cpp"
