@@ -276,7 +276,7 @@ void feed_recording(const uint8_t* data, size_t size) {
       if (last_key == 0) feed.jump_to_next_event();
       last_key = 0;
     }
-    feed.at_loop_pass();
+    feed.at_loop_pass(true);
   }
   feed.finish_recording();
   remove_keyboard();

@@ -130,8 +130,15 @@ void KeyFeed::wait_for_live_key() {
   }
 }
 
-void KeyFeed::at_loop_pass() {
-  if (!scripted_ || quit || has_next_event()) return;
+void KeyFeed::at_loop_pass(bool waits_may_follow) {
+  if (!scripted_ || quit) return;
+  if (has_next_event()) {
+    if (!waits_may_follow && events_[next_].kind == KEY_AT_WAIT) {
+      request_quit(3, "input script: line " + std::to_string(events_[next_].line) +
+                          ": an @wait event, but no wait can come before the game starts");
+    }
+    return;
+  }
   // A final Esc press ends the game the normal way: the pass that sees it comes first.
   if (last_event_pressed_esc_ && !loop_pass_after_esc_) {
     loop_pass_after_esc_ = true;

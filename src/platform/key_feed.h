@@ -42,7 +42,7 @@ class KeyFeed {
   bool jump_to_next_event();
   // The same for live keys: waits for the machine until one key byte has been let in.
   void wait_for_live_key();
-  void at_loop_pass();
+  void at_loop_pass(bool waits_may_follow);
   // A delay moves the virtual clock by its length.
   void after_delay(unsigned ms);
   long presents() const { return presents_; }

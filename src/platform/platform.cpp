@@ -50,7 +50,7 @@ void wait_keys() {
   if (!key_feed().jump_to_next_event()) key_feed().wait_for_live_key();
 }
 
-void note_loop_pass() { key_feed().at_loop_pass(); }
+void note_loop_pass(bool waits_may_follow) { key_feed().at_loop_pass(waits_may_follow); }
 
 int32_t clock_ticks() {
   return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000);

@@ -45,8 +45,9 @@ void pump_keys();
 // the game has been asked to quit.
 void wait_keys();
 // The title menu and the game loop call this at the start of every pass; a finished input
-// script ends the run there.
-void note_loop_pass();
+// script ends the run there. A loop that can never reach a blocking wait (the title menu) says
+// so, and a script whose next event only a wait can take then ends too, instead of hanging.
+void note_loop_pass(bool waits_may_follow);
 // True once the player closed the window or the input script ended: every wait returns and
 // the game ends at its next chance, through the normal shut-down.
 bool quit_requested();

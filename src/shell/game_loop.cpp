@@ -74,7 +74,7 @@ bool run_game() {
   run_talk(0);
 
   while (!key_is_down(SCAN_ESC)) {
-    note_loop_pass();
+    note_loop_pass(true);
     if (quit_requested()) break;
     draw_scene();
     if (key_is_down(SCAN_UP)) move_player_up();

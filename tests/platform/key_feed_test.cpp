@@ -167,12 +167,12 @@ TEST_F(KeyFeedTest, RepeatOffStopsRepeatsFromWhereItStands) {
 TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
   testing::internal::CaptureStderr();
   start("@2 press A\n");
-  note_loop_pass();
+  note_loop_pass(true);
   frames(1);
-  note_loop_pass();
+  note_loop_pass(true);
   EXPECT_FALSE(quit_requested());
   frames(1);
-  note_loop_pass();
+  note_loop_pass(true);
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "input script ended\n");
@@ -187,13 +187,25 @@ TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "input script ended\n");
 }
 
+TEST_F(KeyFeedTest, AnAtWaitEventAtTheTitleMenuEndsTheRunInsteadOfHanging) {
+  testing::internal::CaptureStderr();
+  start("# no wait can come in the menu\n@wait press Enter\n");
+  note_loop_pass(true);  // the game loop may still reach a wait
+  EXPECT_FALSE(quit_requested());
+  note_loop_pass(false);
+  EXPECT_TRUE(quit_requested());
+  EXPECT_EQ(platform_exit_status(), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "input script: line 2: an @wait event, but no wait can come before the game starts\n");
+}
+
 TEST_F(KeyFeedTest, AFinalEscPressLeavesTheGameOnePassToSeeIt) {
   testing::internal::CaptureStderr();
   start("@1 press ESC\n");
   frames(1);
-  note_loop_pass();
+  note_loop_pass(true);
   EXPECT_FALSE(quit_requested());
-  note_loop_pass();  // the game ignored it (a menu cleared the keys): the run ends anyway
+  note_loop_pass(true);  // the game ignored it (a menu cleared the keys): the run ends anyway
   EXPECT_EQ(platform_exit_status(), 3);
   testing::internal::GetCapturedStderr();
 }
