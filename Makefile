@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 DATA ?= $(BUILD)/data
 
-.PHONY: run test build asan setup bench fuzz clean
+.PHONY: run test build asan setup bench perf fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -27,6 +27,10 @@ test: build asan
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Every speed and memory figure of docs/performance.md, measured on this machine.
+perf: setup
+	@bash scripts/perf.sh
 
 # Runs every fuzz target for FUZZ_SECONDS each (default 10).
 fuzz: setup
