@@ -31,7 +31,7 @@ void HeadlessBackend::present(const uint8_t* frame, const uint8_t* dac) {
   ++presents_;
   if (hash_) std::printf("frame %ld %016" PRIx64 "\n", presents_, frame_hash(frame, dac));
   bool wanted = shots_.empty() || shots_.count(presents_) != 0;
-  if (!frames_dir_.empty() && wanted && !write_failed_) write_frame(frame, dac);
+  if (!frames_dir_.empty() && wanted) write_frame(frame, dac);
 }
 
 void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
@@ -40,9 +40,7 @@ void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
   std::snprintf(name, sizeof name, "/frame-%06ld.png", presents_);
   std::string error;
   if (!write_indexed_png(frames_dir_ + name, image, error)) {
-    // One message is enough; the run goes on without frames.
-    std::fprintf(stderr, "warning: %s; no more frames are written\n", error.c_str());
-    write_failed_ = true;
+    fail_output(error + ": the run stops");
   }
 }
 

@@ -28,7 +28,6 @@ class HeadlessBackend : public Backend {
   std::set<long> shots_;
   bool hash_ = false;
   long presents_ = 0;
-  bool write_failed_ = false;
 };
 
 // 64-bit FNV-1a of the 64000 frame bytes followed by the 768 DAC bytes.

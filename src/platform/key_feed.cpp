@@ -30,6 +30,12 @@ void request_quit(int status, const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+void fail_output(const std::string& message) {
+  std::fprintf(stderr, "rpg: %s\n", message.c_str());
+  quit = true;
+  exit_status = 1;
+}
+
 bool quit_requested() { return quit; }
 
 int platform_exit_status() { return exit_status; }
@@ -71,13 +77,19 @@ bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::strin
     error = path + ": cannot be written";
     return false;
   }
+  recording_path_ = path;
   // The recording lists the repeats it saw as presses, so a replay must not add its own.
   std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
   return true;
 }
 
 void KeyFeed::finish_recording() {
-  if (recording_) std::fclose(recording_);
+  if (!recording_) return;
+  // A write that failed earlier, in any flush, leaves the error flag set.
+  bool failed = std::ferror(recording_) != 0;
+  if (std::fclose(recording_) != 0 || failed) {
+    fail_output(recording_path_ + ": recording could not be written");
+  }
   recording_ = nullptr;
 }
 
@@ -232,5 +244,7 @@ void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
                  name);
   }
   // A run that crashes still leaves its recording for the bug report.
-  std::fflush(recording_);
+  if (std::fflush(recording_) != 0) {
+    fail_output(recording_path_ + ": recording could not be written");
+  }
 }

@@ -79,3 +79,29 @@ TEST_F(HeadlessTest, TheClockIsTheFeedsVirtualClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output the run was asked for and could not write is a failure, never a success.
+TEST_F(HeadlessTest, OutputsThatCannotBeWrittenEndTheRunWithStatus1) {
+  key_feed().start_script({});
+  HeadlessBackend headless("/dev/null", {}, false);  // not a folder, even for root
+  install_backend(&headless);
+  testing::internal::CaptureStderr();
+  platform_present();
+  std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(quit_requested());
+  EXPECT_EQ(platform_exit_status(), 1);
+  EXPECT_NE(message.find("/dev/null/frame-000001.png"), std::string::npos) << message;
+
+  key_feed().start_script({});
+  std::string error;
+  ASSERT_TRUE(key_feed().start_recording("/dev/full", 1, error)) << error;
+  testing::internal::CaptureStderr();
+  key_feed().finish_recording();
+  message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform_exit_status(), 1);
+  EXPECT_EQ(message, "rpg: /dev/full: recording could not be written\n");
+}
+
+}  // namespace
