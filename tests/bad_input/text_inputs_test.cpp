@@ -86,6 +86,8 @@ TEST_F(BadText, TalkScriptsWithBadBytesAndShapesRunAsTheGameReadsThem) {
        {10, 12}, ""},
       {"control bytes in text are drawn literally", "##1\n\x01\x02\x1b\x7f\xff\x80\n#set flag(10)\n", {10},
        ""},
+      {"a section that runs itself twice", "##1\n#run talk(1)\n#run talk(1)\n#set flag(10)\n", {10},
+       "warning: TOWN.TLK:2: more than 1000 talks run from one: refused"},
       {"a scene name with a control byte", "##1\n#map TO\x01WN\n#set flag(10)\n", {10},
        "warning: TOWN.TLK:2: scene name refused: TO\x01WN"},
       {"a scene name with an escape byte", "##1\n#map \x1b[2J\n#set flag(10)\n", {10},

@@ -118,6 +118,9 @@ TEST(BadSources, MalformedPngImagesAreRefusedNamingTheFile) {
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);
   expect_every_cut_named(dir, "cut.png", good);
+  const ToolRun missing = run_rpgkit(dir, {"fce", "build", dir.file("none.png"), "-o", dir.file("OUT.FCE")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.stderr_text, "rpgkit fce: " + dir.file("none.png") + ": cannot open\n");
 }
 
 const std::string GOOD_TMX =

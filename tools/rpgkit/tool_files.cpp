@@ -28,8 +28,9 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) fail(path, "cannot create");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
-    fail(path, "cannot write");
+  // An empty vector may hold no buffer at all, which fwrite must not be given.
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  if (!written || std::fflush(file.get()) != 0) fail(path, "cannot write");
 }
 
 void write_text(const std::string& path, const std::string& text) {
