@@ -216,6 +216,10 @@ TEST(BadSources, MalformedTiledJsonMapsAreRefusedNamingTheFile) {
        "layer \"ground\" is not the size of the map"},
       {"no data.tmj", replaced(GOOD_TMJ, "\"data\":[1,", "\"dat\":[1,"), "layer \"ground\" has no data"},
       {"negative gid.tmj", replaced(GOOD_TMJ, "[1,2,3,", "[1,2,-3,"), "data holds a value that is not a tile gid"},
+      {"huge gid.tmj", replaced(GOOD_TMJ, "[1,2,3,", "[1,2,999999999999999999999999999,"),
+       "data holds a value that is not a tile gid"},
+      {"huge width.tmj", replaced(GOOD_TMJ, map_size, R"("width":1e400,"height":2,"tilewidth")"),
+       "not a Tiled JSON map: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);
   expect_every_cut_named(dir, "cut.tmj", GOOD_TMJ);
