@@ -93,6 +93,10 @@ Playthrough play() {
   HashCapture capture;
   capture.run = &run;
   FILE* captured = fopencookie(&capture, "w", {nullptr, capture_write, nullptr, nullptr});
+  if (!captured) {
+    run.stderr_text = "cannot capture the hash lines";
+    return run;
+  }
   setvbuf(captured, nullptr, _IOLBF, 0);
   FILE* console = stdout;
   std::fflush(console);

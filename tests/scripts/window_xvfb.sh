@@ -73,7 +73,11 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 export SDL_VIDEODRIVER=x11
 
-"$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
+# In a sanitizer build: the D-Bus and Mesa libraries that SDL opens keep allocations to the end,
+# which are theirs to free; the full stacks let the suppressions find those libraries.
+printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0" \
+  "$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
 rpg_pid=$!
 
 # The window's id, by its title; without xwininfo the window is where SDL centres it.
