@@ -8,28 +8,10 @@
 
 #include "platform/key_script.h"
 #include "platform/platform.h"
+#include "delivery_log.h"
 
 namespace {
 
-struct Delivery {
-  uint8_t scan_byte;
-  long present;
-  long poll;
-  bool operator==(const Delivery& other) const {
-    return std::tie(scan_byte, present, poll) == std::tie(other.scan_byte, other.present, other.poll);
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Delivery& d) {
-  return out << "{0x" << std::hex << int(d.scan_byte) << std::dec << " @" << d.present << "/"
-             << d.poll << "}";
-}
-
-std::vector<Delivery> delivered;
-
-void log_delivery(uint8_t scan_byte) {
-  delivered.push_back({scan_byte, key_feed().presents(), key_feed().polls_since_present()});
-}
 
 constexpr uint8_t A = 0x1E, B = 0x30, DOWN = 0x50, UP = 0x48, ENTER = 0x1C;
 constexpr uint8_t released(uint8_t code) { return uint8_t(code | 0x80); }

@@ -12,27 +12,12 @@
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "delivery_log.h"
 
 namespace {
 
-struct Delivery {
-  uint8_t scan_byte;
-  long present;
-  long poll;
-  bool operator==(const Delivery& other) const {
-    return std::tie(scan_byte, present, poll) == std::tie(other.scan_byte, other.present, other.poll);
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Delivery& d) {
-  return out << "{0x" << std::hex << int(d.scan_byte) << std::dec << " @" << d.present << "/"
-             << d.poll << "}";
-}
-
-std::vector<Delivery> delivered;
-
 void logging_isr(uint8_t scan_byte) {
-  delivered.push_back({scan_byte, key_feed().presents(), key_feed().polls_since_present()});
+  log_delivery(scan_byte);
   keyboard_isr(scan_byte);
 }
 
