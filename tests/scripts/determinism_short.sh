@@ -6,7 +6,7 @@ rpg="$RPG_BINARY_DIR/rpg"
 data="$RPG_BINARY_DIR/data"
 if [ ! -f "$data/BLANK.MAP" ]; then
   echo "skipped: the demo data has not been built in $data"
-  exit 0
+  exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
