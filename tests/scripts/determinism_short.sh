@@ -2,19 +2,8 @@
 # A short recorded run of the demo game (random keys for 5000 presents) replayed twice: the
 # three runs print the same frame hashes, and the picture changes along the way.
 set -u
-rpg="$RPG_BINARY_DIR/rpg"
-data="$RPG_BINARY_DIR/data"
-if [ ! -f "$data/BLANK.MAP" ]; then
-  echo "skipped: the demo data has not been built in $data"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/demo_run.sh"
 presents=5000
-# The title menu could take the quit item, so a new game is started first.
-printf '@5 press Enter\n@+1 release Enter\n' >"$work/start.keys"
 run() { "$rpg" --headless --data "$data" --max-presents "$presents" --hash "$@"; }
 
 run --seed 11 --input "$work/start.keys" --monkey 21 --record "$work/run.keys" >"$work/recorded" 2>/dev/null

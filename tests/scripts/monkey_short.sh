@@ -3,19 +3,8 @@
 # (status 4) with nothing on stderr but that (under the sanitizers in the sanitizer build), and
 # the recording of the run replays to the same frames.
 set -u
-rpg="$RPG_BINARY_DIR/rpg"
-data="$RPG_BINARY_DIR/data"
-if [ ! -f "$data/BLANK.MAP" ]; then
-  echo "skipped: the demo data has not been built in $data"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/demo_run.sh"
 presents=20000
-# The title menu could take the quit item, so a new game is started first.
-printf '@5 press Enter\n@+1 release Enter\n' >"$work/start.keys"
 
 run() { "$rpg" --headless --data "$data" --seed 7 --max-presents "$presents" --hash "$@"; }
 
