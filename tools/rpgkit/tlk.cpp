@@ -64,8 +64,7 @@ std::vector<Line> split_lines(const std::string& text) {
 // The length of the UTF-8 sequence at text[at] and its code point; 0 when it is not valid UTF-8.
 size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
   const uint8_t lead = uint8_t(text[at]);
-  size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (lead >= 0xF5) length = 0;
+  const size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
   if (length == 0 || at + length > text.size()) return 0;
   code = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
@@ -74,7 +73,7 @@ size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
     code = code << 6 | (next & 0x3F);
   }
   const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || (code >= 0xD800 && code < 0xE000)) return 0;
+  if (code < smallest[length] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return 0;
   return length;
 }
 
