@@ -226,6 +226,24 @@ TEST(RpgkitCheck, FaultsOfTheEngineTheGameIgnoresAreNotReported) {
   EXPECT_EQ(run.stderr_text, "");
 }
 
+TEST(RpgkitCheck, WarningsOfOneKindPastTenInAFileAreCountedInOneLine) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  std::string tlk = "##0\n";
+  for (int i = 0; i < 25; ++i) tlk += "#if set flag(1)\n";
+  write_scene(dir, "BLANK", with_tlk(tlk + "##1\nHello.\n"));
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_EQ(run.status, 1);
+  int shown = 0;
+  for (size_t at = 0; (at = run.stderr_text.find("#if without its #endif", at)) != std::string::npos; ++at) ++shown;
+  EXPECT_EQ(shown, 10) << run.stderr_text;
+  EXPECT_NE(report_line(run.stderr_text, dir.file("BLANK.TLK") + ": warning: ",
+                        "15 more warnings like the one above, not shown"),
+            "")
+      << run.stderr_text;
+  EXPECT_NE(report_line(run.stderr_text, "", "rpgkit check: 25 warnings in 1 scene"), "") << run.stderr_text;
+}
+
 TEST(RpgkitCheck, FollowsMapToOtherScenesOnceEach) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;

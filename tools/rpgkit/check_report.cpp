@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 void CheckReport::warn(const std::string& file, int line, const std::string& what) { add(file, line, true, what); }
 
@@ -14,16 +16,42 @@ void CheckReport::add(const std::string& file, int line, bool warning, const std
   entries_.push_back({index, line, warning, what});
 }
 
+namespace {
+
+// A file, whether a warning, and the text without its digits.
+using Kind = std::tuple<size_t, bool, std::string>;
+
+std::string without_digits(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c < '0' || c > '9') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 int CheckReport::print() const {
   std::vector<Entry> sorted = entries_;
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
     return a.file_index != b.file_index ? a.file_index < b.file_index : a.line < b.line;
   });
+  std::map<Kind, int> of_kind;
+  for (const Entry& e : sorted) ++of_kind[{e.file_index, e.warning, without_digits(e.text)}];
+  std::map<Kind, int> shown;
   int warnings = 0;
   for (const Entry& e : sorted) {
-    const std::string where = files_[e.file_index] + (e.line > 0 ? ":" + std::to_string(e.line) : "");
-    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), e.warning ? "warning" : "note", e.text.c_str());
     warnings += e.warning;
+    const Kind kind{e.file_index, e.warning, without_digits(e.text)};
+    const int count = ++shown[kind];
+    if (count > SHOWN_PER_KIND) continue;
+    const char* label = e.warning ? "warning" : "note";
+    const std::string& file = files_[e.file_index];
+    const std::string where = file + (e.line > 0 ? ":" + std::to_string(e.line) : "");
+    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), label, e.text.c_str());
+    const int left_out = of_kind[kind] - SHOWN_PER_KIND;
+    if (count == SHOWN_PER_KIND && left_out > 0)
+      std::fprintf(stderr, "%s: %s: %d more %ss like the one above, not shown\n", file.c_str(), label, left_out, label);
   }
   return warnings;
 }
