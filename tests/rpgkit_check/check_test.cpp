@@ -155,6 +155,8 @@ std::vector<Fault> faults() {
       {"line of 100 bytes", with_tlk("##0\n' " + std::string(98, 'c') + "\n" + tail), "BLANK.TLK", 2,
        "line of 100 bytes: the game reads lines in pieces of at most 79 bytes, each handled as a line of its own, "
        "piece 2 reads as a text line"},
+      {"line of 10000 bytes", with_tlk("##0\n" + std::string(10000, 'x') + "\n" + tail), "BLANK.TLK", 2,
+       "each handled as a line of its own, pieces 2 to 127 each read as a text line"},
       {"line of exactly 79 bytes", with_tlk("##0\n" + std::string(79, 'a') + "\n" + tail), "BLANK.TLK", 2,
        "piece 2 reads as an empty text line (an extra empty row)"},
       {"long line before the first header making one", with_tlk("' " + std::string(77, 'c') + "##1\n" + tail),

@@ -86,6 +86,7 @@ class ScriptCheck {
     }
     check_bytes();
     check_long_lines();
+    find_block_ends();
     if (headers_.empty()) warn(0, "no section header (\"##\" and a number): nothing in it ever runs");
     for (size_t h = 0; h < headers_.size(); ++h) check_section(h);
   }
@@ -133,19 +134,52 @@ class ScriptCheck {
     for (size_t i = 0; i < pieces.size();) {
       size_t j = i + 1;
       size_t bytes = pieces[i].text.size();
-      std::string rest;
       bool makes_header = false;
       for (; j < pieces.size() && pieces[j].line == pieces[i].line; ++j) {
         bytes += pieces[j].text.size();
-        rest += ", piece " + std::to_string(j - i + 1) + " reads as " + piece_kind(pieces[j].text);
         makes_header = makes_header || script_line_kind(pieces[j].text.c_str()) == LINE_SECTION_END;
       }
       const bool interpreted = j - 1 > first_header || makes_header;
       if (j - i > 1 && interpreted) {
         warn(pieces[i].line, "line of " + std::to_string(bytes) + " bytes: the game reads lines in pieces of at most 79 "
-                             "bytes, each handled as a line of its own" + rest);
+                             "bytes, each handled as a line of its own" + piece_kinds(i, j));
       }
       i = j;
+    }
+  }
+
+  // What the pieces after the first of a long line read as, a run of one kind named once.
+  std::string piece_kinds(size_t first, size_t end) const {
+    const std::vector<ScriptPiece>& pieces = script_.pieces;
+    std::string kinds;
+    for (size_t k = first + 1; k < end;) {
+      const std::string kind = piece_kind(pieces[k].text);
+      size_t last = k;
+      while (last + 1 < end && kind == piece_kind(pieces[last + 1].text)) ++last;
+      const std::string from = std::to_string(k - first + 1);
+      kinds += k == last ? ", piece " + from + " reads as " + kind
+                         : ", pieces " + from + " to " + std::to_string(last - first + 1) + " each read as " + kind;
+      k = last + 1;
+    }
+    return kinds;
+  }
+
+  // Where a block opened at each piece ends: the first later piece at which the skip count,
+  // 1 on the opening piece, is back to 0 (pieces.size() when never). One pass from the end
+  // finds them all, since the count moves by at most 1 a piece.
+  void find_block_ends() {
+    const std::vector<ScriptPiece>& pieces = script_.pieces;
+    const size_t n = pieces.size();
+    std::vector<long> level(n);  // the changes summed through each piece
+    long sum = 0;
+    for (size_t i = 0; i < n; ++i) level[i] = sum += skip_count_change(pieces[i].text.c_str());
+    // The nearest later piece at each level, levels -n - 1 .. n stored from index 0.
+    std::vector<size_t> next_at_level(2 * n + 2, n);
+    const auto slot = [n](long value) { return size_t(value + long(n) + 1); };
+    block_ends_.assign(n, n);
+    for (size_t i = n; i-- > 0;) {
+      block_ends_[i] = next_at_level[slot(level[i] - 1)];
+      next_at_level[slot(level[i])] = i;
     }
   }
 
@@ -202,12 +236,7 @@ class ScriptCheck {
   // A failing condition skips until its count comes back to 0, whatever lies between.
   void check_block_end(const ScriptPiece& piece, size_t at, size_t end, int16_t section) {
     const std::vector<ScriptPiece>& pieces = script_.pieces;
-    int count = 1;
-    size_t j = at + 1;
-    for (; j < pieces.size(); ++j) {
-      count += skip_count_change(pieces[j].text.c_str());
-      if (count == 0) break;
-    }
+    const size_t j = block_ends_[at];
     if (j < end) return;
     if (end == pieces.size()) {
       warn(piece.line, "#if without its #endif in section " + std::to_string(section) +
@@ -351,6 +380,7 @@ class ScriptCheck {
   CheckReport& report_;
   std::vector<std::string>& reached_;
   std::vector<size_t> headers_;
+  std::vector<size_t> block_ends_;  // by piece, from find_block_ends()
   // The scene whose script "run talk(" opens: a "map " earlier in the section changes it.
   const Script* current_ = nullptr;
   std::string current_scene_;
