@@ -17,8 +17,6 @@ constexpr int16_t NOT_DRAWN = -1;
 constexpr int16_t SCREEN_HALF_WIDTH = 160;
 constexpr int16_t SCREEN_HALF_HEIGHT = 100;
 
-bool valid_actor(int16_t n) { return n >= 0 && n < ACTOR_CAPACITY; }
-
 int16_t snap_x(int16_t x) { return int16_t(x / GRID_PIXELS * GRID_PIXELS); }
 
 // Feet on the bottom pixel row of a half cell.

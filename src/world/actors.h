@@ -25,6 +25,9 @@ struct Actor {
 extern Actor actors[ACTOR_CAPACITY];
 extern int16_t actor_count;
 
+// Actor numbers come from data files and scripts; anything outside the table is ignored.
+inline bool valid_actor(int16_t n) { return n >= 0 && n < ACTOR_CAPACITY; }
+
 // Replaces the scene's actors. False with the load error set when the file cannot be read.
 bool load_actor_file(const char* name);
 void place_actor(int16_t n, int16_t x, int16_t y, int16_t sprite_base, int16_t direction,

@@ -34,8 +34,6 @@ Heading heading(int16_t direction) {
   return {0, 0};
 }
 
-bool valid_actor(int16_t n) { return n >= 0 && n < ACTOR_CAPACITY; }
-
 // Cells outside the map block like solid ones, so nobody walks off its edge.
 uint8_t attr_for_walking(int16_t col, int16_t row) {
   uint8_t tile, attr;
