@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
 #include "video/blit.h"
@@ -28,10 +29,6 @@ constexpr int16_t DRAWN_COLUMNS = 21;
 constexpr int16_t DRAWN_ROWS = 14;
 constexpr int NO_MAP_COLOUR = 0;
 
-int16_t s16_at(const std::string& bytes, size_t at) {
-  return int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
-}
-
 // Screen pixels where there is no map to show, clipped to the frame.
 void fill_no_map(int x, int y, int width, int height) {
   int left = std::max(x, 0);
@@ -52,8 +49,8 @@ bool load_map_file(const char* name) {
     set_load_error("%s: %zu bytes, too short to hold the map sizes", name, file.size());
     return false;
   }
-  int16_t width = s16_at(file, MAP_HEADER_BYTES);
-  int16_t height = s16_at(file, MAP_HEADER_BYTES + 2);
+  int16_t width = int16_t(u16_at(file, MAP_HEADER_BYTES));
+  int16_t height = int16_t(u16_at(file, MAP_HEADER_BYTES + 2));
   long cells = long(width) * height;
   if (width <= 0 || height <= 0 || cells > MAX_CELLS) {
     set_load_error("%s: %d x %d cells, expected 1 to %ld cells", name, width, height, MAX_CELLS);
