@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/platform.h"
+
 constexpr uint8_t SCAN_ESC = 0x01;
 constexpr uint8_t SCAN_BACKSPACE = 0x0E;
 constexpr uint8_t SCAN_ENTER = 0x1C;
@@ -10,7 +12,6 @@ constexpr uint8_t SCAN_UP = 0x48;
 constexpr uint8_t SCAN_LEFT = 0x4B;
 constexpr uint8_t SCAN_RIGHT = 0x4D;
 constexpr uint8_t SCAN_DOWN = 0x50;
-constexpr uint8_t SCAN_BREAK_BIT = 0x80;
 
 extern uint8_t key_down[128];
 extern uint8_t last_key;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t BREAK_BIT = 0x80;
 constexpr uint8_t ESC_CODE = 0x01;
 constexpr int64_t REPEAT_DELAY_MS = 500;
 constexpr int64_t REPEAT_INTERVAL_MS = 100;
@@ -193,11 +192,11 @@ void KeyFeed::let_due_events_in() {
 void KeyFeed::deliver_next(bool taken_by_wait) {
   uint8_t scan_byte = events_[next_++].scan_byte;
   previous_delivery_present_ = presents_;
-  if (scan_byte < BREAK_BIT) {
+  if (scan_byte < SCAN_BREAK_BIT) {
     // A press made while repeats are off never repeats, even if they come back on.
     repeat_code_ = repeats_on_ ? scan_byte : -1;
     next_repeat_time_ = virtual_time_ + REPEAT_DELAY_MS * VIRTUAL_UNITS_PER_MS;
-  } else if (scan_byte - BREAK_BIT == repeat_code_) {
+  } else if (scan_byte - SCAN_BREAK_BIT == repeat_code_) {
     repeat_code_ = -1;
   }
   apply_settings();
@@ -229,8 +228,8 @@ void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
 
 void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
   if (!recording_) return;
-  bool press = scan_byte < BREAK_BIT;
-  uint8_t code = press ? scan_byte : uint8_t(scan_byte - BREAK_BIT);
+  bool press = scan_byte < SCAN_BREAK_BIT;
+  uint8_t code = press ? scan_byte : uint8_t(scan_byte - SCAN_BREAK_BIT);
   char key[8];
   const char* name = name_for_scan_code(code);
   if (!name) {

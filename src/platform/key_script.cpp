@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "platform/key_names.h"
+#include "platform/platform.h"
 
 namespace {
 
-constexpr uint8_t BREAK_BIT = 0x80;
 constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
 
 // A whole token of decimal digits, or 0x and hex digits when hex is allowed.
@@ -47,7 +47,7 @@ int parse_key(const std::string& token) {
   int code = scan_code_for_name(token);
   if (code >= 0) return code;
   unsigned long number;
-  if (token.size() >= 2 && parse_number(token, true, BREAK_BIT - 1, number)) return int(number);
+  if (token.size() >= 2 && parse_number(token, true, SCAN_BREAK_BIT - 1, number)) return int(number);
   return -1;
 }
 
@@ -127,14 +127,14 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     what = "unknown key '" + words[2] + "' (a key name or a scan code below 0x80)";
     return false;
   }
-  event.scan_byte = uint8_t(action == "release" ? code | BREAK_BIT : code);
+  event.scan_byte = uint8_t(action == "release" ? code | SCAN_BREAK_BIT : code);
   script.events.push_back(event);
   if (action == "tap") {
     // A tap is a press, then a release one present later.
     KeyEvent release = event;
     release.kind = KEY_AFTER_PREVIOUS;
     release.present = 1;
-    release.scan_byte = uint8_t(code | BREAK_BIT);
+    release.scan_byte = uint8_t(code | SCAN_BREAK_BIT);
     script.events.push_back(release);
   }
   return true;

@@ -1,10 +1,10 @@
 #include "platform/monkey_input.h"
 
 #include "platform/key_names.h"
+#include "platform/platform.h"
 
 namespace {
 
-constexpr uint8_t BREAK_BIT = 0x80;
 const char* const GAME_KEYS[] = {"Up", "Down", "Left", "Right", "Space", "Enter", "Backspace"};
 
 }  // namespace
@@ -30,7 +30,7 @@ KeyEvent MonkeyInput::next_event() {
   event.kind = KEY_AFTER_PREVIOUS;
   event.present = long(draw(uint32_t(MAX_GAP + 1)));
   size_t key = draw(uint32_t(keys_.size()));
-  event.scan_byte = held_[key] ? uint8_t(keys_[key] | BREAK_BIT) : keys_[key];
+  event.scan_byte = held_[key] ? uint8_t(keys_[key] | SCAN_BREAK_BIT) : keys_[key];
   held_[key] = !held_[key];
   return event;
 }

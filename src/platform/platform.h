@@ -37,6 +37,7 @@ const uint8_t* dac_registers();
 // Keyboard: the backend turns key presses and releases into PC set-1 scan bytes (make codes
 // below 0x80, break codes 0x80 and up, E0 prefixes included) and hands each to the installed
 // handler, but only when the game polls: pump_keys before every test of the key table.
+constexpr uint8_t SCAN_BREAK_BIT = 0x80;
 using KeyHandler = void (*)(uint8_t scan_byte);
 KeyHandler platform_key_handler();
 void platform_set_key_handler(KeyHandler handler);

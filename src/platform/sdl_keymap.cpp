@@ -1,9 +1,10 @@
 #include "platform/sdl_keymap.h"
 
+#include "platform/platform.h"
+
 namespace {
 
 constexpr uint8_t EXTENDED_PREFIX = 0xE0;
-constexpr uint8_t BREAK_BIT = 0x80;
 
 struct KeymapEntry {
   SDL_Scancode scancode;
@@ -83,6 +84,6 @@ int set1_bytes_for(SDL_Scancode scancode, bool pressed, uint8_t bytes[2]) {
   if (key.code == 0) return 0;
   int count = 0;
   if (key.extended) bytes[count++] = EXTENDED_PREFIX;
-  bytes[count++] = pressed ? key.code : uint8_t(key.code | BREAK_BIT);
+  bytes[count++] = pressed ? key.code : uint8_t(key.code | SCAN_BREAK_BIT);
   return count;
 }
