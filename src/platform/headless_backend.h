@@ -29,6 +29,3 @@ class HeadlessBackend : public Backend {
   bool hash_ = false;
   long presents_ = 0;
 };
-
-// 64-bit FNV-1a of the 64000 frame bytes followed by the 768 DAC bytes.
-uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac);

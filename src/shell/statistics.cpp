@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+namespace {
+
+constexpr double CLOCK_TICKS_PER_SECOND = 18.2;
+
+}  // namespace
+
 void print_statistics(int32_t start_ticks, int32_t end_ticks, double frames) {
   // 32-bit subtraction that wraps instead of overflowing.
   double ticks = double(int32_t(uint32_t(end_ticks) - uint32_t(start_ticks)));

@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr double CLOCK_TICKS_PER_SECOND = 18.2;
-
 // Six lines: the rules, seconds in the game, game-loop frames and the two ratios (0.000000
 // when a ratio has no finite value, for a game of no frames or no clock ticks).
 void print_statistics(int32_t start_ticks, int32_t end_ticks, double frames);

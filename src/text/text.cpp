@@ -24,6 +24,7 @@ constexpr int LATIN_GLYPH_BYTES = 16;
 constexpr int HANGUL_ADVANCE = 16;
 
 constexpr int BITS_PER_BYTE = 8;
+constexpr int TEXT_BUFFER_BYTES = 256;
 
 // Whole bytes per row and wholly inside the frame: no bounds test per pixel.
 void draw_byte_rows(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,

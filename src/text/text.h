@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int TEXT_BUFFER_BYTES = 256;
-
 extern uint8_t text_colour;
 extern uint8_t text_gradient;
 extern uint8_t shadow_colour;
