@@ -25,7 +25,7 @@ class Backend {
 Backend& backend();
 void install_backend(Backend* b);
 
-// The front end's choices that more than one backend needs.
+// The command line as the front end read it; the window backend takes its own choices from it.
 struct PlatformOptions {
   std::string data_folder = ".";
   long seed = -1;             // -1: seed from the calendar time
@@ -41,4 +41,3 @@ struct PlatformOptions {
   bool aspect = false;        // --aspect
   bool fullscreen = false;    // --fullscreen
 };
-const PlatformOptions& platform_options();

@@ -233,8 +233,6 @@ void start_backend() {
 
 }  // namespace
 
-const PlatformOptions& platform_options() { return options; }
-
 long platform_seed_override() { return seed_override; }
 
 bool start_platform(int argc, char** argv, int* exit_status) {
