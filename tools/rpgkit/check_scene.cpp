@@ -1,6 +1,6 @@
 #include "check_scene.h"
 
-#include <cstring>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int RECORD_NUMBERS = 7;
 constexpr int DAT_FIRST_LINE_BUFFER = 80;  // the game skips the first line through this buffer
+constexpr char DOS_END_OF_FILE = 0x1A;
 constexpr int IMAGES_PER_ACTOR = 8;
 constexpr int16_t NOT_DRAWN = -1;
 const char* const SPRITE_FILE = "SPRITE.SPR";
@@ -31,29 +32,35 @@ struct DatReading {
   int partial_numbers = 0;  // numbers of an unfinished record at the end of the file
   int partial_line = 0;     // where that record begins
   bool long_first_line = false;
+  bool stop_at_nul = false;  // the reading stopped at a 0x00 byte
 };
 
-// The records as the game's reader takes them, with the line each begins on: the same
-// translation and number reading, line by line: a number never spans a line break, and a
-// failed number stops short of the end of its line, whose line feed is still unread.
-DatReading read_records(const std::string& name) {
+// The records as the game's reader takes them, with the line each begins on. The reader drops
+// carriage returns and stops at 0x1A; the first line is skipped through an 80-byte buffer. Then
+// a number never spans a line break, and a failed number stops short of the end of its line,
+// whose line feed is still unread. Lines are kept as strings, so a 0x00 byte stops the reading
+// as it does the game's.
+DatReading read_records(const std::string& bytes) {
   DatReading reading;
-  std::string bytes;
-  DosTextFile file;
-  if (!read_data_file(name.c_str(), bytes) || !file.open(name.c_str())) return reading;
-  char first[DAT_FIRST_LINE_BUFFER];
-  if (!file.read_line(first, DAT_FIRST_LINE_BUFFER)) return reading;
-  const bool first_ended = std::strchr(first, '\n') != nullptr;
-  reading.long_first_line = !first_ended && !file.at_end();
+  std::string text;
+  for (char c : bytes) {
+    if (c == DOS_END_OF_FILE) break;
+    if (c != '\r') text += c;
+  }
+  const size_t first_break = text.find('\n');
+  const bool first_ended = first_break < size_t(DAT_FIRST_LINE_BUFFER - 1);
+  size_t at = first_ended ? first_break + 1 : std::min(text.size(), size_t(DAT_FIRST_LINE_BUFFER - 1));
+  reading.long_first_line = !first_ended && at < text.size();
   int line = first_ended ? 2 : 1;
-  std::vector<char> buffer(bytes.size() + 2);
   int pending = 0;
   int record_line = 0;
   int16_t record_number = 0;
-  for (; file.read_line(buffer.data(), int(buffer.size())); ++line) {
-    const std::string text = buffer.data();
+  for (; at < text.size(); ++line) {
+    const size_t line_end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string line_text = text.substr(at, line_end - at);
+    at = line_end;
     DosTextFile numbers;
-    numbers.open_bytes(text);
+    numbers.open_bytes(line_text);
     int value;
     while (numbers.read_int(value)) {
       if (pending == 0) {
@@ -67,6 +74,8 @@ DatReading read_records(const std::string& name) {
     }
     if (!numbers.at_end()) {
       reading.stop_line = line;
+      const size_t stop = line_text.find_first_not_of(" \t\n\v\f0123456789+-");
+      reading.stop_at_nul = stop != std::string::npos && line_text[stop] == '\0';
       return reading;
     }
   }
@@ -88,8 +97,9 @@ void check_reading(const std::string& file, const DatReading& reading, CheckRepo
     report.warn(file, 1, "first line longer than 79 bytes: the game reads the rest of it as actor numbers");
   if (reading.stop_line)
     report.warn(file, reading.stop_line,
-                "not a number where an actor record goes on: the game stops reading actors here, and the rest of "
-                "the file is ignored");
+                std::string(reading.stop_at_nul ? "byte 0x00" : "not a number") +
+                    " where an actor record goes on: the game stops reading actors here, and the rest of the file is "
+                    "ignored");
   if (reading.partial_numbers)
     report.warn(file, reading.partial_line,
                 "the file ends inside a record of " + std::to_string(reading.partial_numbers) +
@@ -142,7 +152,9 @@ void check_actors(const std::string& scene, const Script& script, CheckReport& r
     report.warn(file, 0, "the game cannot read it: " + last_load_error());
     return;
   }
-  const DatReading reading = read_records(name);
+  std::string bytes;
+  if (read_data_file(name.c_str(), bytes)) check_end_of_file_byte(bytes, file, report);
+  const DatReading reading = read_records(bytes);
   check_reading(file, reading, report);
   // The later record of a number wins; the earlier ones are checked only for their number.
   std::map<int16_t, const DatRecord*> placed;

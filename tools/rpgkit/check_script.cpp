@@ -1,5 +1,6 @@
 #include "check_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -98,16 +99,11 @@ class ScriptCheck {
   void check_bytes() {
     std::string bytes;
     if (!read_data_file(scene_file(scene_, ".TLK").c_str(), bytes)) return;
+    const size_t end = check_end_of_file_byte(bytes, file_, report_);
     int line = 1;
     int nul_line = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (size_t i = 0; i < end; ++i) {
       const uint8_t c = uint8_t(bytes[i]);
-      if (c == DOS_END_OF_FILE) {
-        if (i + 1 < bytes.size())
-          warn(line, "byte 0x1A ends the file for the game: the " + std::to_string(bytes.size() - i - 1) +
-                         " bytes after it are never read");
-        return;
-      }
       if (c == NUL_BYTE && nul_line != line) {
         warn(line, "byte 0x00: the game's text of this line ends there, the rest of it is lost");
         nul_line = line;
@@ -403,6 +399,17 @@ bool data_file_exists(const std::string& name) {
   if (!file) return false;
   std::fclose(file);
   return true;
+}
+
+size_t check_end_of_file_byte(const std::string& bytes, const std::string& file, CheckReport& report) {
+  const size_t mark = bytes.find(char(DOS_END_OF_FILE));
+  if (mark == std::string::npos) return bytes.size();
+  if (mark + 1 < bytes.size()) {
+    const int line = 1 + int(std::count(bytes.begin(), bytes.begin() + long(mark), '\n'));
+    report.warn(file, line, "byte 0x1A ends the file for the game: the " + std::to_string(bytes.size() - mark - 1) +
+                                " bytes after it are never read");
+  }
+  return mark;
 }
 
 void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,

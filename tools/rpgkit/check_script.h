@@ -32,6 +32,9 @@ class ScriptLibrary {
 std::string scene_file(const std::string& scene, const char* extension);
 std::string shown_path(const std::string& name);
 bool data_file_exists(const std::string& name);
+// A 0x1A byte ends a DOS text file for the game: warns at its line when bytes follow it. The
+// position of the byte, or the size when there is none.
+size_t check_end_of_file_byte(const std::string& bytes, const std::string& file, CheckReport& report);
 
 // Warns about everything in the scene's script that misbehaves; the scenes that its "map "
 // commands reach (both of their files present) are appended to reached.
