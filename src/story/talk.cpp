@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "images/raw_image.h"
 #include "input/keyboard.h"
@@ -271,13 +270,14 @@ bool load_map(const char* name) {
   scene_file_name(map_file, name, ".MAP");
   scene_file_name(actor_file, name, ".DAT");
 
-  // The map is replaced first, so an actor file that cannot be read must be found before that.
-  std::string actor_bytes;
-  if (!read_data_file(actor_file, actor_bytes)) return false;
+  // The actor file is read before the map is replaced, so a scene whose actors cannot be read
+  // leaves the current one whole.
+  DosTextFile actor_text;
+  if (!actor_text.open(actor_file)) return false;
   if (!load_map_file(map_file)) return false;
   if (name != current_map) std::snprintf(current_map, sizeof current_map, "%s", name);
   ++scene_loads;
-  if (!load_actor_file(actor_file)) return false;
+  load_actors(actor_text);
   run_talk(0);
   return true;
 }

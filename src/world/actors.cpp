@@ -36,9 +36,14 @@ bool read_record(DosTextFile& file, int16_t record[RECORD_NUMBERS]) {
 bool load_actor_file(const char* name) {
   DosTextFile file;
   if (!file.open(name)) return false;
+  load_actors(file);
+  return true;
+}
+
+void load_actors(DosTextFile& file) {
   for (Actor& actor : actors) actor.active = 0;
   char line[LINE_BUFFER_BYTES];
-  if (!file.read_line(line, LINE_BUFFER_BYTES)) return true;
+  if (!file.read_line(line, LINE_BUFFER_BYTES)) return;
   int16_t r[RECORD_NUMBERS];
   // The first record that does not give seven numbers ends the list.
   while (read_record(file, r)) {
@@ -46,7 +51,6 @@ bool load_actor_file(const char* name) {
     int16_t y = int16_t(r[2] * CELL_SIZE + CELL_SIZE);
     place_actor(r[0], x, y, r[3], r[4], r[5], r[6]);
   }
-  return true;
 }
 
 void place_actor(int16_t n, int16_t x, int16_t y, int16_t sprite_base, int16_t direction,

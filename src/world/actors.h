@@ -1,6 +1,8 @@
 // The actor table (actor 0 is the player), actor files, placing and centring the camera.
 #pragma once
 #include <cstdint>
+
+#include "platform/dos_text.h"
 #include "video/image.h"
 
 constexpr int ACTOR_CAPACITY = 200;
@@ -30,6 +32,8 @@ inline bool valid_actor(int16_t n) { return n >= 0 && n < ACTOR_CAPACITY; }
 
 // Replaces the scene's actors. False with the load error set when the file cannot be read.
 bool load_actor_file(const char* name);
+// The same from an actor file already opened, which cannot fail.
+void load_actors(DosTextFile& file);
 void place_actor(int16_t n, int16_t x, int16_t y, int16_t sprite_base, int16_t direction,
                  int16_t move_mode, int16_t talk_mode);
 void set_actor_x(int16_t n, int16_t x);
