@@ -9,7 +9,6 @@
 #include "video/frames.h"
 #include "world/actor_drawing.h"
 #include "world/actors.h"
-#include "world/map.h"
 #include "world/movement.h"
 #include "world/wandering.h"
 
@@ -52,11 +51,6 @@ void toggle_walking_speed() {
   if (!key_is_down(SCAN_BACKSPACE)) return;
   scroll_speed = scroll_speed == 1 ? 2 : 1;
   key_down[SCAN_BACKSPACE] = 0;
-}
-
-void draw_scene() {
-  draw_map();
-  draw_actors();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "video/frames.h"
 #include "video/primitives.h"
 #include "world/actor_drawing.h"
-#include "world/map.h"
 
 namespace {
 
@@ -32,11 +31,6 @@ constexpr int16_t TEXT_TOP = 141;
 constexpr int16_t ROW_HEIGHT = 17;
 constexpr int16_t BYTE_WIDTH = 8;
 constexpr unsigned TYPING_PAUSE_MS = 25;
-
-void draw_scene() {
-  draw_map();
-  draw_actors();
-}
 
 void shade_column(int16_t x) { shade_rect(x, PANEL_TOP, x, PANEL_BOTTOM); }
 

@@ -86,3 +86,8 @@ void draw_actors() {
   }
   for (int i = 0; i < k; ++i) draw_actor(list[i]);
 }
+
+void draw_scene() {
+  draw_map();
+  draw_actors();
+}

@@ -4,3 +4,5 @@
 
 void draw_actor(int16_t n);
 void draw_actors();
+// The whole scene in back_buffer: draw_map, then draw_actors over it.
+void draw_scene();

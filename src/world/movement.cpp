@@ -87,8 +87,7 @@ void smooth_step(int16_t direction) {
     move_actor_by(0, direction, speed);
     if (past_dead_zone(direction))
       set_camera(int16_t(camera_x + way.dx * speed), int16_t(camera_y + way.dy * speed));
-    draw_map();
-    draw_actors();
+    draw_scene();
     present_frame();
   }
 }
