@@ -17,12 +17,12 @@
 #include "platform/monkey_input.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
+#include "platform/window_layout.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
-constexpr unsigned long MAX_SCALE = 16;
 constexpr unsigned long CALENDAR_SEED_MASK = 0xFFFF;
 
 PlatformOptions options;
@@ -147,7 +147,7 @@ bool parse_options(int argc, char** argv) {
       no_value();
       options.headless = true;
     } else if (option == "--scale") {
-      options.scale = int(number_option(option, take_value(), 1, MAX_SCALE));
+      options.scale = int(number_option(option, take_value(), 1, MAX_WINDOW_SCALE));
     } else if (option == "--aspect") {
       no_value();
       options.aspect = true;
