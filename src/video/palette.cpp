@@ -1,8 +1,8 @@
 // The program's palette, the DAC registers behind the three ports, fades and the shade table.
 #include "video/palette.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/data_files.h"
 #include "platform/platform.h"
@@ -101,17 +101,14 @@ void build_shade_table(int16_t percent) {
 }
 
 bool load_palette_file(const char* name) {
-  FILE* file = open_data_file(name);
-  if (!file) return false;
-  uint8_t bytes[PALETTE_BYTES];
-  size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  std::string bytes;
+  if (!read_data_file(name, bytes)) return false;
   // A short file leaves the palette as it was.
-  if (got < sizeof bytes) {
-    set_load_error("%s: %zu bytes, expected %d", name, got, PALETTE_BYTES);
+  if (bytes.size() < PALETTE_BYTES) {
+    set_load_error("%s: %zu bytes, expected %d", name, bytes.size(), PALETTE_BYTES);
     return false;
   }
   // The file holds 8-bit intensities; the DAC takes 6 bits.
-  for (int i = 0; i < PALETTE_BYTES; ++i) palette[i] = uint8_t(bytes[i] >> 2);
+  for (int i = 0; i < PALETTE_BYTES; ++i) palette[i] = uint8_t(uint8_t(bytes[size_t(i)]) >> 2);
   return true;
 }
