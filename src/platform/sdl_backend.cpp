@@ -101,6 +101,7 @@ class SdlBackend : public Backend {
   SDL_Texture* whole_scaled_ = nullptr;  // the whole-factor step, when a linear one follows
   SDL_PixelFormat* texture_format_ = nullptr;
   PictureScaler scaler_;
+  PictureScaler texture_scaler_;  // the picture at 1x, through the colours, into texture_
   bool surface_layout_stale_ = true;
 
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
@@ -175,6 +176,7 @@ bool SdlBackend::choose_presenter(std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  texture_scaler_.set_size(DISPLAY_WIDTH, DISPLAY_HEIGHT);
   return true;
 }
 
@@ -255,11 +257,7 @@ void SdlBackend::draw_with_renderer() {
   void* pixels;
   int pitch;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    const uint8_t* source = shown_frame_ + y * DISPLAY_WIDTH;
-    for (int x = 0; x < DISPLAY_WIDTH; ++x) out[x] = colours_[source[x]];
-  }
+  texture_scaler_.scale(shown_frame_, colours_, static_cast<uint32_t*>(pixels), pitch / 4);
   SDL_UnlockTexture(texture_);
 
   int output_width, output_height;
