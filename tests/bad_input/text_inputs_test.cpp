@@ -8,7 +8,7 @@
 
 #include "platform/data_files.h"
 #include "platform/key_script.h"
-#include "story/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "story/talk.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rpgkit/rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 namespace {
 

@@ -71,13 +71,6 @@ std::string env(const char* name) {
   return value ? value : "";
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 Playthrough play() {
   Playthrough run;
   std::string data = env("RPG_BINARY_DIR") + "/data";

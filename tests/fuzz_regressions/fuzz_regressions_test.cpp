@@ -2,18 +2,16 @@
 // Each lies in tests/fuzz_regressions/<target>/; a crash ends the test, and the sanitizer build
 // catches what a plain run would not.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/harness.h"
 #include "../../fuzz/rpgkit_commands.h"
+#include "support/rpgkit_runner.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -41,46 +39,32 @@ std::vector<Case> cases() {
   return found;
 }
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string shell_quote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // The built tool on the input, as its fuzz target calls the subcommand; its exit status.
-int run_rpgkit(const RpgkitFeed& feed, const std::string& bytes) {
+int run_rpgkit_on(const RpgkitFeed& feed, const std::string& bytes) {
   TempDir dir;
   dir.write(feed.input_name, bytes);
-  const std::string tool = std::string(std::getenv("RPG_BINARY_DIR")) + "/tools/rpgkit";
   const std::string status = std::to_string(SANITIZER_STATUS);
   const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string command = "ASAN_OPTIONS=" + shell_quote(std::string(asan ? asan : "") + ":exitcode=" + status) +
-                        " UBSAN_OPTIONS=" + shell_quote("halt_on_error=1:exitcode=" + status) + " " + shell_quote(tool);
-  for (const std::string& word : rpgkit_words(feed, dir.path())) command += " " + shell_quote(word);
-  command += " >/dev/null 2>" + shell_quote(dir.file("stderr.txt"));
-  const int raw = std::system(command.c_str());
-  return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return rpgkit_test::run_rpgkit(dir, rpgkit_words(feed, dir.path()),
+                                 {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":exitcode=" + status,
+                                  "UBSAN_OPTIONS=halt_on_error=1:exitcode=" + status})
+      .status;
 }
 
 TEST(FuzzRegressions, EveryInputThatOnceFailedIsReadSafely) {
   const std::vector<Case> all = cases();
   ASSERT_FALSE(all.empty());
-  const bool have_rpgkit = fs::exists(std::string(std::getenv("RPG_BINARY_DIR")) + "/tools/rpgkit");
+  const bool have_rpgkit = !rpgkit_test::rpgkit_path().empty();
   for (const Case& c : all) {
     SCOPED_TRACE(c.input.string());
-    const std::string bytes = read_bytes(c.input);
+    const std::string bytes = read_file(c.input.string());
     if (FeedFunction feed = engine_feed(c.target.c_str())) {
       feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     } else if (const RpgkitFeed* tool = rpgkit_feed(c.target.c_str())) {
       if (!have_rpgkit) continue;
       // 0: read; 1: refused with a message. Anything else is a crash, an uncaught exception or
       // a sanitizer report.
-      const int status = run_rpgkit(*tool, bytes);
+      const int status = run_rpgkit_on(*tool, bytes);
       EXPECT_TRUE(status == 0 || status == 1) << "rpgkit exit status " << status;
     } else {
       ADD_FAILURE() << "no fuzz target named " << c.target;

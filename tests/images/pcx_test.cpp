@@ -9,7 +9,7 @@
 #include "platform/data_files.h"
 #include "support/temp_dir.h"
 #include "video/palette.h"
-#include "video/video_fixture.h"
+#include "support/video_fixture.h"
 
 namespace {
 

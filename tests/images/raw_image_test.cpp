@@ -7,7 +7,7 @@
 #include "images/raw_image.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"
-#include "video/video_fixture.h"
+#include "support/video_fixture.h"
 
 namespace {
 

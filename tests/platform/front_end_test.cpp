@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,13 +33,6 @@ StartResult start(std::vector<std::string> args) {
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class FrontEndTest : public ::testing::Test {
@@ -129,7 +120,7 @@ TEST_F(FrontEndTest, ARecordingStartsWithRepeatOffAndItsSeed) {
   EXPECT_GE(seed, 0);
   EXPECT_LE(seed, 0xFFFF);
   stop_platform();
-  EXPECT_EQ(read_text(dir.file("rec.txt")),
+  EXPECT_EQ(read_file(dir.file("rec.txt")),
             "# key events recorded by rpg\nrepeat off\nseed " + std::to_string(seed) + "\n");
 }
 

@@ -6,7 +6,7 @@
 #include "images/raw_image.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
-#include "rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 #include "world/actors.h"
 #include "world/map.h"
 

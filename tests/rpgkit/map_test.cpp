@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;
 

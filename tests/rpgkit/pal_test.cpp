@@ -1,7 +1,7 @@
 // rpgkit pal: GIMP palettes and PNG palettes to RPG.PAL and back.
 #include <gtest/gtest.h>
 
-#include "rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;
 

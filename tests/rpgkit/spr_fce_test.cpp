@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;
 

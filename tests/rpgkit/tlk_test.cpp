@@ -1,7 +1,7 @@
 // rpgkit tlk: UTF-8 scripts to Johab DOS text and back.
 #include <gtest/gtest.h>
 
-#include "rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;
 

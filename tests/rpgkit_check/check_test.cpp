@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../rpgkit/rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;
 

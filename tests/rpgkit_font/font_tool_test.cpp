@@ -5,44 +5,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/rpgkit_runner.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
 #include "text/text.h"
 #include "video/frames.h"
 
+using namespace rpgkit_test;
+
 namespace {
 
 const char* UNIFONT = "/usr/share/unifont/unifont.hex";
 
-std::string rpgkit_path() {
-  const char* dir = std::getenv("RPG_BINARY_DIR");
-  return dir ? std::string(dir) + "/tools/rpgkit" : "";
-}
-
 bool exists(const std::string& path) { return !path.empty() && std::ifstream(path).good(); }
 
-struct ToolRun {
-  int status;
-  std::string output;  // stdout and stderr
-};
-
-ToolRun run_tool(const std::string& args) {
-  ToolRun result{-1, ""};
-  FILE* pipe = popen((rpgkit_path() + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-  result.status = pclose(pipe);
-  return result;
-}
+// What the tool said, on either stream.
+std::string output(const ToolRun& run) { return run.stdout_text + run.stderr_text; }
 
 std::vector<uint8_t> read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = read_file(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // The bitmap bytes of one Unifont glyph (16 for 8 pixels wide, 32 for 16), empty when absent.
@@ -64,9 +49,9 @@ std::vector<uint8_t> unifont_glyph(unsigned code) {
 class FontTool : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!exists(rpgkit_path()) || !exists(UNIFONT)) return;
+    if (rpgkit_path().empty() || !exists(UNIFONT)) return;
     folder = new TempDir;
-    build = new ToolRun(run_tool("font build -o " + folder->path()));
+    build = new ToolRun(run_rpgkit(*folder, {"font", "build", "-o", folder->path()}));
   }
   static void TearDownTestSuite() {
     delete build;
@@ -75,9 +60,9 @@ class FontTool : public testing::Test {
     folder = nullptr;
   }
   void SetUp() override {
-    if (!exists(rpgkit_path())) GTEST_SKIP() << "rpgkit not built at " << rpgkit_path();
+    SKIP_WITHOUT_RPGKIT();
     if (!exists(UNIFONT)) GTEST_SKIP() << UNIFONT << " missing (Debian package unifont)";
-    ASSERT_EQ(build->status, 0) << build->output;
+    ASSERT_EQ(build->status, 0) << output(*build);
   }
   static TempDir* folder;
   static ToolRun* build;
@@ -111,11 +96,12 @@ TEST_F(FontTool, LatinFontHoldsAsciiAndCodePage437) {
 }
 
 TEST_F(FontTool, ReportsAtLeast79PercentOfSyllablesRebuiltExactly) {
-  size_t at = build->output.find("HANGUL.FNT: ");
-  ASSERT_NE(at, std::string::npos) << build->output;
-  int exact = std::atoi(build->output.c_str() + at + 12);
-  EXPECT_GE(exact, 8826) << build->output;
-  EXPECT_NE(build->output.find(" of 11172 syllables"), std::string::npos) << build->output;
+  const std::string said = output(*build);
+  size_t at = said.find("HANGUL.FNT: ");
+  ASSERT_NE(at, std::string::npos) << said;
+  int exact = std::atoi(said.c_str() + at + 12);
+  EXPECT_GE(exact, 8826) << said;
+  EXPECT_NE(said.find(" of 11172 syllables"), std::string::npos) << said;
 }
 
 // The Johab code of the syllable with jamo indices i, v, f (f = 0: no final), found through
@@ -194,9 +180,9 @@ TEST_F(FontTool, NarrowsWideLatinGlyphs) {
   }
   TempDir dir;
   dir.write("wide.hex", hex);
-  ToolRun r = run_tool("font build --unifont " + dir.file("wide.hex") + " -o " + dir.path());
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("2 narrowed"), std::string::npos) << r.output;
+  ToolRun r = run_rpgkit(dir, {"font", "build", "--unifont", dir.file("wide.hex"), "-o", dir.path()});
+  ASSERT_EQ(r.status, 0) << output(r);
+  EXPECT_NE(output(r).find("2 narrowed"), std::string::npos) << output(r);
   std::vector<uint8_t> latin = read_bytes(dir.file("ENGLISH.FNT"));
   ASSERT_EQ(latin.size(), size_t(LATIN_FONT_BYTES));
   for (int row = 0; row < 16; ++row) {
@@ -206,24 +192,24 @@ TEST_F(FontTool, NarrowsWideLatinGlyphs) {
 }
 
 TEST(FontToolErrors, NameTheFileAndFailWithoutWriting) {
-  if (!exists(rpgkit_path())) GTEST_SKIP() << "rpgkit not built at " << rpgkit_path();
+  SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   dir.write("bad.hex", std::string("0041:0000000018242442427E424242420000\n0042:12345\n"));
   struct Case {
-    std::string args, message;
+    std::vector<std::string> args;
+    std::string message;
   } cases[] = {
-      {"font build --unifont " + dir.file("none.hex") + " -o " + dir.file("out"),
-       dir.file("none.hex")},
-      {"font build --unifont " + dir.file("bad.hex") + " -o " + dir.file("out"),
-       dir.file("bad.hex") + ":2:"},
-      {"font build --unifont " + dir.file("bad.hex"), "-o DIR"},
-      {"font frobnicate", "usage: rpgkit font"},
+      {{"font", "build", "--unifont", dir.file("none.hex"), "-o", dir.file("out")}, dir.file("none.hex")},
+      {{"font", "build", "--unifont", dir.file("bad.hex"), "-o", dir.file("out")}, dir.file("bad.hex") + ":2:"},
+      {{"font", "build", "--unifont", dir.file("bad.hex")}, "-o DIR"},
+      {{"font", "frobnicate"}, "usage: rpgkit font"},
   };
   for (const Case& c : cases) {
-    ToolRun r = run_tool(c.args);
-    EXPECT_NE(r.status, 0) << c.args;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
-    EXPECT_FALSE(exists(dir.file("out/ENGLISH.FNT"))) << c.args;
+    SCOPED_TRACE(c.args[1]);
+    ToolRun r = run_rpgkit(dir, c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(output(r).find(c.message), std::string::npos) << output(r);
+    EXPECT_FALSE(exists(dir.file("out/ENGLISH.FNT")));
   }
 }
 

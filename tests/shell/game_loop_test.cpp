@@ -4,7 +4,7 @@
 
 #include "platform/data_files.h"
 #include "shell/game_loop.h"
-#include "story/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "world/movement.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "shell/title_menu.h"
-#include "story/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "text/text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "story/dialogue.h"
-#include "story/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "text/fonts.h"
 #include "text/text.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "story/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "story/script_lines.h"
 #include "story/talk.h"
 #include "text/text.h"

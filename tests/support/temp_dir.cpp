@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/data_files.h"
@@ -29,6 +30,13 @@ void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) 
 }
 
 void TempDir::use_as_data_folder() const { set_data_folder(path_); }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 void append_u16(std::vector<uint8_t>& out, uint16_t value) {
   out.push_back(uint8_t(value));

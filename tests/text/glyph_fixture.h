@@ -10,7 +10,7 @@
 #include "text/fonts.h"
 #include "text/text.h"
 #include "video/frames.h"
-#include "video/video_fixture.h"
+#include "support/video_fixture.h"
 
 constexpr uint8_t BACKGROUND = 200;
 constexpr int NO_PIECE = -1;

@@ -5,7 +5,7 @@
 
 #include "video/blit.h"
 #include "video/image.h"
-#include "video_fixture.h"
+#include "support/video_fixture.h"
 
 namespace {
 

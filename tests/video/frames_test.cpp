@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "video/frames.h"
 #include "video/primitives.h"
-#include "video_fixture.h"
+#include "support/video_fixture.h"
 
 namespace {
 

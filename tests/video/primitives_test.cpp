@@ -3,7 +3,7 @@
 
 #include "video/palette.h"
 #include "video/primitives.h"
-#include "video_fixture.h"
+#include "support/video_fixture.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Runs the built rpgkit tool on fixture files, for the tests of its subcommands.
+// Runs the built rpgkit tool on fixture files, for the tests of its subcommands and of its
+// refusals.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,17 +14,19 @@ namespace rpgkit_test {
 
 struct ToolRun {
   int status;          // exit status, -1 when the tool did not exit normally
+  std::string stdout_text;
   std::string stderr_text;
 };
 
 // The tool under $RPG_BINARY_DIR/tools, or "" when it is not built.
 std::string rpgkit_path();
-// Runs rpgkit with the arguments (each passed as one word); stderr lands in the temp folder.
-ToolRun run_rpgkit(const TempDir& dir, const std::vector<std::string>& args);
+// Runs rpgkit with the arguments (each passed as one word) and the environment variables
+// ("NAME=value") added; its output lands in the temp folder.
+ToolRun run_rpgkit(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {});
 // Runs it and fails the test unless it exits 0.
 void expect_rpgkit_ok(const TempDir& dir, const std::vector<std::string>& args);
 
-std::string read_file(const std::string& path);
 // An indexed PNG written into the folder with the given pixels and no palette.
 void write_png_fixture(const TempDir& dir, const std::string& name, int width, int height,
                        const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& palette = {});

@@ -1,12 +1,10 @@
-#include "rpgkit_runner.h"
+#include "support/rpgkit_runner.h"
 
 #include <sys/wait.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace rpgkit_test {
 
@@ -27,14 +25,21 @@ std::string rpgkit_path() {
   return std::filesystem::exists(path) ? path : "";
 }
 
-ToolRun run_rpgkit(const TempDir& dir, const std::vector<std::string>& args) {
+ToolRun run_rpgkit(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment) {
+  const std::string out_file = dir.file("rpgkit-stdout.txt");
   const std::string err_file = dir.file("rpgkit-stderr.txt");
-  std::string command = shell_quote(rpgkit_path());
+  std::string command;
+  for (const std::string& variable : environment) {
+    const size_t equals = variable.find('=');
+    command += variable.substr(0, equals) + "=" + shell_quote(variable.substr(equals + 1)) + " ";
+  }
+  command += shell_quote(rpgkit_path());
   for (const std::string& a : args) command += " " + shell_quote(a);
-  command += " >/dev/null 2>" + shell_quote(err_file);
+  command += " >" + shell_quote(out_file) + " 2>" + shell_quote(err_file);
   const int raw = std::system(command.c_str());
   const int status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, read_file(err_file)};
+  return {status, read_file(out_file), read_file(err_file)};
 }
 
 void expect_rpgkit_ok(const TempDir& dir, const std::vector<std::string>& args) {
@@ -42,13 +47,6 @@ void expect_rpgkit_ok(const TempDir& dir, const std::vector<std::string>& args) 
   std::string joined;
   for (const std::string& a : args) joined += " " + a;
   EXPECT_EQ(run.status, 0) << "rpgkit" << joined << "\n" << run.stderr_text;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 void write_png_fixture(const TempDir& dir, const std::string& name, int width, int height,
