@@ -1,6 +1,4 @@
-// 256-colour PCX readers. They keep the old reader's ways: one plane whatever the header says,
-// rows of exactly the picture's width, runs only from bytes 193 up, the palette taken from the
-// last 768 bytes unmarked, and 255 for every read past the end of the file.
+// 256-colour PCX readers, keeping the departures from the standard that pcx.h lists.
 #include "images/pcx.h"
 
 #include <cstring>
