@@ -30,6 +30,13 @@ constexpr long MAX_NESTED_RUNS = 1000;
 constexpr int16_t ROWS_PER_PAGE = 3;
 
 constexpr uint8_t CAPTION_COLOUR = 112;
+// The "str " caption: a darkened band across the upper middle of the screen.
+constexpr int16_t CAPTION_LEFT = 10;
+constexpr int16_t CAPTION_TOP = 60;
+constexpr int16_t CAPTION_RIGHT = 310;
+constexpr int16_t CAPTION_BOTTOM = 96;
+constexpr int16_t CAPTION_TEXT_X = 50;
+constexpr int16_t CAPTION_TEXT_Y = 70;
 constexpr uint8_t SPEAKER_COLOUR = 136;
 constexpr uint8_t LINE_COLOUR = 192;
 
@@ -157,8 +164,8 @@ void command_map(Talk& talk, const char* name) {
 
 void command_str(Talk&, const char* text) {
   text_colour = CAPTION_COLOUR;
-  shade_rect(10, 60, 310, 96);
-  text_printf(50, 70, "%s", text);
+  shade_rect(CAPTION_LEFT, CAPTION_TOP, CAPTION_RIGHT, CAPTION_BOTTOM);
+  text_printf(CAPTION_TEXT_X, CAPTION_TEXT_Y, "%s", text);
   present_frame();
   wait_key_held(SCAN_ENTER);
 }
