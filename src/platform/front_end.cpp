@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -22,8 +21,6 @@
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
-constexpr unsigned long CALENDAR_SEED_MASK = 0xFFFF;
 
 PlatformOptions options;
 long seed_override = -1;
@@ -202,7 +199,7 @@ void start_key_feed() {
   key_feed().set_max_presents(options.max_presents);
   if (!options.record_file.empty()) {
     // A recording must name its seed, so the calendar seed the game would take is fixed here.
-    if (seed_override < 0) seed_override = long(calendar_time() & CALENDAR_SEED_MASK);
+    if (seed_override < 0) seed_override = long(calendar_seed());
     std::string error;
     if (!key_feed().start_recording(options.record_file, unsigned(seed_override), error)) {
       throw UsageError{error};

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
 
 // A whole token of decimal digits, or 0x and hex digits when hex is allowed.
 bool parse_number(const std::string& token, bool allow_hex, unsigned long limit,

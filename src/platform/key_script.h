@@ -22,6 +22,9 @@ struct KeyEvent {
   int line = 0;           // where it stands in the file, for messages
 };
 
+// A seed, from a seed line or --seed, is any 32-bit unsigned number.
+constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
+
 struct KeyScript {
   std::vector<KeyEvent> events;
   long seed = -1;  // from a seed line; -1 when there is none

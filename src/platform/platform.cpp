@@ -62,3 +62,5 @@ void delay_ms(unsigned ms) {
 }
 
 int64_t calendar_time() { return int64_t(std::time(nullptr)); }
+
+unsigned calendar_seed() { return uint16_t(calendar_time()); }

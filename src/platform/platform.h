@@ -64,5 +64,7 @@ int64_t calendar_time();
 constexpr int GAME_RAND_MAX = 32767;
 void game_srand(unsigned seed);
 int game_rand();
+// The seed when none is given: the calendar time's low 16 bits, so it changes once a second.
+unsigned calendar_seed();
 // The seed given on the command line, or -1 when the calendar time should seed the game.
 long platform_seed_override();

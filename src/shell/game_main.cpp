@@ -37,9 +37,7 @@ int fail_start(StartStage reached) {
 
 unsigned game_seed() {
   long seed = platform_seed_override();
-  if (seed >= 0) return unsigned(seed);
-  // The seed changes once a second, as the calendar time's low 16 bits do.
-  return uint16_t(calendar_time());
+  return seed >= 0 ? unsigned(seed) : calendar_seed();
 }
 
 }  // namespace
