@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/indexed_png.h"
-#include "platform/platform.h"
 
 // Spreads a 6-bit colour component over 0..255, so 63 becomes 255.
 inline uint8_t eight_bit(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
