@@ -1,5 +1,5 @@
-// One whole game-loop frame on the demo village, as the loop runs it while the player stands:
-// the map, the actors, the wanderers' tick and the present, headless.
+// One whole game-loop frame on the demo village, as the game loop plays it while the player
+// stands, headless.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,15 +7,12 @@
 
 #include "floor.h"
 #include "images/sprite_bank.h"
-#include "input/keyboard.h"
 #include "platform/data_files.h"
+#include "shell/game_loop.h"
 #include "video/frames.h"
 #include "video/palette.h"
-#include "world/actor_drawing.h"
 #include "world/actors.h"
 #include "world/map.h"
-#include "world/movement.h"
-#include "world/wandering.h"
 
 namespace {
 
@@ -43,14 +40,7 @@ void BM_game_loop_frame_village(benchmark::State& state) {
   centre_camera_on(0);
   state.counters["actors"] = actor_count;
   for (auto _ : state) {
-    draw_map();
-    draw_actors();
-    if (key_is_down(SCAN_UP)) move_player_up();
-    if (key_is_down(SCAN_DOWN)) move_player_down();
-    if (key_is_down(SCAN_LEFT)) move_player_left();
-    if (key_is_down(SCAN_RIGHT)) move_player_right();
-    tick_actors();
-    present_frame();
+    play_frame();
     benchmark::ClobberMemory();
   }
   free_buffers();

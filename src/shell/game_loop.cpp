@@ -70,16 +70,20 @@ bool run_game() {
   while (!key_is_down(SCAN_ESC)) {
     note_loop_pass(true);
     if (quit_requested()) break;
-    draw_scene();
-    if (key_is_down(SCAN_UP)) move_player_up();
-    if (key_is_down(SCAN_DOWN)) move_player_down();
-    if (key_is_down(SCAN_LEFT)) move_player_left();
-    if (key_is_down(SCAN_RIGHT)) move_player_right();
-    tick_actors();
-    talk_to_touched_actor();
-    toggle_walking_speed();
-    present_frame();
-    frames_drawn += 1.0;
+    play_frame();
   }
   return true;
+}
+
+void play_frame() {
+  draw_scene();
+  if (key_is_down(SCAN_UP)) move_player_up();
+  if (key_is_down(SCAN_DOWN)) move_player_down();
+  if (key_is_down(SCAN_LEFT)) move_player_left();
+  if (key_is_down(SCAN_RIGHT)) move_player_right();
+  tick_actors();
+  talk_to_touched_actor();
+  toggle_walking_speed();
+  present_frame();
+  frames_drawn += 1.0;
 }
