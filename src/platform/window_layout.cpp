@@ -114,17 +114,17 @@ void PictureScaler::set_size(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   factor_ = whole_factor_for(width_, height_);
+  whole_multiple_ = width_ == DISPLAY_WIDTH * factor_ && height_ == DISPLAY_HEIGHT * factor_;
   columns_ = taps_for(DISPLAY_WIDTH, factor_, width_);
   rows_ = taps_for(DISPLAY_HEIGHT, factor_, height_);
-  wide_rows_.assign(size_t(width_) * DISPLAY_HEIGHT, 0);
+  // A whole multiple is written straight into the destination and needs no wide rows.
+  wide_rows_.assign(whole_multiple_ ? 0 : size_t(width_) * DISPLAY_HEIGHT, 0);
 }
 
 void PictureScaler::scale(const uint8_t* frame, const uint32_t* colours, uint32_t* dest,
                           int dest_pitch) {
-  bool whole_width = width_ == DISPLAY_WIDTH * factor_;
-  if (whole_width && height_ == DISPLAY_HEIGHT * factor_) {
-    // A whole multiple: each row goes once straight into the destination and is copied to
-    // the rows below it, with no pass through the wide rows.
+  if (whole_multiple_) {
+    // Each row goes once straight into the destination and is copied to the rows below it.
     size_t row_bytes = size_t(width_) * sizeof(uint32_t);
     for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
       uint32_t* out = dest + size_t(y) * factor_ * dest_pitch;
@@ -133,6 +133,7 @@ void PictureScaler::scale(const uint8_t* frame, const uint32_t* colours, uint32_
     }
     return;
   }
+  bool whole_width = width_ == DISPLAY_WIDTH * factor_;
   for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
     const uint8_t* source = frame + y * DISPLAY_WIDTH;
     uint32_t* wide = wide_rows_.data() + size_t(y) * width_;

@@ -54,6 +54,7 @@ class PictureScaler {
   int width_ = 0;
   int height_ = 0;
   int factor_ = 1;
+  bool whole_multiple_ = false;  // width and height both factor_ times the picture's
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   std::vector<uint32_t> wide_rows_;  // every source row, already at the destination width
