@@ -1,3 +1,4 @@
+// The game after start-up: the title menu, the first scene and the frame loop.
 #pragma once
 
 extern double frames_drawn;

@@ -1,3 +1,4 @@
+// The title menu: three items, moved through with the arrows and chosen with Enter.
 #pragma once
 #include <cstdint>
 
