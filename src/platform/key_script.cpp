@@ -1,7 +1,7 @@
 #include "platform/key_script.h"
 
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/key_names.h"
