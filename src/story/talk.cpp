@@ -106,6 +106,8 @@ uint8_t* flag_at(Talk& talk, const char* argument) {
   return nullptr;
 }
 
+// A run started from this one (by "run talk(" or a scene's section 0) is counted when it is
+// let through, so the limits hold however the runs branch.
 bool nesting_refused(Talk& talk) {
   if (talk_depth >= MAX_TALK_DEPTH) {
     talk.script.warn("talks nested deeper than %d levels: refused", MAX_TALK_DEPTH);
