@@ -141,5 +141,10 @@ bool write_indexed_png(const std::string& path, const IndexedPng& image, std::st
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  // The last bytes reach the disk only when the file is closed: a full disk shows there.
+  if (std::fclose(file.release()) != 0) {
+    error = path + ": cannot be written";
+    return false;
+  }
   return true;
 }
