@@ -85,9 +85,13 @@ int run_actions(const char* command, const char* description, const std::vector<
   }
   if (!have_input) return usage_error("missing input");
   if (args.output.empty()) return usage_error("missing -o OUTPUT");
+  return run_action(command, *action, args);
+}
 
+int run_action(const char* command, const Action& action, const ParsedArgs& args) {
+  current_command = command;
   try {
-    action->run(args);
+    action.run(args);
   } catch (const UsageFailure& failure) {
     return usage_error(failure.message);
   } catch (const ToolFailure& failure) {

@@ -37,6 +37,10 @@ struct Action {
 int run_actions(const char* command, const char* description, const std::vector<Action>& actions, int argc,
                 char** argv);
 
+// Runs one action on arguments parsed elsewhere: a ToolFailure (or a file system or memory
+// fault) is printed as "rpgkit COMMAND: message" and gives 1, a UsageFailure 2, success 0.
+int run_action(const char* command, const Action& action, const ParsedArgs& args);
+
 // A usage error found after parsing, such as an unknown file extension: exit status 2.
 struct UsageFailure {
   std::string message;

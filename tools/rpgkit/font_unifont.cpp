@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "cli.h"
+
 namespace {
 
 int hex_digit(char c) {
@@ -39,27 +41,19 @@ bool parse_line(const std::string& line, uint32_t& code, UnifontGlyph& glyph) {
 
 }  // namespace
 
-bool read_unifont(const std::string& path, Unifont& font, std::string& error) {
+Unifont read_unifont(const std::string& path) {
   std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the Unifont hex file";
-    return false;
-  }
+  if (!in) fail(path, "cannot open the Unifont hex file");
+  Unifont font;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     uint32_t code;
     UnifontGlyph glyph;
-    if (!parse_line(line, code, glyph)) {
-      error = path + ":" + std::to_string(number) + ": not a glyph line (CODE:32 or 64 hex digits)";
-      return false;
-    }
+    if (!parse_line(line, code, glyph)) fail_at(path, number, "not a glyph line (CODE:32 or 64 hex digits)");
     font[code] = glyph;
   }
-  if (font.empty()) {
-    error = path + ": no glyphs";
-    return false;
-  }
-  return true;
+  if (font.empty()) fail(path, "no glyphs");
+  return font;
 }

@@ -13,5 +13,5 @@ struct UnifontGlyph {
 
 using Unifont = std::unordered_map<uint32_t, UnifontGlyph>;
 
-// False with a message naming the file (and the line, for a malformed one).
-bool read_unifont(const std::string& path, Unifont& font, std::string& error);
+// Fails (ToolFailure) naming the file, and the line for a malformed one.
+Unifont read_unifont(const std::string& path);
