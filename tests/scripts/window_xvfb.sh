@@ -97,12 +97,13 @@ command -v xwininfo >/dev/null && [ -z "$window" ] && fail "no ${width}x${height
 # Keys go to the window under the pointer: there is no window manager to give it the focus.
 xte "mousemove $((screen_width / 2)) $((screen_height / 2))"
 
+# A grab that the X server never answers (seen on a loaded machine) is a missed shot, not a hang.
 shot() {  # shot OUT: the window's picture, shrunk to 320 x 200
   local raw="$work/raw.png"
   if [ -n "$window" ]; then
-    "$import" -window "$window" "$raw" 2>/dev/null || return 1
+    timeout 10 "$import" -window "$window" "$raw" 2>/dev/null || return 1
   else
-    "$import" -window root -crop "${width}x${height}+$(((screen_width - width) / 2))+$(((screen_height - height) / 2))" \
+    timeout 10 "$import" -window root -crop "${width}x${height}+$(((screen_width - width) / 2))+$(((screen_height - height) / 2))" \
       +repage "$raw" 2>/dev/null || return 1
   fi
   "$convert" "$raw" -sample 320x200 "$1"
