@@ -42,8 +42,8 @@ class Converter {
 };
 
 struct Line {
-  std::string text;
-  bool ended;  // followed by a line feed
+  std::string text;  // without the carriage return of a CR LF ending
+  bool ended;        // followed by a line feed
 };
 
 std::vector<Line> split_lines(const std::string& text) {
@@ -55,7 +55,8 @@ std::vector<Line> split_lines(const std::string& text) {
       lines.push_back({text.substr(start), false});
       break;
     }
-    lines.push_back({text.substr(start, end - start), true});
+    const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
+    lines.push_back({text.substr(start, length), true});
     start = end + 1;
   }
   return lines;
@@ -90,9 +91,8 @@ void build(const ParsedArgs& args) {
   Converter to_johab("JOHAB", "UTF-8");
   std::string out;
   int number = 0;
-  for (Line& line : split_lines(text)) {
+  for (const Line& line : split_lines(text)) {
     ++number;
-    if (line.ended && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     std::string johab;
     for (size_t at = 0; at < line.text.size();) {
       const uint8_t byte = uint8_t(line.text[at]);
@@ -141,9 +141,8 @@ void export_text(const ParsedArgs& args) {
   Converter to_johab("JOHAB", "UTF-8");
   std::string out;
   int number = 0;
-  for (Line& line : split_lines(text)) {
+  for (const Line& line : split_lines(text)) {
     ++number;
-    if (line.ended && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     for (size_t at = 0; at < line.text.size();) {
       const uint8_t byte = uint8_t(line.text[at]);
       if (byte == '\r') {  // the game drops every carriage return
