@@ -8,7 +8,7 @@
 #   6. the window's share of one core at 3x under Xvfb: over a fixed replay, and waiting for a key.
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
 # PERF_BENCHES names the benchmark programs to run (default: video world text game_frame);
-# PERF_SKIP_WINDOW=1 leaves out part 6; PERF_WINDOW_PRESENTS (default 2100) sets the length of
+# PERF_SKIP_WINDOW=1 leaves out the window measure (6); PERF_WINDOW_PRESENTS (default 2100) sets the length of
 # its timed replay.
 set -euo pipefail
 
