@@ -4,20 +4,26 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 DATA ?= $(BUILD)/data
 
-.PHONY: run test build asan setup bench perf fuzz clean
+.PHONY: run test configure build game asan setup bench perf fuzz clean
 
 setup:
 	@bash scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# Only what playing needs: the game, its demo data and the data's check.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rpg demo_data demo_check
 
 asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRPG_SANITIZE=ON -DRPG_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
+run: game
 	@echo "Starting the demo game from $(DATA)"
 	@$(BUILD)/rpg --data $(DATA) $(ARGS)
 
