@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect) {
   PlatformOptions options;
   options.scale = 3;
   options.aspect = aspect;
+  // Without an X server the window is measured off screen, with SDL's dummy driver.
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   std::unique_ptr<Backend> window(create_sdl_backend(options, error));
   if (!window) {

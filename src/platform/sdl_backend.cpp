@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -133,6 +134,14 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   video_started_ = true;
+  // With no display SDL falls back to a driver that shows nothing; a game running unseen is
+  // no use to a player, so that counts as no window unless someone asked for it by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+  if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+    error = "no display to show a window on (set DISPLAY, or run with --headless)";
+    return false;
+  }
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
   WindowSize size = window_size_for(scale_, aspect_, usable.w, usable.h);

@@ -245,20 +245,47 @@ TEST_F(WindowTest, ModeSwitchShowsAndHidesTheWindow) {
   EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_HIDDEN);
 }
 
+// Sets an environment variable (nullptr: removes it) for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* previous = std::getenv(name);
+    had_ = previous != nullptr;
+    if (had_) previous_ = previous;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() { had_ ? setenv(name_, previous_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string previous_;
+};
+
 TEST(WindowBackend, NoVideoDeviceGivesNoBackendAndSaysWhy) {
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  std::string saved = previous ? previous : "";
-  setenv("SDL_VIDEODRIVER", "no-such-video-device", 1);
+  ScopedEnvironment driver("SDL_VIDEODRIVER", "no-such-video-device");
   std::string error;
   Backend* b = create_sdl_backend(PlatformOptions(), error);
-  if (previous) {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
-  }
   EXPECT_EQ(b, nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(window_uploads(backend()), -1);  // the headless backend is no window
+}
+
+// Without a display SDL would fall back to a driver that shows nothing: a game running unseen.
+TEST(WindowBackend, NoDisplayGivesNoBackendUnlessAnInvisibleDriverIsAskedFor) {
+  ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnvironment x11("DISPLAY", nullptr);
+  ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+  std::string error;
+  std::unique_ptr<Backend> b(create_sdl_backend(PlatformOptions(), error));
+  if (b) {
+    // A machine whose console SDL can draw on (a graphics card, no X) does show the window.
+    const char* name = SDL_GetCurrentVideoDriver();
+    EXPECT_STRNE(name, "offscreen");
+    EXPECT_STRNE(name, "dummy");
+  } else {
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
 }
 
 }  // namespace
