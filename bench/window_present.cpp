@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "floor.h"
-#include "platform/backend.h"
+#include "host/backend.h"
 #include "platform/platform.h"
-#include "platform/sdl_backend.h"
-#include "platform/window_layout.h"
+#include "host/sdl/sdl_backend.h"
+#include "host/window_layout.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Picture {
 };
 
 std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect) {
-  PlatformOptions options;
+  WindowOptions options;
   options.scale = 3;
   options.aspect = aspect;
   // Without an X server the window is measured off screen, with SDL's dummy driver.

@@ -1,27 +1,73 @@
-// The game's door to the machine, routed to the active backend, with the key feed deciding
-// when key events come in.
+// The game's door to the machine, routed to the backend the host installed.
 #include "platform/platform.h"
 
 #include <ctime>
 
-#include "platform/backend.h"
-#include "platform/headless_backend.h"
-#include "platform/key_feed.h"
+#include "platform/platform_backend.h"
 
 namespace {
 
 constexpr int64_t CLOCK_TICKS_PER_10_SECONDS = 182;
+constexpr int EXIT_INPUT_ENDED = 3;
+constexpr int EXIT_OUTPUT_FAILED = 1;
+
+// Until a host installs a backend (tools and some tests): nothing to show and no keys, so a wait
+// for a key can only end the run.
+class NoBackend : public PlatformBackend {
+ public:
+  void set_mode(int) override {}
+  void present(const uint8_t*, const uint8_t*) override {}
+  void refresh(const uint8_t*, const uint8_t*) override {}
+  void pump_keys() override {}
+  void wait_keys() override { platform_request_quit(EXIT_INPUT_ENDED); }
+  void loop_pass(bool) override {}
+  int64_t now_ms() override { return 0; }
+  void delay(unsigned) override {}
+};
 
 uint8_t display[DISPLAY_BYTES];
-HeadlessBackend default_backend;
-Backend* active_backend = &default_backend;
+NoBackend no_backend;
+PlatformBackend* active_backend = &no_backend;
 KeyHandler key_handler = nullptr;
+bool quit = false;
+int exit_status = 0;
+long seed_override = -1;
+
+PlatformBackend& backend() { return *active_backend; }
 
 }  // namespace
 
-Backend& backend() { return *active_backend; }
+void install_platform_backend(PlatformBackend* backend) {
+  active_backend = backend ? backend : &no_backend;
+}
 
-void install_backend(Backend* b) { active_backend = b ? b : &default_backend; }
+void platform_deliver_key(uint8_t scan_byte) {
+  if (key_handler) key_handler(scan_byte);
+}
+
+void platform_request_quit(int status) {
+  if (quit) return;
+  quit = true;
+  exit_status = status;
+}
+
+void platform_fail_run() {
+  quit = true;
+  exit_status = EXIT_OUTPUT_FAILED;
+}
+
+void platform_clear_quit() {
+  quit = false;
+  exit_status = 0;
+}
+
+bool quit_requested() { return quit; }
+
+int platform_exit_status() { return exit_status; }
+
+void platform_set_seed_override(long seed) { seed_override = seed; }
+
+long platform_seed_override() { return seed_override; }
 
 void platform_set_mode(int mode) { backend().set_mode(mode); }
 
@@ -31,7 +77,6 @@ void platform_present() {
   // Once the run is ending nothing more is shown, so a limit of N presents shows exactly N.
   if (quit_requested()) return;
   backend().present(display, dac_registers());
-  key_feed().after_present();
 }
 
 void platform_refresh() { backend().refresh(display, dac_registers()); }
@@ -40,26 +85,20 @@ KeyHandler platform_key_handler() { return key_handler; }
 
 void platform_set_key_handler(KeyHandler handler) { key_handler = handler; }
 
-void pump_keys() {
-  backend().poll();
-  key_feed().at_poll();
-}
+void pump_keys() { backend().pump_keys(); }
 
 void wait_keys() {
   if (quit_requested()) return;
-  if (!key_feed().jump_to_next_event()) key_feed().wait_for_live_key();
+  backend().wait_keys();
 }
 
-void note_loop_pass(bool waits_may_follow) { key_feed().at_loop_pass(waits_may_follow); }
+void note_loop_pass(bool waits_may_follow) { backend().loop_pass(waits_may_follow); }
 
 int32_t clock_ticks() {
   return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000);
 }
 
-void delay_ms(unsigned ms) {
-  backend().delay(ms);
-  key_feed().after_delay(ms);
-}
+void delay_ms(unsigned ms) { backend().delay(ms); }
 
 int64_t calendar_time() { return int64_t(std::time(nullptr)); }
 

@@ -7,7 +7,6 @@
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
 #include "platform/data_files.h"
-#include "platform/front_end.h"
 #include "platform/platform.h"
 #include "shell/game_loop.h"
 #include "shell/statistics.h"
@@ -31,7 +30,6 @@ void shut_down(StartStage reached) {
 int fail_start(StartStage reached) {
   shut_down(reached);
   std::fprintf(stderr, "rpg: %s\n", last_load_error().c_str());
-  stop_platform();
   return 1;
 }
 
@@ -42,10 +40,7 @@ unsigned game_seed() {
 
 }  // namespace
 
-int game_main(int argc, char** argv) {
-  int status = 0;
-  if (!start_platform(argc, argv, &status)) return status;
-
+int game_main() {
   std::puts(" Initializing .. ");
   game_srand(game_seed());
   set_video_mode(VIDEO_MODE_13H);
@@ -67,6 +62,5 @@ int game_main(int argc, char** argv) {
 
   shut_down(KEYBOARD_INSTALLED);
   print_statistics(start_ticks, end_ticks, frames_drawn);
-  stop_platform();
   return platform_exit_status();
 }

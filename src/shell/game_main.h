@@ -1,7 +1,6 @@
-// The whole program behind main(): start-up, the game, shut-down and the statistics. Tests call
-// it in-process to read the game's state afterwards. The game's tables are not reset between
-// runs, so one process runs it once.
+// The game's one entry, called by the host once it has installed a backend: start-up, the game,
+// shut-down and the statistics. The game's tables are not reset between runs.
 #pragma once
 
-// Returns the program's exit status.
-int game_main(int argc, char** argv);
+// Returns the game's exit status: 1 when start-up failed, else the platform's.
+int game_main();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
-#include "platform/key_script.h"
+#include "host/key_script.h"
 #include "support/scene_fixture.h"
 #include "story/talk.h"
 

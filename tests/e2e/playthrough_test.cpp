@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "shell/game_loop.h"
-#include "shell/game_main.h"
+#include "host/program.h"
 #include "story/talk.h"
 #include "support/temp_dir.h"
 
@@ -99,7 +99,7 @@ Playthrough play() {
   int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(error_file, STDERR_FILENO);
   close(error_file);
-  run.status = game_main(int(argv.size()), argv.data());
+  run.status = run_program(int(argv.size()), argv.data());
   std::fflush(stderr);
   dup2(saved_stderr, STDERR_FILENO);
   close(saved_stderr);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/key_feed.h"
-#include "platform/key_script.h"
+#include "host/key_feed.h"
+#include "host/key_script.h"
 #include "platform/platform.h"
 
 namespace {

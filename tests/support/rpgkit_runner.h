@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/indexed_png.h"
+#include "files/indexed_png.h"
 #include "support/temp_dir.h"
 
 namespace rpgkit_test {

@@ -11,8 +11,8 @@
 
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
-#include "platform/key_feed.h"
-#include "platform/key_script.h"
+#include "host/key_feed.h"
+#include "host/key_script.h"
 #include "platform/platform.h"
 #include "story/talk.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "host/backend.h"
 #include "world/actors.h"
 #include "world/map.h"
 #include "world/movement.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/indexed_png.h"
+#include "files/indexed_png.h"
 
 void Canvas::rect(int x0, int y0, int x1, int y1, uint8_t c) {
   for (int y = y0; y <= y1; ++y)

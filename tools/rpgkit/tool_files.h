@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/indexed_png.h"
+#include "files/indexed_png.h"
 
 constexpr int PALETTE_BYTES = 768;  // 256 colours of red, green, blue, 8 bits each
 

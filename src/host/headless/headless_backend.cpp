@@ -1,0 +1,48 @@
+#include "host/headless/headless_backend.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <utility>
+
+#include "host/display_picture.h"
+#include "host/key_feed.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325ull;
+constexpr uint64_t FNV_PRIME = 0x100000001b3ull;
+
+uint64_t fnv1a(uint64_t hash, const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * FNV_PRIME;
+  return hash;
+}
+
+// 64-bit FNV-1a of the 64000 frame bytes followed by the 768 DAC bytes.
+uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac) {
+  return fnv1a(fnv1a(FNV_OFFSET_BASIS, frame, DISPLAY_BYTES), dac, DAC_BYTES);
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(std::string frames_dir, std::set<long> shots, bool hash)
+    : frames_dir_(std::move(frames_dir)), shots_(std::move(shots)), hash_(hash) {}
+
+void HeadlessBackend::present(const uint8_t* frame, const uint8_t* dac) {
+  ++presents_;
+  if (hash_) std::printf("frame %ld %016" PRIx64 "\n", presents_, frame_hash(frame, dac));
+  bool wanted = shots_.empty() || shots_.count(presents_) != 0;
+  if (!frames_dir_.empty() && wanted) write_frame(frame, dac);
+}
+
+void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
+  IndexedPng image = display_picture(frame, dac);
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06ld.png", presents_);
+  std::string error;
+  if (!write_indexed_png(frames_dir_ + name, image, error)) {
+    fail_output(error + ": the run stops");
+  }
+}
+
+int64_t HeadlessBackend::now_ms() { return key_feed().virtual_ms(); }

@@ -1,0 +1,241 @@
+#include "host/key_feed.h"
+
+#include "host/backend.h"
+#include "host/key_names.h"
+#include "platform/platform.h"
+#include "platform/platform_backend.h"
+
+namespace {
+
+constexpr uint8_t ESC_CODE = 0x01;
+constexpr int64_t REPEAT_DELAY_MS = 500;
+constexpr int64_t REPEAT_INTERVAL_MS = 100;
+// How long the window sleeps between looks at its events during a live wait.
+constexpr int LIVE_WAIT_SLICE_MS = 50;
+
+}  // namespace
+
+KeyFeed& key_feed() {
+  static KeyFeed feed;
+  return feed;
+}
+
+void request_quit(int status, const std::string& message) {
+  if (quit_requested()) return;
+  platform_request_quit(status);
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void fail_output(const std::string& message) {
+  std::fprintf(stderr, "rpg: %s\n", message.c_str());
+  platform_fail_run();
+}
+
+void KeyFeed::reset() {
+  connect_host_to_platform();
+  platform_clear_quit();
+  events_.clear();
+  source_ = nullptr;
+  next_ = 0;
+  presents_ = 0;
+  polls_ = 0;
+  max_presents_ = -1;
+  previous_delivery_present_ = 0;
+  virtual_time_ = 0;
+  last_event_pressed_esc_ = false;
+  loop_pass_after_esc_ = false;
+  repeats_on_ = true;
+  repeat_code_ = -1;
+  live_bytes_.clear();
+}
+
+void KeyFeed::start_script(const std::vector<KeyEvent>& events) {
+  reset();
+  scripted_ = true;
+  events_ = events;
+  apply_settings();
+}
+
+void KeyFeed::start_live() {
+  reset();
+  scripted_ = false;
+}
+
+bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::string& error) {
+  finish_recording();
+  recording_ = std::fopen(path.c_str(), "w");
+  if (!recording_) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  recording_path_ = path;
+  // The recording lists the repeats it saw as presses, so a replay must not add its own.
+  std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
+  return true;
+}
+
+void KeyFeed::finish_recording() {
+  if (!recording_) return;
+  // A write that failed earlier, in any flush, leaves the error flag set.
+  bool failed = std::ferror(recording_) != 0;
+  if (std::fclose(recording_) != 0 || failed) {
+    fail_output(recording_path_ + ": recording could not be written");
+  }
+  recording_ = nullptr;
+}
+
+void KeyFeed::live_key(uint8_t scan_byte) {
+  if (!scripted_) live_bytes_.push_back(scan_byte);
+}
+
+void KeyFeed::after_present() {
+  ++presents_;
+  polls_ = 0;
+  virtual_time_ += VIRTUAL_UNITS_PER_PRESENT;
+  if (max_presents_ >= 0 && presents_ >= max_presents_) {
+    request_quit(4, "present limit reached");
+    return;
+  }
+  let_due_events_in();
+}
+
+void KeyFeed::at_poll() {
+  ++polls_;
+  while (!live_bytes_.empty() && !quit_requested()) {
+    deliver(live_bytes_.front(), false);
+    live_bytes_.pop_front();
+  }
+  let_due_events_in();
+  let_repeats_in();
+}
+
+bool KeyFeed::jump_to_next_event() {
+  if (!scripted_) return false;
+  if (quit_requested()) return true;
+  if (!has_next_event()) {
+    request_quit(3, "input script ended");
+    return true;
+  }
+  deliver_next(true);
+  return true;
+}
+
+void KeyFeed::wait_for_live_key() {
+  // One byte per wait, as a replay's jump delivers one event per wait.
+  while (!quit_requested()) {
+    if (!live_bytes_.empty()) {
+      deliver(live_bytes_.front(), true);
+      live_bytes_.pop_front();
+      return;
+    }
+    backend().wait_for_event(LIVE_WAIT_SLICE_MS);
+    backend().poll();
+  }
+}
+
+void KeyFeed::at_loop_pass(bool waits_may_follow) {
+  if (!scripted_ || quit_requested()) return;
+  if (has_next_event()) {
+    if (!waits_may_follow && events_[next_].kind == KEY_AT_WAIT) {
+      request_quit(3, "input script: line " + std::to_string(events_[next_].line) +
+                          ": an @wait event, but no wait can come before the game starts");
+    }
+    return;
+  }
+  // A final Esc press ends the game the normal way: the pass that sees it comes first.
+  if (last_event_pressed_esc_ && !loop_pass_after_esc_) {
+    loop_pass_after_esc_ = true;
+    return;
+  }
+  request_quit(3, "input script ended");
+}
+
+void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
+
+bool KeyFeed::has_next_event() {
+  if (next_ < events_.size()) return true;
+  if (!source_) return false;
+  // Delivered events are dropped, so an endless run holds one event, not all of them.
+  events_.clear();
+  next_ = 0;
+  events_.push_back(source_());
+  return true;
+}
+
+bool KeyFeed::next_is_due() {
+  if (!has_next_event()) return false;
+  const KeyEvent& event = events_[next_];
+  switch (event.kind) {
+    case KEY_AT_PRESENT:
+      return presents_ >= event.present;
+    case KEY_AT_POLL:
+      return presents_ > event.present || (presents_ == event.present && polls_ >= event.poll);
+    case KEY_AFTER_PREVIOUS:
+      return presents_ >= previous_delivery_present_ + event.present;
+    default:
+      return false;
+  }
+}
+
+void KeyFeed::let_due_events_in() {
+  while (!quit_requested() && next_is_due()) deliver_next(false);
+}
+
+void KeyFeed::deliver_next(bool taken_by_wait) {
+  uint8_t scan_byte = events_[next_++].scan_byte;
+  previous_delivery_present_ = presents_;
+  if (scan_byte < SCAN_BREAK_BIT) {
+    // A press made while repeats are off never repeats, even if they come back on.
+    repeat_code_ = repeats_on_ ? scan_byte : -1;
+    next_repeat_time_ = virtual_time_ + REPEAT_DELAY_MS * VIRTUAL_UNITS_PER_MS;
+  } else if (scan_byte - SCAN_BREAK_BIT == repeat_code_) {
+    repeat_code_ = -1;
+  }
+  apply_settings();
+  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == ESC_CODE;
+  deliver(scan_byte, taken_by_wait);
+}
+
+void KeyFeed::apply_settings() {
+  while (next_ < events_.size() &&
+         (events_[next_].kind == KEY_REPEAT_ON || events_[next_].kind == KEY_REPEAT_OFF)) {
+    repeats_on_ = events_[next_].kind == KEY_REPEAT_ON;
+    if (!repeats_on_) repeat_code_ = -1;
+    ++next_;
+  }
+}
+
+void KeyFeed::let_repeats_in() {
+  if (!repeats_on_) return;
+  while (!quit_requested() && repeat_code_ >= 0 && next_repeat_time_ <= virtual_time_) {
+    next_repeat_time_ += REPEAT_INTERVAL_MS * VIRTUAL_UNITS_PER_MS;
+    deliver(uint8_t(repeat_code_), false);
+  }
+}
+
+void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
+  record(scan_byte, taken_by_wait);
+  platform_deliver_key(scan_byte);
+}
+
+void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
+  if (!recording_) return;
+  bool press = scan_byte < SCAN_BREAK_BIT;
+  uint8_t code = press ? scan_byte : uint8_t(scan_byte - SCAN_BREAK_BIT);
+  char key[8];
+  const char* name = name_for_scan_code(code);
+  if (!name) {
+    std::snprintf(key, sizeof key, "0x%02x", code);
+    name = key;
+  }
+  if (taken_by_wait) {
+    std::fprintf(recording_, "@wait %s %s\n", press ? "press" : "release", name);
+  } else {
+    std::fprintf(recording_, "@%ld/%ld %s %s\n", presents_, polls_, press ? "press" : "release",
+                 name);
+  }
+  // A run that crashes still leaves its recording for the bug report.
+  if (std::fflush(recording_) != 0) {
+    fail_output(recording_path_ + ": recording could not be written");
+  }
+}

@@ -1,0 +1,37 @@
+// The program's options, each written once in one table: the command line and the usage text
+// come from it (and later the settings file and the web page's parameters).
+#pragma once
+#include <string>
+
+#include "host/sdl/window_options.h"
+
+struct HostOptions {
+  std::string data_folder = ".";
+  long seed = -1;             // -1: seed from the calendar time
+  std::string input_file;     // scripted key events
+  std::string record_file;
+  std::string replay_file;
+  long max_presents = -1;
+  long monkey_seed = -1;      // -1: no random input
+  bool monkey_esc = false;
+  bool headless = false;
+  std::string frames_dir;
+  std::string shot_list;
+  bool hash_frames = false;
+  WindowOptions window;
+  bool show_help = false;
+  bool show_version = false;
+};
+
+// A bad command line, with the message to show after "rpg: ".
+struct UsageError {
+  std::string message;
+};
+
+// A whole number from low to high, or a UsageError naming the option.
+long number_option(const std::string& name, const std::string& text, unsigned long low,
+                   unsigned long high);
+// Fills options from the command line; throws UsageError.
+void parse_command_line(int argc, char** argv, HostOptions& options);
+// The usage text, made from the table.
+std::string usage_text();

@@ -1,0 +1,158 @@
+#include "host/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "host/backend.h"
+#include "host/headless/headless_backend.h"
+#include "host/key_feed.h"
+#include "host/key_script.h"
+#include "host/monkey_input.h"
+#include "host/options.h"
+#include "host/sdl/sdl_backend.h"
+#include "platform/data_files.h"
+#include "platform/platform.h"
+#include "platform/platform_backend.h"
+#include "shell/game_main.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+HostOptions options;
+std::unique_ptr<MonkeyInput> monkey;
+std::unique_ptr<Backend> installed_backend;
+
+std::set<long> parse_shot_list(const std::string& text) {
+  std::set<long> shots;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    shots.insert(number_option("--shot", item, 1, 0x7FFFFFFF));
+    if (comma == std::string::npos) return shots;
+    start = comma + 1;
+  }
+}
+
+void check_combinations() {
+  if (!options.input_file.empty() && !options.replay_file.empty()) {
+    throw UsageError{"give --input or --replay, not both"};
+  }
+  if (!options.headless) {
+    if (!options.frames_dir.empty()) throw UsageError{"--frames needs --headless"};
+    if (options.hash_frames) throw UsageError{"--hash needs --headless"};
+  }
+  if (options.monkey_esc && options.monkey_seed < 0) {
+    throw UsageError{"--monkey-esc needs --monkey"};
+  }
+  if (!options.shot_list.empty() && options.frames_dir.empty()) {
+    throw UsageError{"--shot needs --frames"};
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.data_folder, error)) {
+    throw UsageError{"--data: '" + options.data_folder + "' is not a folder"};
+  }
+}
+
+void start_key_feed() {
+  const std::string& script_file =
+      options.replay_file.empty() ? options.input_file : options.replay_file;
+  long seed = options.seed;
+  if (!script_file.empty() || options.headless || options.monkey_seed >= 0) {
+    // Headless without a script runs an empty one: the first wait for a key ends the run.
+    KeyScript script;
+    std::string error;
+    if (!script_file.empty() && !load_key_script(script_file, script, error)) {
+      throw UsageError{error};
+    }
+    if (seed < 0) seed = script.seed;
+    key_feed().start_script(script.events);
+    if (options.monkey_seed >= 0) {
+      monkey = std::make_unique<MonkeyInput>(uint32_t(options.monkey_seed), options.monkey_esc);
+      key_feed().set_event_source([] { return monkey->next_event(); });
+    }
+  } else {
+    key_feed().start_live();
+  }
+  key_feed().set_max_presents(options.max_presents);
+  if (!options.record_file.empty()) {
+    // A recording must name its seed, so the calendar seed the game would take is fixed here.
+    if (seed < 0) seed = long(calendar_seed());
+    std::string error;
+    if (!key_feed().start_recording(options.record_file, unsigned(seed), error)) {
+      throw UsageError{error};
+    }
+  }
+  platform_set_seed_override(seed);
+}
+
+void start_backend() {
+  if (options.headless) {
+    std::set<long> shots;
+    if (!options.shot_list.empty()) shots = parse_shot_list(options.shot_list);
+    if (!options.frames_dir.empty()) {
+      std::error_code error;
+      std::filesystem::create_directories(options.frames_dir, error);
+      if (!std::filesystem::is_directory(options.frames_dir, error)) {
+        throw UsageError{"--frames: cannot make the folder '" + options.frames_dir + "'"};
+      }
+    }
+    installed_backend =
+        std::make_unique<HeadlessBackend>(options.frames_dir, shots, options.hash_frames);
+  } else {
+    std::string error;
+    installed_backend.reset(create_sdl_backend(options.window, error));
+    if (!installed_backend) throw UsageError{"cannot open a window: " + error};
+  }
+  install_backend(installed_backend.get());
+}
+
+}  // namespace
+
+bool start_host(int argc, char** argv, int* exit_status) {
+  options = HostOptions();
+  platform_set_seed_override(-1);
+  *exit_status = 0;
+  try {
+    parse_command_line(argc, argv, options);
+    if (options.show_help) {
+      std::fputs(usage_text().c_str(), stdout);
+      return false;
+    }
+    if (options.show_version) {
+      std::puts("rpg " RPG_VERSION);
+      return false;
+    }
+    check_combinations();
+    set_data_folder(options.data_folder);
+    start_key_feed();
+    start_backend();
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "rpg: %s\n", error.message.c_str());
+    key_feed().finish_recording();
+    *exit_status = EXIT_USAGE;
+    return false;
+  }
+  return true;
+}
+
+void stop_host() {
+  key_feed().finish_recording();
+  std::fflush(stdout);
+  install_backend(nullptr);
+  installed_backend.reset();
+}
+
+int run_program(int argc, char** argv) {
+  int status = 0;
+  if (!start_host(argc, argv, &status)) return status;
+  status = game_main();
+  stop_host();
+  // An output that failed at the end (the recording) outranks the game's own status.
+  int host_status = platform_exit_status();
+  return host_status != 0 ? host_status : status;
+}

@@ -1,0 +1,40 @@
+// The seam between the platform layer and the program around the game, in both directions.
+// The host implements PlatformBackend and installs it; the backend calls the functions below
+// it back. Nothing of the host is known here.
+#pragma once
+#include <cstdint>
+
+// What the platform layer calls on the installed backend.
+class PlatformBackend {
+ public:
+  virtual ~PlatformBackend() = default;
+  virtual void set_mode(int mode) = 0;
+  // A counted present of the display memory through the 768 6-bit colour register values.
+  virtual void present(const uint8_t* frame, const uint8_t* dac) = 0;
+  // Shows the display memory now, outside the count of presents.
+  virtual void refresh(const uint8_t* frame, const uint8_t* dac) = 0;
+  // Lets the key events that are due in, through platform_deliver_key.
+  virtual void pump_keys() = 0;
+  // A blocking wait whose condition is still false: lets the next key event in, waiting for
+  // one if need be, or ends the run when none can come.
+  virtual void wait_keys() = 0;
+  virtual void loop_pass(bool waits_may_follow) = 0;
+  virtual int64_t now_ms() = 0;
+  virtual void delay(unsigned ms) = 0;
+};
+
+// nullptr goes back to the built-in backend: nothing shown, no keys, and a wait ends the run.
+void install_platform_backend(PlatformBackend* backend);
+
+// What a backend calls back.
+// Hands one scan byte to the game's installed key handler.
+void platform_deliver_key(uint8_t scan_byte);
+// Ends the run at the game's next chance; the first request's status stands.
+void platform_request_quit(int status);
+// An output the run was asked for failed: status 1, even when the run was already ending, so a
+// failure is never reported as success.
+void platform_fail_run();
+// A fresh run: no quit asked, status 0.
+void platform_clear_quit();
+// The seed given to the program, or -1 for the calendar time.
+void platform_set_seed_override(long seed);

@@ -1,0 +1,160 @@
+#include "host/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include "host/key_names.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+KeyScript parse_ok(const std::string& text) {
+  KeyScript script;
+  std::string error;
+  EXPECT_TRUE(parse_key_script(text, "keys.txt", script, error)) << error;
+  return script;
+}
+
+TEST(KeyScript, ReadsEveryLineForm) {
+  KeyScript script = parse_ok(
+      "# a comment line\n"
+      "\n"
+      "@120 press Down\n"
+      "  @120/3 press Space   # trailing comment\n"
+      "@+8 release Down\n"
+      "@wait press Enter\n"
+      "repeat off\n"
+      "repeat on\n"
+      "seed 1234\n"
+      "@0 press 57\n"
+      "@0 release 0x39\n"
+      "@0 press 05\n"
+      "@0 press 5\n"
+      "@0 press esc\n");
+  ASSERT_EQ(script.events.size(), 11u);
+  EXPECT_EQ(script.seed, 1234);
+  const KeyEvent& absolute = script.events[0];
+  EXPECT_EQ(absolute.kind, KEY_AT_PRESENT);
+  EXPECT_EQ(absolute.present, 120);
+  EXPECT_EQ(absolute.scan_byte, 0x50);
+  EXPECT_EQ(absolute.line, 3);
+  EXPECT_EQ(script.events[1].kind, KEY_AT_POLL);
+  EXPECT_EQ(script.events[1].present, 120);
+  EXPECT_EQ(script.events[1].poll, 3);
+  EXPECT_EQ(script.events[1].scan_byte, 0x39);
+  EXPECT_EQ(script.events[2].kind, KEY_AFTER_PREVIOUS);
+  EXPECT_EQ(script.events[2].present, 8);
+  EXPECT_EQ(script.events[2].scan_byte, 0x50 | 0x80);
+  EXPECT_EQ(script.events[3].kind, KEY_AT_WAIT);
+  EXPECT_EQ(script.events[3].scan_byte, 0x1C);
+  EXPECT_EQ(script.events[4].kind, KEY_REPEAT_OFF);
+  EXPECT_EQ(script.events[5].kind, KEY_REPEAT_ON);
+  EXPECT_EQ(script.events[6].scan_byte, 57);
+  EXPECT_EQ(script.events[7].scan_byte, 0x39 | 0x80);
+  EXPECT_EQ(script.events[8].scan_byte, 5) << "two characters make a scan code";
+  EXPECT_EQ(script.events[9].scan_byte, 0x06) << "a single digit is the digit key";
+  EXPECT_EQ(script.events[10].scan_byte, 0x01) << "names match without regard to case";
+}
+
+TEST(KeyScript, TapIsAPressThenAReleaseOnePresentLater) {
+  KeyScript script = parse_ok("@wait tap Left\n");
+  ASSERT_EQ(script.events.size(), 2u);
+  EXPECT_EQ(script.events[0].kind, KEY_AT_WAIT);
+  EXPECT_EQ(script.events[0].scan_byte, 0x4B);
+  EXPECT_EQ(script.events[1].kind, KEY_AFTER_PREVIOUS);
+  EXPECT_EQ(script.events[1].present, 1);
+  EXPECT_EQ(script.events[1].scan_byte, 0x4B | 0x80);
+}
+
+TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
+  struct Case {
+    const char* line;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"@12 press Banana", "unknown key 'Banana'"},
+      {"@12 press 0x80", "unknown key '0x80'"},
+      {"@12 press 128", "unknown key '128'"},
+      {"@12 hold Up", "unknown action 'hold'"},
+      {"@12 press", "expected '@12 press|release|tap KEY'"},
+      {"@12 press Up Down", "expected '@12 press|release|tap KEY'"},
+      {"@ press Up", "bad time '@'"},
+      {"@x press Up", "bad time '@x'"},
+      {"@-3 press Up", "bad time '@-3'"},
+      {"@+ press Up", "bad time '@+'"},
+      {"@+2/1 press Up", "bad time '@+2/1'"},
+      {"@4/ press Up", "bad time '@4/'"},
+      {"@99999999999999999999 press Up", "bad time"},
+      {"@waiting press Up", "bad time '@waiting'"},
+      {"repeat sometimes", "expected 'repeat on' or 'repeat off'"},
+      {"seed", "expected 'seed N'"},
+      {"seed -4", "expected 'seed N'"},
+      {"seed 4294967296", "expected 'seed N'"},
+      {"press Up", "unknown line 'press'"},
+  };
+  for (const Case& c : cases) {
+    KeyScript script;
+    std::string error;
+    std::string text = std::string("@1 press Up\n# fine\n") + c.line + "\n@2 press Up\n";
+    EXPECT_FALSE(parse_key_script(text, "keys.txt", script, error)) << c.line;
+    EXPECT_EQ(error.rfind("keys.txt:3: ", 0), 0u) << c.line << " gave " << error;
+    EXPECT_NE(error.find(c.message_part), std::string::npos) << c.line << " gave " << error;
+  }
+}
+
+TEST(KeyScript, ASecondSeedLineIsAnError) {
+  KeyScript script;
+  std::string error;
+  EXPECT_FALSE(parse_key_script("seed 1\nseed 2\n", "k", script, error));
+  EXPECT_EQ(error, "k:2: a second seed line");
+}
+
+TEST(KeyScript, LoadsFromAFileAndReportsAMissingOne) {
+  TempDir dir;
+  dir.write("keys.txt", "seed 7\r\n@3 press Enter\r\n");
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(load_key_script(dir.file("keys.txt"), script, error)) << error;
+  EXPECT_EQ(script.seed, 7);
+  ASSERT_EQ(script.events.size(), 1u);
+  EXPECT_FALSE(load_key_script(dir.file("none.txt"), script, error));
+  EXPECT_NE(error.find("none.txt"), std::string::npos);
+}
+
+TEST(KeyScript, ArbitraryBytesParseOrFailWithALineNumber) {
+  uint32_t state = 7;
+  const std::string pieces[] = {"@", "+", "/", "wait", "press", "release", "tap", "repeat", "on",
+                                "seed", " ", "\n", "\r", "#", "0x", "7", "99999999999", "Up",
+                                "\x1A", std::string(1, '\0'), "\xFF", "-"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+      state = state * 1103515245u + 12345u;
+      text += pieces[(state >> 16) % (sizeof pieces / sizeof pieces[0])];
+    }
+    KeyScript script;
+    std::string error;
+    if (!parse_key_script(text, "fuzz", script, error)) {
+      ASSERT_EQ(error.rfind("fuzz:", 0), 0u) << error;
+    }
+  }
+}
+
+TEST(KeyNames, NamesAndCodesRoundTrip) {
+  const struct {
+    const char* name;
+    int code;
+  } keys[] = {{"Esc", 0x01},   {"Backspace", 0x0E}, {"Tab", 0x0F},    {"Enter", 0x1C},
+              {"Space", 0x39}, {"Up", 0x48},        {"Down", 0x50},   {"Left", 0x4B},
+              {"Right", 0x4D}, {"Ctrl", 0x1D},      {"Alt", 0x38},    {"LShift", 0x2A},
+              {"RShift", 0x36}, {"F1", 0x3B},       {"F10", 0x44},    {"F11", 0x57},
+              {"F12", 0x58},   {"A", 0x1E},         {"Z", 0x2C},      {"Q", 0x10},
+              {"M", 0x32},     {"1", 0x02},         {"0", 0x0B}};
+  for (const auto& key : keys) {
+    EXPECT_EQ(scan_code_for_name(key.name), key.code) << key.name;
+    EXPECT_STREQ(name_for_scan_code(uint8_t(key.code)), key.name);
+  }
+  EXPECT_EQ(scan_code_for_name("F13"), -1);
+  EXPECT_EQ(name_for_scan_code(0x60), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "host/program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "platform/data_files.h"
+#include "host/key_feed.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct StartResult {
+  bool started;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+StartResult start(std::vector<std::string> args) {
+  args.insert(args.begin(), "rpg");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  StartResult run;
+  run.status = -1;
+  run.started = start_host(int(argv.size()), argv.data(), &run.status);
+  run.out = testing::internal::GetCapturedStdout();
+  run.err = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+class FrontEndTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    stop_host();
+    key_feed().start_script({});
+    set_data_folder(".");
+  }
+  TempDir dir;
+};
+
+TEST_F(FrontEndTest, HelpAndVersionPrintAndStopWithStatus0) {
+  StartResult help = start({"--help"});
+  EXPECT_FALSE(help.started);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: rpg [options]\n", 0), 0u);
+  for (const char* option : {"--data", "--seed", "--input", "--record", "--replay",
+                             "--max-presents", "--frames", "--shot", "--hash", "--headless",
+                             "--scale", "--aspect", "--fullscreen", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  StartResult version = start({"--version"});
+  EXPECT_FALSE(version.started);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("rpg ", 0), 0u);
+}
+
+TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
+  dir.write("keys.txt", "@1 press Up\n@2 jump Up\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "rpg: unknown option '--bogus' (try --help)\n"},
+      {{"stray"}, "rpg: unknown option 'stray' (try --help)\n"},
+      {{"--seed"}, "rpg: --seed needs a value\n"},
+      {{"--seed", "12ab"}, "rpg: --seed: '12ab' is not a number from 0 to 4294967295\n"},
+      {{"--seed=4294967296"}, "rpg: --seed: '4294967296' is not a number from 0 to 4294967295\n"},
+      {{"--seed", "-1"}, "rpg: --seed: '-1' is not a number from 0 to 4294967295\n"},
+      {{"--max-presents", "0"}, "rpg: --max-presents: '0' is not a number from 1 to 2147483647\n"},
+      {{"--scale", "17"}, "rpg: --scale: '17' is not a number from 1 to 16\n"},
+      {{"--headless=yes"}, "rpg: --headless takes no value\n"},
+      {{"--frames", "f"}, "rpg: --frames needs --headless\n"},
+      {{"--hash"}, "rpg: --hash needs --headless\n"},
+      {{"--headless", "--shot", "3"}, "rpg: --shot needs --frames\n"},
+      {{"--headless", "--frames", dir.file("f"), "--shot", "3,,4"},
+       "rpg: --shot: '' is not a number from 1 to 2147483647\n"},
+      {{"--input", "a", "--replay", "b"}, "rpg: give --input or --replay, not both\n"},
+      {{"--data", dir.file("nowhere")}, "rpg: --data: '" + dir.file("nowhere") + "' is not a folder\n"},
+      {{"--headless", "--input", dir.file("none.txt")}, "rpg: " + dir.file("none.txt") + ": cannot be read\n"},
+      {{"--headless", "--input", dir.file("keys.txt")},
+       "rpg: " + dir.file("keys.txt") + ":2: unknown action 'jump' (expected press, release or tap)\n"},
+  };
+  for (const auto& c : cases) {
+    StartResult run = start(c.args);
+    EXPECT_FALSE(run.started) << c.args[0];
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST_F(FrontEndTest, TheSeedComesFromTheCommandLineThenTheScript) {
+  dir.write("keys.txt", "seed 77\n@1 press Up\n");
+  StartResult scripted = start({"--headless", "--input", dir.file("keys.txt"), "--data", dir.path()});
+  ASSERT_TRUE(scripted.started) << scripted.err;
+  EXPECT_EQ(platform_seed_override(), 77);
+  EXPECT_TRUE(key_feed().scripted());
+  EXPECT_EQ(data_folder(), dir.path());
+  stop_host();
+  StartResult both = start({"--headless", "--seed=5", "--replay", dir.file("keys.txt")});
+  ASSERT_TRUE(both.started) << both.err;
+  EXPECT_EQ(platform_seed_override(), 5);
+  stop_host();
+  StartResult neither = start({"--headless"});
+  ASSERT_TRUE(neither.started) << neither.err;
+  EXPECT_EQ(platform_seed_override(), -1);
+  EXPECT_TRUE(key_feed().scripted()) << "headless without a script runs an empty one";
+}
+
+TEST_F(FrontEndTest, ARecordingStartsWithRepeatOffAndItsSeed) {
+  StartResult run = start({"--headless", "--record", dir.file("rec.txt")});
+  ASSERT_TRUE(run.started) << run.err;
+  long seed = platform_seed_override();
+  EXPECT_GE(seed, 0);
+  EXPECT_LE(seed, 0xFFFF);
+  stop_host();
+  EXPECT_EQ(read_file(dir.file("rec.txt")),
+            "# key events recorded by rpg\nrepeat off\nseed " + std::to_string(seed) + "\n");
+}
+
+TEST_F(FrontEndTest, HeadlessOutputsAndThePresentLimit) {
+  StartResult run = start({"--headless", "--max-presents", "2", "--hash", "--frames", dir.file("out/f"),
+                   "--shot", "2"});
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("out/f")));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  platform_present();
+  EXPECT_FALSE(quit_requested());
+  platform_present();
+  EXPECT_TRUE(quit_requested());
+  EXPECT_EQ(platform_exit_status(), 4);
+  std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out.rfind("frame 1 ", 0), 0u) << out;
+  EXPECT_NE(out.find("\nframe 2 "), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out/f/frame-000001.png")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("out/f/frame-000002.png")));
+}
+
+}  // namespace

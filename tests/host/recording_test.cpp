@@ -1,0 +1,139 @@
+// A recording replayed gives the same deliveries at the same polls: from a scripted run with
+// repeats, and from live keys of a window (a stand-in backend here) with waits among them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "input/keyboard.h"
+#include "host/backend.h"
+#include "host/key_feed.h"
+#include "host/key_script.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+#include "delivery_log.h"
+
+namespace {
+
+void logging_isr(uint8_t scan_byte) {
+  log_delivery(scan_byte);
+  keyboard_isr(scan_byte);
+}
+
+// A small deterministic game whose polls depend on the keys it sees, with waits and a delay.
+std::vector<Delivery> play() {
+  delivered.clear();
+  install_keyboard();
+  platform_set_key_handler(logging_isr);
+  for (int frame = 0; frame < 150 && !quit_requested(); ++frame) {
+    note_loop_pass(true);
+    if (quit_requested()) break;
+    bool up = key_is_down(SCAN_UP);
+    key_is_down(SCAN_DOWN);
+    if (up) poll_last_key();
+    if (frame % 60 == 12) {
+      platform_present();
+      wait_any_key();
+    }
+    if (frame == 50) wait_key_held(SCAN_ENTER);
+    if (frame == 100) delay_ms(700);
+    platform_present();
+  }
+  remove_keyboard();
+  platform_set_key_handler(nullptr);
+  return delivered;
+}
+
+std::vector<Delivery> replay(const std::string& path) {
+  KeyScript script;
+  std::string error;
+  EXPECT_TRUE(load_key_script(path, script, error)) << error;
+  EXPECT_EQ(script.seed, 4321);
+  key_feed().start_script(script.events);
+  return play();
+}
+
+TEST(Recording, AScriptedRunWithRepeatsReplaysTheSameDeliveries) {
+  TempDir dir;
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(parse_key_script("@3 press Up\n"
+                               "@3/2 press Down\n"
+                               "@+1 release Up\n"
+                               "@wait press Enter\n"
+                               "@70 release Enter\n"
+                               "@70/2 press Space\n"
+                               "@wait tap A\n"
+                               "@80 press Right\n"
+                               "@wait release Right\n"
+                               "@wait press Enter\n"
+                               "@+3 tap Esc\n",
+                               "script", script, error))
+      << error;
+  testing::internal::CaptureStderr();
+  key_feed().start_script(script.events);
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  std::vector<Delivery> original = play();
+  key_feed().finish_recording();
+  // Enter repeats four times; Right six times at the poll after the delay, then four more.
+  EXPECT_EQ(original.size(), script.events.size() + 14);
+
+  std::vector<Delivery> again = replay(dir.file("rec.txt"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again, original);
+}
+
+// Live keys by the backend's own poll number, the way a window hands them over.
+class LiveBackend : public Backend {
+ public:
+  explicit LiveBackend(std::map<int, std::vector<uint8_t>> keys) : keys_(std::move(keys)) {}
+  void set_mode(int) override {}
+  void present(const uint8_t*, const uint8_t*) override {}
+  void refresh(const uint8_t*, const uint8_t*) override {}
+  void poll() override {
+    ++polls_;
+    auto found = keys_.find(polls_);
+    if (found != keys_.end()) {
+      for (uint8_t b : found->second) key_feed().live_key(b);
+    }
+    if (polls_ > keys_.rbegin()->first) request_quit(0, "");  // the player closes the window
+  }
+  void wait_for_event(int) override {}
+  int64_t now_ms() override { return 0; }
+  void delay(unsigned) override {}
+
+ private:
+  std::map<int, std::vector<uint8_t>> keys_;
+  int polls_ = 0;
+};
+
+TEST(Recording, LiveKeysWithWaitsReplayTheSameDeliveries) {
+  TempDir dir;
+  std::string error;
+  // Cursor-block arrows come with an E0 prefix; several bytes can arrive in one poll, also
+  // while a wait is blocking.
+  LiveBackend window({{5, {0xE0, 0x48}},
+                      {9, {0x50}},
+                      {30, {0xE0, 0xC8, 0xD0}},
+                      {40, {0x1E, 0x9E}},
+                      {41, {0x1C}},
+                      {120, {0x9C, 0x39}},
+                      {131, {0xB9}},
+                      {200, {0x48}}});
+  install_backend(&window);
+  key_feed().start_live();
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  std::vector<Delivery> original = play();
+  key_feed().finish_recording();
+  install_backend(nullptr);
+  EXPECT_EQ(original.size(), 13u);
+
+  testing::internal::CaptureStderr();
+  std::vector<Delivery> again = replay(dir.file("rec.txt"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again, original);
+  key_feed().start_script({});
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "host/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "files/indexed_png.h"
+#include "host/key_feed.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> received;
+
+void record_byte(uint8_t scan_byte) { received.push_back(scan_byte); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { open_window(1, false); }
+  void TearDown() override {
+    platform_set_key_handler(nullptr);
+    install_backend(nullptr);
+    window_.reset();
+    key_feed().start_script({});
+  }
+
+  void open_window(int scale, bool aspect) {
+    install_backend(nullptr);
+    window_.reset();
+    WindowOptions options;
+    options.scale = scale;
+    options.aspect = aspect;
+    std::string error;
+    window_.reset(create_sdl_backend(options, error));
+    ASSERT_NE(window_, nullptr) << error;
+    install_backend(window_.get());
+    key_feed().start_live();
+    received.clear();
+    platform_set_key_handler(record_byte);
+    pump_keys();  // whatever the window's creation queued
+    received.clear();
+  }
+
+  static void push_key(SDL_Scancode scancode, bool pressed, Uint16 mod = KMOD_NONE,
+                       bool repeat = false) {
+    SDL_Event event{};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  // The backend keeps its window to itself; tests find it among SDL's windows.
+  static SDL_Window* window() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+      if (SDL_Window* found = SDL_GetWindowFromID(id)) return found;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<Backend> window_;
+};
+
+TEST_F(WindowTest, KeyEventsReachTheGameAsSetOneBytes) {
+  push_key(SDL_SCANCODE_A, true);
+  push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);  // the machine's auto-repeat
+  push_key(SDL_SCANCODE_A, false);
+  push_key(SDL_SCANCODE_UP, true);
+  push_key(SDL_SCANCODE_UP, false);
+  push_key(SDL_SCANCODE_KP_8, true);
+  push_key(SDL_SCANCODE_RCTRL, true);
+  push_key(SDL_SCANCODE_RETURN, true);
+  push_key(SDL_SCANCODE_F13, true);  // no PC code: nothing
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x1E, 0x1E, 0x9E, 0xE0, 0x48, 0xE0, 0xC8, 0x48, 0xE0,
+                                            0x1D, 0x1C}));
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullscreenAndNeverLooksLikeEnter) {
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  push_key(SDL_SCANCODE_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  pump_keys();
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, false);
+  push_key(SDL_SCANCODE_RETURN, false);  // released after Alt: still the window's
+  pump_keys();
+  EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x38, 0xB8}));
+}
+
+TEST_F(WindowTest, EnterHeldBeforeAltStaysTheGames) {
+  push_key(SDL_SCANCODE_RETURN, true);
+  push_key(SDL_SCANCODE_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x1C, 0x38, 0x1C, 0x9C}));
+  EXPECT_FALSE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(WindowTest, F12SavesTheShownPictureUnderTheNextFreeNumber) {
+  TempDir folder;
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  folder.write("rpg-0001.png", std::string("taken"));
+
+  std::vector<uint8_t> frame(DISPLAY_BYTES);
+  for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i % 251);
+  std::vector<uint8_t> dac(768, 0);
+  dac[3] = 63;
+  dac[4] = 32;
+  dac[5] = 1;
+  window_->refresh(frame.data(), dac.data());
+  push_key(SDL_SCANCODE_F12, true);
+  push_key(SDL_SCANCODE_F12, false);
+  pump_keys();
+  push_key(SDL_SCANCODE_F12, true);
+  pump_keys();
+  std::filesystem::current_path(previous);
+
+  EXPECT_TRUE(received.empty());
+  std::ifstream first(folder.file("rpg-0001.png"));
+  std::string kept((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "taken");
+  IndexedPng image;
+  std::string error;
+  ASSERT_TRUE(read_indexed_png(folder.file("rpg-0002.png"), image, error)) << error;
+  EXPECT_EQ(image.width, DISPLAY_WIDTH);
+  EXPECT_EQ(image.height, DISPLAY_HEIGHT);
+  EXPECT_EQ(image.pixels, frame);
+  ASSERT_EQ(image.palette_rgb.size(), 768u);
+  EXPECT_EQ(image.palette_rgb[3], 255);
+  EXPECT_EQ(image.palette_rgb[4], 130);
+  EXPECT_EQ(image.palette_rgb[5], 4);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("rpg-0003.png")));
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheRunAndEveryWait) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_FALSE(quit_requested());
+  pump_keys();
+  EXPECT_TRUE(quit_requested());
+  EXPECT_EQ(platform_exit_status(), 0);
+  wait_keys();  // returns at once
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, BlockingWaitTakesTheNextKey) {
+  push_key(SDL_SCANCODE_SPACE, true);
+  wait_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x39}));
+}
+
+TEST_F(WindowTest, LiveKeysAreIgnoredDuringAReplay) {
+  key_feed().start_script({});
+  push_key(SDL_SCANCODE_SPACE, true);
+  push_key(SDL_SCANCODE_SPACE, false);
+  pump_keys();
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, UnchangedPicturesAreNotSentAgain) {
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 5);
+  std::vector<uint8_t> dac(768, 20);
+  EXPECT_EQ(window_uploads(*window_), 0);
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 1);
+  window_->present(frame.data(), dac.data());
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 1);
+  frame[DISPLAY_BYTES - 1] = 6;
+  window_->present(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 2);
+  dac[767] = 21;
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 3);
+}
+
+TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
+  open_window(2, false);
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  int width, height;
+  SDL_GetWindowSize(shown, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 400);
+
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 0);
+  frame[1] = 1;                      // pixel (1, 0)
+  frame[DISPLAY_WIDTH * 199 + 319] = 2;
+  std::vector<uint8_t> dac(768, 0);
+  const uint8_t colour_1[3] = {63, 32, 1};
+  const uint8_t colour_2[3] = {10, 0, 48};
+  std::copy(colour_1, colour_1 + 3, dac.begin() + 3);
+  std::copy(colour_2, colour_2 + 3, dac.begin() + 6);
+  window_->refresh(frame.data(), dac.data());
+
+  SDL_Surface* surface = SDL_GetWindowSurface(shown);
+  ASSERT_NE(surface, nullptr);
+  auto rgb_at = [&](int x, int y) {
+    Uint32 pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+  };
+  EXPECT_EQ(rgb_at(0, 0), (std::vector<int>{0, 0, 0}));
+  for (auto [x, y] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{2, 1}, std::pair{3, 1}}) {
+    EXPECT_EQ(rgb_at(x, y), (std::vector<int>{255, 130, 4})) << x << "," << y;
+  }
+  EXPECT_EQ(rgb_at(4, 0), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb_at(2, 2), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb_at(639, 399), (std::vector<int>{40, 0, 195}));
+  EXPECT_EQ(rgb_at(638, 398), (std::vector<int>{40, 0, 195}));
+}
+
+TEST_F(WindowTest, ModeSwitchShowsAndHidesTheWindow) {
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_HIDDEN);
+  platform_set_mode(VIDEO_MODE_13H);
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN);
+  platform_set_mode(VIDEO_MODE_TEXT);
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_HIDDEN);
+}
+
+// Sets an environment variable (nullptr: removes it) for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* previous = std::getenv(name);
+    had_ = previous != nullptr;
+    if (had_) previous_ = previous;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() { had_ ? setenv(name_, previous_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string previous_;
+};
+
+TEST(WindowBackend, NoVideoDeviceGivesNoBackendAndSaysWhy) {
+  ScopedEnvironment driver("SDL_VIDEODRIVER", "no-such-video-device");
+  std::string error;
+  Backend* b = create_sdl_backend(WindowOptions(), error);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(window_uploads(backend()), -1);  // the headless backend is no window
+}
+
+// Without a display SDL would fall back to a driver that shows nothing: a game running unseen.
+TEST(WindowBackend, NoDisplayGivesNoBackendUnlessAnInvisibleDriverIsAskedFor) {
+  ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnvironment x11("DISPLAY", nullptr);
+  ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+  std::string error;
+  std::unique_ptr<Backend> b(create_sdl_backend(WindowOptions(), error));
+  if (b) {
+    // A machine whose console SDL can draw on (a graphics card, no X) does show the window.
+    const char* name = SDL_GetCurrentVideoDriver();
+    EXPECT_STRNE(name, "offscreen");
+    EXPECT_STRNE(name, "dummy");
+  } else {
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
+}
+
+}  // namespace

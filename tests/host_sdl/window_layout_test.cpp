@@ -1,0 +1,136 @@
+#include "host/window_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+TEST(WindowSize, WholeScalesWithAndWithoutTheFourToThreeShape) {
+  struct Case {
+    int scale;
+    bool aspect;
+    int width, height;
+  };
+  const Case cases[] = {
+      {1, false, 320, 200},  {2, false, 640, 400}, {3, false, 960, 600},
+      {4, false, 1280, 800}, {1, true, 320, 240},  {2, true, 640, 480},
+      {3, true, 960, 720},   {4, true, 1280, 960},
+  };
+  for (const Case& c : cases) {
+    WindowSize size = window_size_for(c.scale, c.aspect, 1920, 1040);
+    EXPECT_EQ(size.width, c.width) << c.scale << " " << c.aspect;
+    EXPECT_EQ(size.height, c.height) << c.scale << " " << c.aspect;
+  }
+}
+
+TEST(WindowSize, ScaleZeroTakesTheLargestThatFitsTheUsableArea) {
+  struct Case {
+    bool aspect;
+    int usable_width, usable_height;
+    int width, height;
+  };
+  const Case cases[] = {
+      {false, 1920, 1040, 1600, 1000},  // height 1000 fits, 1200 would not
+      {true, 1920, 1040, 1280, 960},
+      {false, 1280, 1024, 1280, 800},   // width-bound
+      {true, 1024, 768, 960, 720},
+      {false, 959, 2000, 640, 400},     // one pixel short of 3x
+      {false, 200, 100, 320, 200},      // never below 1x
+      {true, 0, 0, 320, 240},           // usable area unknown
+      {false, 100000, 100000, 320 * MAX_WINDOW_SCALE, 200 * MAX_WINDOW_SCALE},
+  };
+  for (const Case& c : cases) {
+    WindowSize size = window_size_for(0, c.aspect, c.usable_width, c.usable_height);
+    EXPECT_EQ(size.width, c.width) << c.usable_width << "x" << c.usable_height;
+    EXPECT_EQ(size.height, c.height) << c.usable_width << "x" << c.usable_height;
+  }
+}
+
+TEST(PictureRect, CentredAsLargeAsFitsInItsShape) {
+  struct Case {
+    int output_width, output_height;
+    bool aspect;
+    int x, y, width, height;
+  };
+  const Case cases[] = {
+      {960, 600, false, 0, 0, 960, 600},        {960, 720, true, 0, 0, 960, 720},
+      {1920, 1080, false, 96, 0, 1728, 1080},   {1920, 1080, true, 240, 0, 1440, 1080},
+      {800, 1000, false, 0, 250, 800, 500},     {1280, 1024, true, 0, 32, 1280, 960},
+  };
+  for (const Case& c : cases) {
+    PictureRect rect = picture_rect_for(c.output_width, c.output_height, c.aspect);
+    EXPECT_EQ(rect.x, c.x) << c.output_width << "x" << c.output_height << " " << c.aspect;
+    EXPECT_EQ(rect.y, c.y) << c.output_width << "x" << c.output_height << " " << c.aspect;
+    EXPECT_EQ(rect.width, c.width) << c.output_width << "x" << c.output_height;
+    EXPECT_EQ(rect.height, c.height) << c.output_width << "x" << c.output_height;
+  }
+  EXPECT_EQ(whole_factor_for(960, 720), 3);
+  EXPECT_EQ(whole_factor_for(1440, 1080), 4);
+  EXPECT_EQ(whole_factor_for(100, 100), 1);
+}
+
+class ScalerTest : public ::testing::Test {
+ protected:
+  ScalerTest() : frame(DISPLAY_BYTES, 0) {
+    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
+  }
+  std::vector<uint32_t> scale(int width, int height) {
+    scaler.set_size(width, height);
+    std::vector<uint32_t> out(size_t(width) * height, 0xDEADBEEF);
+    scaler.scale(frame.data(), colours, out.data(), width);
+    return out;
+  }
+  std::vector<uint8_t> frame;
+  uint32_t colours[256];
+  PictureScaler scaler;
+};
+
+TEST_F(ScalerTest, WholeMultipleIsNearestNeighbourThroughTheColourTable) {
+  for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i * 7 + i / DISPLAY_WIDTH);
+  std::vector<uint32_t> out = scale(960, 600);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 960; ++x) {
+      ASSERT_EQ(out[size_t(y) * 960 + x], colours[frame[(y / 3) * DISPLAY_WIDTH + x / 3]])
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(ScalerTest, FourToThreeBlendsOnlyWhereSourceRowsMeet) {
+  // Rows alternate black and white; 3x gives 600 rows stretched to 720.
+  for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
+    for (int x = 0; x < DISPLAY_WIDTH; ++x) frame[y * DISPLAY_WIDTH + x] = y % 2 ? 255 : 0;
+  }
+  std::vector<uint32_t> out = scale(960, 720);
+  auto grey = [&](int x, int y) { return int(out[size_t(y) * 960 + x] & 0xFF); };
+  for (int y : {0, 1, 2}) EXPECT_EQ(grey(0, y), 0) << y;
+  EXPECT_GT(grey(0, 3), 0);
+  EXPECT_LT(grey(0, 3), 255);
+  EXPECT_EQ(grey(0, 4), 255);
+  EXPECT_EQ(grey(0, 719), 255);
+  int blended_run = 0;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 1; x < 960; ++x) ASSERT_EQ(out[size_t(y) * 960 + x], out[size_t(y) * 960]);
+    int value = grey(0, y);
+    // Every channel, alpha included, is blended the same way.
+    EXPECT_EQ(out[size_t(y) * 960], 0xFF000000u | uint32_t(value) * 0x010101u) << y;
+    // A whole-factor row is 1.2 output rows tall: the linear step softens at most the two
+    // output rows where source rows meet, and leaves the rest sharp.
+    blended_run = value != 0 && value != 255 ? blended_run + 1 : 0;
+    EXPECT_LE(blended_run, 2) << y;
+  }
+}
+
+TEST_F(ScalerTest, UniformPictureStaysUniformAtAnySize) {
+  std::fill(frame.begin(), frame.end(), 77);
+  for (auto [width, height] : {std::pair{1728, 1080}, std::pair{1440, 1080}, std::pair{321, 201},
+                               std::pair{100, 62}}) {
+    std::vector<uint32_t> out = scale(width, height);
+    for (uint32_t pixel : out) ASSERT_EQ(pixel, colours[77]) << width << "x" << height;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#!/bin/bash
+# The game and the platform layer below it know nothing of the host, and rpgkit carries no
+# backend: the seam holds in the sources and in the built tool.
+set -u
+src="$RPG_SOURCE_DIR/src"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for layer in platform input video images text world story shell files; do
+  hits=$(grep -rn '#include "host/' "$src/$layer" 2>/dev/null)
+  [ -z "$hits" ] || fail "$layer includes the host: $hits"
+done
+hits=$(grep -rln '#include "\(shell\|story\|world\|images\|text\|video\|input\)/' "$src/platform")
+[ -z "$hits" ] || fail "platform/ includes the game: $hits"
+
+rpgkit="$RPG_BINARY_DIR/tools/rpgkit"
+if [ -x "$rpgkit" ]; then
+  symbols=$(nm -C "$rpgkit" | grep -E 'HeadlessBackend|SdlBackend|KeyFeed|HostPlatform|SDL_[A-Z]' | head -5)
+  [ -z "$symbols" ] || fail "rpgkit carries backend code: $symbols"
+else
+  fail "no rpgkit at $rpgkit"
+fi
+
+[ "$failures" -eq 0 ] && echo "layering: the seam holds"
+exit $((failures > 0))
