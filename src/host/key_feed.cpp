@@ -4,6 +4,7 @@
 #include "host/key_names.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
+#include "platform/report.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ KeyFeed& key_feed() {
 void request_quit(int status, const std::string& message) {
   if (quit_requested()) return;
   platform_request_quit(status);
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!message.empty()) report_error(message);
 }
 
 void fail_output(const std::string& message) {
-  std::fprintf(stderr, "rpg: %s\n", message.c_str());
+  report_error(message);
   platform_fail_run();
 }
 

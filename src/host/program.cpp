@@ -16,6 +16,7 @@
 #include "platform/data_files.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
+#include "platform/report.h"
 #include "shell/game_main.h"
 
 namespace {
@@ -132,7 +133,7 @@ bool start_host(int argc, char** argv, int* exit_status) {
     start_key_feed();
     start_backend();
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "rpg: %s\n", error.message.c_str());
+    report_error(error.message);
     key_feed().finish_recording();
     *exit_status = EXIT_USAGE;
     return false;

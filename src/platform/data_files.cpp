@@ -1,5 +1,7 @@
 #include "platform/data_files.h"
 
+#include "platform/report.h"
+
 #include <strings.h>
 
 #include <cerrno>
@@ -68,4 +70,4 @@ void set_load_error(const char* format, ...) {
 
 const std::string& last_load_error() { return load_error; }
 
-void warn_load_error() { std::fprintf(stderr, "warning: %s\n", load_error.c_str()); }
+void warn_load_error() { report_warning(load_error); }

@@ -17,5 +17,5 @@ bool read_data_file(const char* name, std::string& contents);
 // printf-style: sets the message of the last failure, e.g. "RPG.PAL: 512 bytes, expected 768".
 void set_load_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const std::string& last_load_error();
-// Prints "warning: <last error>" on stderr, for failures the game survives.
+// Prints "rpg: warning: <last error>" on stderr, for failures the game survives.
 void warn_load_error();

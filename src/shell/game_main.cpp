@@ -8,6 +8,7 @@
 #include "input/keyboard.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "shell/game_loop.h"
 #include "shell/statistics.h"
 #include "text/fonts.h"
@@ -29,7 +30,7 @@ void shut_down(StartStage reached) {
 
 int fail_start(StartStage reached) {
   shut_down(reached);
-  std::fprintf(stderr, "rpg: %s\n", last_load_error().c_str());
+  report_error(last_load_error());
   return 1;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/report.h"
+
 bool ScriptLines::open(const char* name) {
   name_ = name;
   line_number_ = 0;
@@ -30,7 +32,7 @@ void ScriptLines::warn(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
-  std::fprintf(stderr, "warning: %s:%d: %s\n", name_.c_str(), line_number_, message);
+  report_warningf("%s:%d: %s", name_.c_str(), line_number_, message);
 }
 
 int16_t script_number(const char* text) {

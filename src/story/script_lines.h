@@ -14,7 +14,7 @@ class ScriptLines {
   bool open(const char* name);
   // The next piece into line (SCRIPT_LINE_BYTES bytes); false at the end of the file.
   bool next(char* line);
-  // "warning: NAME:LINE: message" on stderr, LINE being the line of the last piece read.
+  // "rpg: warning: NAME:LINE: message" on stderr, LINE being the line of the last piece read.
   void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // The file's line that the last piece came from, counting from 1; pieces of a long line
   // share it.

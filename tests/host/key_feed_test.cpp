@@ -157,7 +157,7 @@ TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
   note_loop_pass(true);
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "input script ended\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rpg: input script ended\n");
 
   testing::internal::CaptureStderr();
   start("@wait press A\n");
@@ -166,7 +166,7 @@ TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
   wait_keys();
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "input script ended\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rpg: input script ended\n");
 }
 
 TEST_F(KeyFeedTest, AnAtWaitEventAtTheTitleMenuEndsTheRunInsteadOfHanging) {
@@ -178,7 +178,7 @@ TEST_F(KeyFeedTest, AnAtWaitEventAtTheTitleMenuEndsTheRunInsteadOfHanging) {
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "input script: line 2: an @wait event, but no wait can come before the game starts\n");
+            "rpg: input script: line 2: an @wait event, but no wait can come before the game starts\n");
 }
 
 TEST_F(KeyFeedTest, AFinalEscPressLeavesTheGameOnePassToSeeIt) {
@@ -205,7 +205,7 @@ TEST_F(KeyFeedTest, ThePresentLimitEndsTheRunWithStatus4AndStopsDelivery) {
   wait_keys();
   pump_keys();
   EXPECT_TRUE(delivered.empty());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "present limit reached\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rpg: present limit reached\n");
 }
 
 TEST_F(KeyFeedTest, TheVirtualClockGives18Point2TicksPerSecond) {

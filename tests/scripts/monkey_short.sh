@@ -11,7 +11,7 @@ run() { "$rpg" --headless --data "$data" --seed 7 --max-presents "$presents" --h
 run --input "$work/start.keys" --monkey 3 --record "$work/run.keys" >"$work/out1" 2>"$work/err1"
 status=$?
 [ $status -eq 4 ] || fail "the monkey run ended with status $status: $(head -c 500 "$work/err1")"
-[ "$(cat "$work/err1")" = "present limit reached" ] || fail "stderr: $(head -c 500 "$work/err1")"
+[ "$(cat "$work/err1")" = "rpg: present limit reached" ] || fail "stderr: $(head -c 500 "$work/err1")"
 grep -q "^frame $presents " "$work/out1" || fail "no hash for present $presents"
 events=$(grep -c '^@' "$work/run.keys")
 [ "$events" -gt $((presents / 20)) ] || fail "only $events key events in $presents presents"

@@ -15,6 +15,7 @@
 #include "host/display_picture.h"
 #include "host/key_feed.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/window_layout.h"
 
@@ -380,14 +381,13 @@ void SdlBackend::save_screenshot() const {
     if (std::filesystem::exists(name, unused)) continue;
     std::string error;
     if (write_indexed_png(name, image, error)) {
-      std::fprintf(stderr, "rpg: picture saved as %s\n", name);
+      report_errorf("picture saved as %s", name);
     } else {
-      std::fprintf(stderr, "rpg: %s\n", error.c_str());
+      report_error(error);
     }
     return;
   }
-  std::fprintf(stderr, "rpg: no picture saved: rpg-0001.png to rpg-%04d.png all exist\n",
-               MAX_SCREENSHOT_NUMBER);
+  report_errorf("no picture saved: rpg-0001.png to rpg-%04d.png all exist", MAX_SCREENSHOT_NUMBER);
 }
 
 }  // namespace
