@@ -2,6 +2,7 @@
 
 #include "host/headless/headless_backend.h"
 #include "host/key_feed.h"
+#include "host/save_store.h"
 #include "platform/platform_backend.h"
 
 namespace {
@@ -32,6 +33,11 @@ class HostPlatform : public PlatformBackend {
     backend().delay(ms);
     key_feed().after_delay(ms);
   }
+  void store_save(const std::string& bytes) override { ::store_save(bytes); }
+  bool fetch_save(std::string& bytes, std::string& name) override {
+    return ::fetch_save(bytes, name);
+  }
+  bool load_at_start() override { return ::load_at_start(); }
 };
 
 HostPlatform host_platform;

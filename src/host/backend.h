@@ -21,6 +21,8 @@ class Backend {
   virtual void wait_for_event(int timeout_ms) = 0;
   virtual int64_t now_ms() = 0;
   virtual void delay(unsigned ms) = 0;
+  // A short note for the player over the shown picture, never in the game's frames ("SAVED").
+  virtual void show_note(const std::string&) {}
 };
 
 // The active device; a headless one until the host installs another. Installing one also

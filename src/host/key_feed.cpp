@@ -89,6 +89,20 @@ void KeyFeed::live_key(uint8_t scan_byte) {
   if (!scripted_) live_bytes_.push_back(scan_byte);
 }
 
+void KeyFeed::live_save() {
+  if (!scripted_) live_bytes_.push_back(LIVE_SAVE);
+}
+
+void KeyFeed::deliver_live(bool taken_by_wait) {
+  int item = live_bytes_.front();
+  live_bytes_.pop_front();
+  if (item == LIVE_SAVE) {
+    deliver_save(taken_by_wait);
+  } else {
+    deliver(uint8_t(item), taken_by_wait);
+  }
+}
+
 void KeyFeed::after_present() {
   ++presents_;
   polls_ = 0;
@@ -102,10 +116,7 @@ void KeyFeed::after_present() {
 
 void KeyFeed::at_poll() {
   ++polls_;
-  while (!live_bytes_.empty() && !quit_requested()) {
-    deliver(live_bytes_.front(), false);
-    live_bytes_.pop_front();
-  }
+  while (!live_bytes_.empty() && !quit_requested()) deliver_live(false);
   let_due_events_in();
   let_repeats_in();
 }
@@ -125,8 +136,7 @@ void KeyFeed::wait_for_live_key() {
   // One byte per wait, as a replay's jump delivers one event per wait.
   while (!quit_requested()) {
     if (!live_bytes_.empty()) {
-      deliver(live_bytes_.front(), true);
-      live_bytes_.pop_front();
+      deliver_live(true);
       return;
     }
     backend().wait_for_event(LIVE_WAIT_SLICE_MS);
@@ -183,8 +193,16 @@ void KeyFeed::let_due_events_in() {
 }
 
 void KeyFeed::deliver_next(bool taken_by_wait) {
-  uint8_t scan_byte = events_[next_++].scan_byte;
+  const KeyEvent& event = events_[next_++];
+  uint8_t scan_byte = event.scan_byte;
   previous_delivery_present_ = presents_;
+  if (event.save) {
+    // No key moves: a held key goes on repeating.
+    apply_settings();
+    last_event_pressed_esc_ = false;
+    deliver_save(taken_by_wait);
+    return;
+  }
   if (scan_byte < SCAN_BREAK_BIT) {
     // A press made while repeats are off never repeats, even if they come back on.
     repeat_code_ = repeats_on_ ? scan_byte : -1;
@@ -219,6 +237,11 @@ void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
   platform_deliver_key(scan_byte);
 }
 
+void KeyFeed::deliver_save(bool taken_by_wait) {
+  record_line("save", taken_by_wait);
+  platform_request_save();
+}
+
 void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
   if (!recording_) return;
   bool press = scan_byte < SCAN_BREAK_BIT;
@@ -229,12 +252,26 @@ void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
     std::snprintf(key, sizeof key, "0x%02x", code);
     name = key;
   }
+  record_line(std::string(press ? "press " : "release ") + name, taken_by_wait);
+}
+
+void KeyFeed::record_load(ScriptLoad load, const std::string& save_bytes) {
+  if (!recording_) return;
+  std::fprintf(recording_, "%s\n", loaded_line(load, save_bytes).c_str());
+  flush_recording();
+}
+
+void KeyFeed::record_line(const std::string& what, bool taken_by_wait) {
+  if (!recording_) return;
   if (taken_by_wait) {
-    std::fprintf(recording_, "@wait %s %s\n", press ? "press" : "release", name);
+    std::fprintf(recording_, "@wait %s\n", what.c_str());
   } else {
-    std::fprintf(recording_, "@%ld/%ld %s %s\n", presents_, polls_, press ? "press" : "release",
-                 name);
+    std::fprintf(recording_, "@%ld/%ld %s\n", presents_, polls_, what.c_str());
   }
+  flush_recording();
+}
+
+void KeyFeed::flush_recording() {
   // A run that crashes still leaves its recording for the bug report.
   if (std::fflush(recording_) != 0) {
     fail_output(recording_path_ + ": recording could not be written");

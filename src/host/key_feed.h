@@ -34,6 +34,10 @@ class KeyFeed {
   // A live key byte from the machine (ignored while scripted). Let in at the end of the poll
   // that collected it, or taken by the blocking wait, and recorded there.
   void live_key(uint8_t scan_byte);
+  // The player asked for a save (a host key): let in and recorded like a live key byte.
+  void live_save();
+  // Writes where the game looked for a save and what it found, so a replay loads the same.
+  void record_load(ScriptLoad load, const std::string& save_bytes);
   // Called by the platform layer: after each present, at each poll, at each blocking wait.
   void after_present();
   void at_poll();
@@ -63,7 +67,11 @@ class KeyFeed {
   void let_repeats_in();
   void apply_settings();
   void deliver(uint8_t scan_byte, bool taken_by_wait);
+  void deliver_save(bool taken_by_wait);
+  void deliver_live(bool taken_by_wait);
   void record(uint8_t scan_byte, bool taken_by_wait);
+  void record_line(const std::string& what, bool taken_by_wait);
+  void flush_recording();
 
   std::vector<KeyEvent> events_;
   std::function<KeyEvent()> source_;
@@ -80,8 +88,9 @@ class KeyFeed {
   bool repeats_on_ = true;
   int repeat_code_ = -1;
   int64_t next_repeat_time_ = 0;
-  // Live bytes wait here until the poll or the wait that lets them in.
-  std::deque<uint8_t> live_bytes_;
+  // Live bytes (and LIVE_SAVE) wait here until the poll or the wait that lets them in.
+  static constexpr int LIVE_SAVE = -1;
+  std::deque<int> live_bytes_;
   FILE* recording_ = nullptr;
   std::string recording_path_;
 };

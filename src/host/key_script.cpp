@@ -78,6 +78,46 @@ bool parse_time(const std::string& token, KeyEvent& event, std::string& what) {
   return true;
 }
 
+const char* const LOAD_WORDS[] = {"", "none", "menu", "start"};
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "loaded none", "loaded menu HEX" or "loaded start HEX".
+bool parse_loaded(const std::vector<std::string>& words, KeyScript& script, std::string& what) {
+  what = "expected 'loaded none', 'loaded menu HEX' or 'loaded start HEX'";
+  if (script.load != ScriptLoad::NOT_GIVEN) {
+    what = "a second loaded line";
+    return false;
+  }
+  if (words.size() == 2 && words[1] == LOAD_WORDS[int(ScriptLoad::NONE)]) {
+    script.load = ScriptLoad::NONE;
+    return true;
+  }
+  if (words.size() != 3) return false;
+  ScriptLoad load = words[1] == LOAD_WORDS[int(ScriptLoad::MENU)]    ? ScriptLoad::MENU
+                    : words[1] == LOAD_WORDS[int(ScriptLoad::START)] ? ScriptLoad::START
+                                                                     : ScriptLoad::NOT_GIVEN;
+  const std::string& hex = words[2];
+  if (load == ScriptLoad::NOT_GIVEN || hex.size() % 2 != 0) return false;
+  std::string bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int high = hex_digit(hex[i]), low = hex_digit(hex[i + 1]);
+    if (high < 0 || low < 0) {
+      what = "the save's bytes are not hex digits";
+      return false;
+    }
+    bytes.push_back(char(high << 4 | low));
+  }
+  script.load = load;
+  script.loaded_save = bytes;
+  return true;
+}
+
 // One line without its comment, split into words; false with what set when it is malformed.
 bool parse_line(const std::vector<std::string>& words, int line, KeyScript& script,
                 std::string& what) {
@@ -105,15 +145,21 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     script.seed = long(seed);
     return true;
   }
+  if (words[0] == "loaded") return parse_loaded(words, script, what);
   if (words[0][0] != '@') {
-    what = "unknown line '" + words[0] + "' (expected @TIME, repeat or seed)";
+    what = "unknown line '" + words[0] + "' (expected @TIME, repeat, seed or loaded)";
     return false;
   }
   KeyEvent event;
   event.line = line;
   if (!parse_time(words[0], event, what)) return false;
+  if (words.size() == 2 && words[1] == "save") {
+    event.save = true;
+    script.events.push_back(event);
+    return true;
+  }
   if (words.size() != 3) {
-    what = "expected '" + words[0] + " press|release|tap KEY'";
+    what = "expected '" + words[0] + " press|release|tap KEY' or '" + words[0] + " save'";
     return false;
   }
   const std::string& action = words[1];
@@ -159,6 +205,18 @@ bool parse_key_script(const std::string& text, const std::string& file_name, Key
     }
   }
   return true;
+}
+
+std::string loaded_line(ScriptLoad load, const std::string& save_bytes) {
+  std::string line = std::string("loaded ") + LOAD_WORDS[int(load)];
+  if (load == ScriptLoad::NONE) return line;
+  static const char digits[] = "0123456789abcdef";
+  line += ' ';
+  for (unsigned char byte : save_bytes) {
+    line += digits[byte >> 4];
+    line += digits[byte & 15];
+  }
+  return line;
 }
 
 bool load_key_script(const std::string& path, KeyScript& script, std::string& error) {

@@ -18,6 +18,8 @@ struct HostOptions {
   std::string frames_dir;
   std::string shot_list;
   bool hash_frames = false;
+  std::string load_file;      // start from this save instead of the title menu
+  std::string save_dir;       // "" for the game's folder under the user's data folder
   WindowOptions window;
   bool show_help = false;
   bool show_version = false;

@@ -12,6 +12,7 @@
 #include "host/key_script.h"
 #include "host/monkey_input.h"
 #include "host/options.h"
+#include "host/save_store.h"
 #include "host/sdl/sdl_backend.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
@@ -57,12 +58,21 @@ void check_combinations() {
   if (!std::filesystem::is_directory(options.data_folder, error)) {
     throw UsageError{"--data: '" + options.data_folder + "' is not a folder"};
   }
+  if (!options.load_file.empty()) {
+    if (!options.replay_file.empty()) throw UsageError{"give --load or --replay, not both"};
+    if (!std::filesystem::is_regular_file(options.load_file, error)) {
+      throw UsageError{"--load: '" + options.load_file + "' is not a file"};
+    }
+  }
 }
 
 void start_key_feed() {
   const std::string& script_file =
       options.replay_file.empty() ? options.input_file : options.replay_file;
   long seed = options.seed;
+  SaveSettings saves;
+  saves.save_dir = options.save_dir;
+  saves.load_file = options.load_file;
   if (!script_file.empty() || options.headless || options.monkey_seed >= 0) {
     // Headless without a script runs an empty one: the first wait for a key ends the run.
     KeyScript script;
@@ -70,6 +80,13 @@ void start_key_feed() {
     if (!script_file.empty() && !load_key_script(script_file, script, error)) {
       throw UsageError{error};
     }
+    if (script.load != ScriptLoad::NOT_GIVEN && !options.load_file.empty()) {
+      throw UsageError{"give --load or a script with a loaded line, not both"};
+    }
+    saves.scripted = true;
+    saves.script_file = script_file;
+    saves.script_load = script.load;
+    saves.script_save = script.loaded_save;
     if (seed < 0) seed = script.seed;
     key_feed().start_script(script.events);
     if (options.monkey_seed >= 0) {
@@ -89,6 +106,7 @@ void start_key_feed() {
     }
   }
   platform_set_seed_override(seed);
+  start_save_store(saves);
 }
 
 void start_backend() {

@@ -1,5 +1,6 @@
 #include "platform/data_files.h"
 
+#include "platform/checksums.h"
 #include "platform/report.h"
 
 #include <strings.h>
@@ -36,6 +37,25 @@ void set_data_folder(const std::string& new_folder) {
 const std::string& data_folder() { return folder; }
 
 std::string data_path(const char* name) { return folder + "/" + name; }
+
+uint64_t data_identity() {
+  // A missing file counts as empty: start-up reports it anyway.
+  static const char* const identity_files[] = {"RPG.PAL",   "TILE.SPR",  "SPRITE.SPR",
+                                               "BLANK.MAP", "BLANK.DAT", "BLANK.TLK"};
+  std::string kept_error = load_error;
+  uint64_t hash = FNV1A_64_START;
+  for (const char* name : identity_files) {
+    std::string contents;
+    read_data_file(name, contents);
+    hash = fnv1a_64(hash, name, std::strlen(name) + 1);
+    uint8_t size[8];
+    for (int i = 0; i < 8; ++i) size[i] = uint8_t(uint64_t(contents.size()) >> (8 * i));
+    hash = fnv1a_64(hash, size, sizeof size);
+    hash = fnv1a_64(hash, contents.data(), contents.size());
+  }
+  load_error = kept_error;
+  return hash;
+}
 
 FILE* open_data_file(const char* name) {
   FILE* file = std::fopen(path_in_any_case(name).c_str(), "rb");

@@ -2,12 +2,17 @@
 // --data). Every loader reports a failure the same way: it returns false and leaves a message
 // that names the file and the fault, which the caller shows or turns into a warning.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 void set_data_folder(const std::string& folder);
 const std::string& data_folder();
 std::string data_path(const char* name);
+// Tells one game from another: a hash of the names and bytes of the files that make a game's
+// look and its start (the palette, the two banks, the first scene's three files). Saves carry
+// it, and the host keeps each game's saves in a folder named by it.
+uint64_t data_identity();
 
 // Opens a data file in binary mode; nullptr when it cannot be opened (the error is set).
 FILE* open_data_file(const char* name);

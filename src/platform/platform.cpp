@@ -23,6 +23,9 @@ class NoBackend : public PlatformBackend {
   void loop_pass(bool) override {}
   int64_t now_ms() override { return 0; }
   void delay(unsigned) override {}
+  void store_save(const std::string&) override {}
+  bool fetch_save(std::string&, std::string&) override { return false; }
+  bool load_at_start() override { return false; }
 };
 
 uint8_t display[DISPLAY_BYTES];
@@ -30,6 +33,7 @@ NoBackend no_backend;
 PlatformBackend* active_backend = &no_backend;
 KeyHandler key_handler = nullptr;
 bool quit = false;
+bool save_requested = false;
 int exit_status = 0;
 long seed_override = -1;
 
@@ -59,7 +63,24 @@ void platform_fail_run() {
 void platform_clear_quit() {
   quit = false;
   exit_status = 0;
+  save_requested = false;
 }
+
+void platform_request_save() { save_requested = true; }
+
+bool platform_take_save_request() {
+  bool asked = save_requested;
+  save_requested = false;
+  return asked;
+}
+
+void platform_store_save(const std::string& bytes) { backend().store_save(bytes); }
+
+bool platform_fetch_save(std::string& bytes, std::string& name) {
+  return backend().fetch_save(bytes, name);
+}
+
+bool platform_load_at_start() { return backend().load_at_start(); }
 
 bool quit_requested() { return quit; }
 

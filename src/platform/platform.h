@@ -3,6 +3,7 @@
 // descriptor. Backends (SDL2 window, headless) sit behind these functions.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int VIDEO_MODE_13H = 0x13;  // 320 x 200, 256 colours
 constexpr int VIDEO_MODE_TEXT = 3;    // back to the console
@@ -64,7 +65,22 @@ int64_t calendar_time();
 constexpr int GAME_RAND_MAX = 32767;
 void game_srand(unsigned seed);
 int game_rand();
+// The generator's whole state, which game_srand puts back: a save carries it.
+uint32_t game_rand_state();
 // The seed when none is given: the calendar time's low 16 bits, so it changes once a second.
 unsigned calendar_seed();
 // The seed given on the command line, or -1 when the calendar time should seed the game.
 long platform_seed_override();
+
+// Saves. The host keeps the save files and decides where they live; the game sees only the
+// bytes of one save.
+// True once for each save the player asked for (a host key, a key script's save event). The
+// game takes it at the top of a game-loop frame, where no talk is running.
+bool platform_take_save_request();
+// Hands the bytes of a save to the host, which writes them and tells the player how it went.
+void platform_store_save(const std::string& bytes);
+// The save that loading restores; false when there is none. name says where it came from, for
+// messages.
+bool platform_fetch_save(std::string& bytes, std::string& name);
+// True when the host was told to start from a save: the title menu is skipped.
+bool platform_load_at_start();

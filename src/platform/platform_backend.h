@@ -3,6 +3,7 @@
 // it back. Nothing of the host is known here.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // What the platform layer calls on the installed backend.
 class PlatformBackend {
@@ -21,6 +22,10 @@ class PlatformBackend {
   virtual void loop_pass(bool waits_may_follow) = 0;
   virtual int64_t now_ms() = 0;
   virtual void delay(unsigned ms) = 0;
+  // Saves, as platform.h describes them.
+  virtual void store_save(const std::string& bytes) = 0;
+  virtual bool fetch_save(std::string& bytes, std::string& name) = 0;
+  virtual bool load_at_start() = 0;
 };
 
 // nullptr goes back to the built-in backend: nothing shown, no keys, and a wait ends the run.
@@ -34,7 +39,9 @@ void platform_request_quit(int status);
 // An output the run was asked for failed: status 1, even when the run was already ending, so a
 // failure is never reported as success.
 void platform_fail_run();
-// A fresh run: no quit asked, status 0.
+// The player asked for a save: the game makes it at the top of its next game-loop frame.
+void platform_request_save();
+// A fresh run: no quit asked, status 0, no save asked.
 void platform_clear_quit();
 // The seed given to the program, or -1 for the calendar time.
 void platform_set_seed_override(long seed);

@@ -10,6 +10,8 @@ uint32_t next_value = 1;
 
 void game_srand(unsigned seed) { next_value = seed; }
 
+uint32_t game_rand_state() { return next_value; }
+
 int game_rand() {
   next_value = next_value * 1103515245u + 12345u;
   return int((next_value / 65536u) % 32768u);

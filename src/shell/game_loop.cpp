@@ -3,7 +3,10 @@
 #include <cstdint>
 
 #include "input/keyboard.h"
+#include "platform/data_files.h"
 #include "platform/platform.h"
+#include "platform/report.h"
+#include "save/game_state.h"
 #include "shell/title_menu.h"
 #include "story/talk.h"
 #include "video/frames.h"
@@ -53,12 +56,16 @@ void toggle_walking_speed() {
   key_down[SCAN_BACKSPACE] = 0;
 }
 
-}  // namespace
+enum LoadResult { NO_SAVE, LOADED, REFUSED };
 
-bool run_game() {
-  int16_t choice = title_menu();
-  if (choice == MENU_QUIT || quit_requested()) return true;
-  // There is no saved game yet, so loading starts the first scene too.
+LoadResult load_saved_game() {
+  std::string bytes, name;
+  if (!platform_fetch_save(bytes, name)) return NO_SAVE;
+  return restore_game(bytes, name) ? LOADED : REFUSED;
+}
+
+// The first scene, its first picture, and its section 0 once more.
+bool open_new_game() {
   if (!load_map(FIRST_SCENE)) return false;
   if (quit_requested()) return true;
   centre_camera_on(0);
@@ -66,8 +73,33 @@ bool run_game() {
   draw_scene();
   present_frame();
   run_talk(0);
+  return true;
+}
+
+}  // namespace
+
+bool run_game() {
+  bool from_save = platform_load_at_start();
+  int16_t choice = from_save ? int16_t(MENU_LOAD) : title_menu();
+  if (choice == MENU_QUIT || quit_requested()) return true;
+  // A save asked for while there was no game yet saves nothing.
+  platform_take_save_request();
+  LoadResult loaded = choice == MENU_LOAD ? load_saved_game() : NO_SAVE;
+  if (loaded == LOADED) {
+    // The Enter that chose the item must not still be held for the game.
+    clear_keys();
+  } else {
+    // A save named on the command line is asked for by name: a refusal stops the program.
+    if (loaded == REFUSED && from_save) return false;
+    if (loaded == REFUSED) report_error(last_load_error());
+    if (!open_new_game()) return false;
+  }
 
   while (!key_is_down(SCAN_ESC)) {
+    // Between two frames no talk runs and the whole game is plain data.
+    if (!quit_requested() && platform_take_save_request()) {
+      platform_store_save(encode_save(capture_game()));
+    }
     note_loop_pass(true);
     if (quit_requested()) break;
     play_frame();

@@ -6,11 +6,11 @@ src="$RPG_SOURCE_DIR/src"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for layer in platform input video images text world story shell files; do
+for layer in platform input video images text world story save shell files; do
   hits=$(grep -rn '#include "host/' "$src/$layer" 2>/dev/null)
   [ -z "$hits" ] || fail "$layer includes the host: $hits"
 done
-hits=$(grep -rln '#include "\(shell\|story\|world\|images\|text\|video\|input\)/' "$src/platform")
+hits=$(grep -rln '#include "\(shell\|save\|story\|world\|images\|text\|video\|input\)/' "$src/platform")
 [ -z "$hits" ] || fail "platform/ includes the game: $hits"
 
 rpgkit="$RPG_BINARY_DIR/tools/rpgkit"

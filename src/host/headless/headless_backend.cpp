@@ -6,21 +6,14 @@
 
 #include "host/display_picture.h"
 #include "host/key_feed.h"
+#include "platform/checksums.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325ull;
-constexpr uint64_t FNV_PRIME = 0x100000001b3ull;
-
-uint64_t fnv1a(uint64_t hash, const uint8_t* bytes, int count) {
-  for (int i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * FNV_PRIME;
-  return hash;
-}
-
 // 64-bit FNV-1a of the 64000 frame bytes followed by the 768 DAC bytes.
 uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac) {
-  return fnv1a(fnv1a(FNV_OFFSET_BASIS, frame, DISPLAY_BYTES), dac, DAC_BYTES);
+  return fnv1a_64(fnv1a_64(FNV1A_64_START, frame, DISPLAY_BYTES), dac, DAC_BYTES);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <thread>
 
 #include "host/display_picture.h"
+#include "host/host_note.h"
 #include "host/key_feed.h"
 #include "platform/platform.h"
 #include "platform/report.h"
+#include "host/save_store.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/window_layout.h"
 
@@ -69,6 +71,10 @@ class SdlBackend : public Backend {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
   }
   void delay(unsigned ms) override { SDL_Delay(ms); }
+  void show_note(const std::string& text) override {
+    note_.show(text, now_ms());
+    redraw();
+  }
 
   long uploads() const { return uploads_; }
 
@@ -109,6 +115,10 @@ class SdlBackend : public Backend {
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
+  // What the window draws: the shown frame, or a copy of it with the host's note over it.
+  const uint8_t* picture_ = shown_frame_;
+  uint8_t noted_frame_[DISPLAY_BYTES] = {};
+  HostNote note_;
   uint32_t colours_[COLOURS] = {};
   Uint32 colours_format_ = SDL_PIXELFORMAT_UNKNOWN;
   long uploads_ = 0;
@@ -228,6 +238,12 @@ void SdlBackend::show(const uint8_t* frame, const uint8_t* dac) {
 void SdlBackend::redraw() {
   if (!shown_) return;
   ++uploads_;
+  picture_ = shown_frame_;
+  if (note_.visible(now_ms())) {
+    std::memcpy(noted_frame_, shown_frame_, DISPLAY_BYTES);
+    note_.draw(noted_frame_, shown_dac_);
+    picture_ = noted_frame_;
+  }
   if (renderer_) {
     draw_with_renderer();
   } else {
@@ -257,7 +273,7 @@ void SdlBackend::draw_to_surface() {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   int pitch = surface->pitch / 4;
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + size_t(rect.y) * pitch + rect.x;
-  scaler_.scale(shown_frame_, colours_, origin, pitch);
+  scaler_.scale(picture_, colours_, origin, pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window_);
 }
@@ -267,7 +283,7 @@ void SdlBackend::draw_with_renderer() {
   void* pixels;
   int pitch;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  texture_scaler_.scale(shown_frame_, colours_, static_cast<uint32_t*>(pixels), pitch / 4);
+  texture_scaler_.scale(picture_, colours_, static_cast<uint32_t*>(pixels), pitch / 4);
   SDL_UnlockTexture(texture_);
 
   int output_width, output_height;
@@ -303,6 +319,7 @@ void SdlBackend::draw_with_renderer() {
 void SdlBackend::poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
+  if (note_.ended(now_ms())) redraw();
 }
 
 void SdlBackend::wait_for_event(int timeout_ms) {
@@ -339,7 +356,8 @@ void SdlBackend::handle(const SDL_Event& event) {
 
 bool SdlBackend::is_window_key(const SDL_Keysym& keysym) const {
   bool enter = keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER;
-  return keysym.scancode == SDL_SCANCODE_F12 || (enter && (keysym.mod & KMOD_ALT));
+  return keysym.scancode == SDL_SCANCODE_F12 || keysym.scancode == SDL_SCANCODE_F5 ||
+         (enter && (keysym.mod & KMOD_ALT));
 }
 
 void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
@@ -350,6 +368,8 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
     window_keys_down_.insert(scancode);
     if (scancode == SDL_SCANCODE_F12) {
       save_screenshot();
+    } else if (scancode == SDL_SCANCODE_F5) {
+      ask_for_save();
     } else {
       toggle_fullscreen();
     }
