@@ -164,7 +164,7 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
   }
   const std::string& action = words[1];
   if (action != "press" && action != "release" && action != "tap") {
-    what = "unknown action '" + action + "' (expected press, release or tap)";
+    what = "unknown action '" + action + "' (expected press, release, tap or save)";
     return false;
   }
   int code = parse_key(words[2]);

@@ -132,7 +132,8 @@ bool decode_save(const std::string& bytes, SavedGame& game, std::string& why) {
                          " bytes");
   }
   if (size > length) {
-    return fail(why, "damaged: " + std::to_string(size - length) + " bytes after its end");
+    return fail(why, "damaged: " + std::to_string(size) + " bytes, but its length says " +
+                         std::to_string(length));
   }
   if (length < HEADER_BYTES + body_bytes(0) + CHECKSUM_BYTES) {
     return fail(why, "damaged: " + std::to_string(length) + " bytes is too short for a save");
@@ -144,6 +145,7 @@ bool decode_save(const std::string& bytes, SavedGame& game, std::string& why) {
 
   Reader in(bytes, HEADER_BYTES);
   SavedGame read;
+  read.version = version;
   read.game = in.u64();
   size_t scene_bytes = in.u16();
   if (HEADER_BYTES + body_bytes(scene_bytes) + CHECKSUM_BYTES != length) {

@@ -74,6 +74,23 @@ TEST_F(KeyFeedTest, RelativeEventsCountFromThePreviousDelivery) {
                            {A, 2, 0}, {released(A), 5, 0}, {B, 5, 2}, {released(B), 6, 0}}));
 }
 
+TEST_F(KeyFeedTest, ASaveEventAsksForASaveMovesNoKeyAndTimesTheEventsAfterIt) {
+  start("@2 press A\n@3 save\n@+2 press B\n@wait save\n@wait press UP\n");
+  platform_take_save_request();
+  frames(2);
+  EXPECT_FALSE(platform_take_save_request());
+  frames(1);
+  EXPECT_TRUE(platform_take_save_request());
+  EXPECT_FALSE(platform_take_save_request()) << "one save for one request";
+  frames(2);
+  EXPECT_EQ(delivered, (std::vector<Delivery>{{A, 2, 0}, {B, 5, 0}}));
+  wait_keys();
+  EXPECT_TRUE(platform_take_save_request()) << "a wait jumps to a save like to any event";
+  EXPECT_EQ(delivered.size(), 2u);
+  wait_keys();
+  EXPECT_EQ(delivered.back(), (Delivery{UP, 5, 0}));
+}
+
 TEST_F(KeyFeedTest, EventsAreDeliveredStrictlyInOrder) {
   start("@5 press A\n@2 press B\n");
   frames(4);

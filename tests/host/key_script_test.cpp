@@ -90,6 +90,14 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
       {"seed -4", "expected 'seed N'"},
       {"seed 4294967296", "expected 'seed N'"},
       {"press Up", "unknown line 'press'"},
+      {"@12 save Up", "unknown action 'save' (expected press, release, tap or save)"},
+      {"save", "unknown line 'save'"},
+      {"loaded", "expected 'loaded none'"},
+      {"loaded menu", "expected 'loaded none'"},
+      {"loaded later 00", "expected 'loaded none'"},
+      {"loaded none 00", "expected 'loaded none'"},
+      {"loaded menu 0", "expected 'loaded none'"},
+      {"loaded start 0g", "not hex digits"},
   };
   for (const Case& c : cases) {
     KeyScript script;
@@ -99,6 +107,39 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
     EXPECT_EQ(error.rfind("keys.txt:3: ", 0), 0u) << c.line << " gave " << error;
     EXPECT_NE(error.find(c.message_part), std::string::npos) << c.line << " gave " << error;
   }
+}
+
+TEST(KeyScript, ASaveIsAnEventOfItsOwnAndAPressOfF5StaysAKey) {
+  KeyScript script = parse_ok("@+10 save\n@wait save\n@3 press F5\n");
+  ASSERT_EQ(script.events.size(), 3u);
+  EXPECT_TRUE(script.events[0].save);
+  EXPECT_EQ(script.events[0].kind, KEY_AFTER_PREVIOUS);
+  EXPECT_EQ(script.events[0].present, 10);
+  EXPECT_TRUE(script.events[1].save);
+  EXPECT_EQ(script.events[1].kind, KEY_AT_WAIT);
+  EXPECT_FALSE(script.events[2].save);
+  EXPECT_EQ(script.events[2].scan_byte, 0x3F);
+}
+
+TEST(KeyScript, ALoadedLineCarriesTheSaveARunLoaded) {
+  const std::string bytes("RPG\x00\xff\x1a", 6);
+  const struct {
+    ScriptLoad load;
+    std::string bytes;
+  } cases[] = {{ScriptLoad::NONE, ""}, {ScriptLoad::MENU, bytes}, {ScriptLoad::START, bytes}};
+  for (const auto& c : cases) {
+    std::string line = loaded_line(c.load, c.bytes);
+    KeyScript script = parse_ok("seed 3\n" + line + "\n@1 press Up\n");
+    EXPECT_EQ(script.load, c.load) << line;
+    EXPECT_EQ(script.loaded_save, c.bytes) << line;
+    EXPECT_EQ(script.events.size(), 1u);
+  }
+  EXPECT_EQ(loaded_line(ScriptLoad::MENU, bytes), "loaded menu 52504700ff1a");
+  EXPECT_EQ(parse_ok("loaded start 52504700FF1A\n").loaded_save, bytes) << "either case of hex";
+  KeyScript script;
+  std::string error;
+  EXPECT_FALSE(parse_key_script("loaded none\nloaded none\n", "k", script, error));
+  EXPECT_EQ(error, "k:2: a second loaded line");
 }
 
 TEST(KeyScript, ASecondSeedLineIsAnError) {

@@ -85,7 +85,7 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
       {{"--data", dir.file("nowhere")}, "rpg: --data: '" + dir.file("nowhere") + "' is not a folder\n"},
       {{"--headless", "--input", dir.file("none.txt")}, "rpg: " + dir.file("none.txt") + ": cannot be read\n"},
       {{"--headless", "--input", dir.file("keys.txt")},
-       "rpg: " + dir.file("keys.txt") + ":2: unknown action 'jump' (expected press, release or tap)\n"},
+       "rpg: " + dir.file("keys.txt") + ":2: unknown action 'jump' (expected press, release, tap or save)\n"},
   };
   for (const auto& c : cases) {
     StartResult run = start(c.args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -87,7 +88,8 @@ TEST(Recording, AScriptedRunWithRepeatsReplaysTheSameDeliveries) {
 // Live keys by the backend's own poll number, the way a window hands them over.
 class LiveBackend : public Backend {
  public:
-  explicit LiveBackend(std::map<int, std::vector<uint8_t>> keys) : keys_(std::move(keys)) {}
+  explicit LiveBackend(std::map<int, std::vector<uint8_t>> keys, std::set<int> saves = {})
+      : keys_(std::move(keys)), saves_(std::move(saves)) {}
   void set_mode(int) override {}
   void present(const uint8_t*, const uint8_t*) override {}
   void refresh(const uint8_t*, const uint8_t*) override {}
@@ -97,6 +99,7 @@ class LiveBackend : public Backend {
     if (found != keys_.end()) {
       for (uint8_t b : found->second) key_feed().live_key(b);
     }
+    if (saves_.count(polls_)) key_feed().live_save();
     if (polls_ > keys_.rbegin()->first) request_quit(0, "");  // the player closes the window
   }
   void wait_for_event(int) override {}
@@ -105,6 +108,7 @@ class LiveBackend : public Backend {
 
  private:
   std::map<int, std::vector<uint8_t>> keys_;
+  std::set<int> saves_;
   int polls_ = 0;
 };
 
@@ -131,6 +135,41 @@ TEST(Recording, LiveKeysWithWaitsReplayTheSameDeliveries) {
 
   testing::internal::CaptureStderr();
   std::vector<Delivery> again = replay(dir.file("rec.txt"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again, original);
+  key_feed().start_script({});
+}
+
+// Where the game took each save request: the present and the poll.
+std::vector<std::pair<long, long>> saves_taken() {
+  std::vector<std::pair<long, long>> taken;
+  for (int frame = 0; frame < 40 && !quit_requested(); ++frame) {
+    pump_keys();
+    if (platform_take_save_request()) taken.push_back({key_feed().presents(), key_feed().polls_since_present()});
+    pump_keys();
+    platform_present();
+  }
+  return taken;
+}
+
+TEST(Recording, ThePlayersSavesAreRecordedAndReplayAtTheSamePolls) {
+  TempDir dir;
+  std::string error;
+  LiveBackend window({{3, {0x48}}, {30, {0xC8}}}, {7, 9, 25});
+  install_backend(&window);
+  key_feed().start_live();
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  std::vector<std::pair<long, long>> original = saves_taken();
+  key_feed().finish_recording();
+  install_backend(nullptr);
+  EXPECT_EQ(original, (std::vector<std::pair<long, long>>{{3, 1}, {4, 1}, {12, 1}}));
+  EXPECT_NE(read_file(dir.file("rec.txt")).find("@3/1 save\n"), std::string::npos) << read_file(dir.file("rec.txt"));
+
+  testing::internal::CaptureStderr();
+  KeyScript script;
+  ASSERT_TRUE(load_key_script(dir.file("rec.txt"), script, error)) << error;
+  key_feed().start_script(script.events);
+  std::vector<std::pair<long, long>> again = saves_taken();
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(again, original);
   key_feed().start_script({});
