@@ -77,7 +77,7 @@ export SDL_VIDEODRIVER=x11
 # which are theirs to free; the full stacks let the suppressions find those libraries.
 printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0" \
-  "$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
+  XDG_DATA_HOME="$work/xdg" "$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
 rpg_pid=$!
 
 # The window's id, by its title; without xwininfo the window is where SDL centres it.
@@ -144,9 +144,21 @@ for ((k = 1; k < moments; k++)); do
   expect_picture $k "the picture after ${title_and_opening_keys[k - 1]} (key $k)"
 done
 
-# The village's first page answered, the game loop runs; Esc ends it the normal way. Keys
-# during the panel's closing are not the game loop's, so Esc is typed again until it is seen.
+# The village's first page answered, the game loop runs. F5 asks for a save, made between two
+# frames once the panel has closed, into the game's folder under XDG_DATA_HOME.
 type_key Space
+type_key F5
+for ((i = 0; i < timeout * 10; i++)); do
+  saves=$(ls "$work/xdg/rpg/"*/save.sav 2>/dev/null)
+  [ -n "$saves" ] && break
+  sleep 0.1
+done
+[ -n "$saves" ] || fail "F5 saved nothing: $(cat "$work/rpg.err")"
+grep -q "^rpg: $saves: game saved$" "$work/rpg.err" || fail "no word of the save: $(cat "$work/rpg.err")"
+echo "ok: F5 saved the game as $saves"
+
+# Esc ends it the normal way. Keys during the panel's closing are not the game loop's, so Esc is
+# typed again until it is seen.
 for ((i = 0; i < timeout; i++)); do
   type_key Esc
   sleep 1
