@@ -12,11 +12,13 @@
 #include "images/raw_image.h"
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
+#include "platform/checksums.h"
 #include "platform/data_files.h"
 #include "files/indexed_png.h"
 #include "host/key_feed.h"
 #include "host/key_script.h"
 #include "platform/platform.h"
+#include "save/game_state.h"
 #include "story/talk.h"
 #include "text/fonts.h"
 #include "video/frames.h"
@@ -287,6 +289,23 @@ void feed_recording(const uint8_t* data, size_t size) {
   }
 }
 
+// A save of this game with a sound checksum, so that what lies past the checks is reached:
+// the game's identity and the CRC-32 are made right over whatever the input holds.
+void feed_save(const uint8_t* data, size_t size) {
+  need_scene();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  constexpr size_t IDENTITY_AT = 14, IDENTITY_BYTES = 8, CRC_BYTES = 4;
+  if (bytes.size() >= IDENTITY_AT + IDENTITY_BYTES + CRC_BYTES) {
+    uint64_t identity = data_identity();
+    for (size_t i = 0; i < IDENTITY_BYTES; ++i) bytes[IDENTITY_AT + i] = char(identity >> (8 * i));
+    uint32_t crc = crc32_of(bytes.data(), bytes.size() - CRC_BYTES);
+    for (size_t i = 0; i < CRC_BYTES; ++i) bytes[bytes.size() - CRC_BYTES + i] = char(crc >> (8 * i));
+  }
+  if (!load_map_file("S.MAP") || !load_actor_file("S.DAT")) std::abort();
+  std::snprintf(current_map, sizeof current_map, "S");
+  if (restore_game(bytes, "fuzz.sav")) play_scene();
+}
+
 struct Target {
   const char* name;
   FeedFunction feed;
@@ -297,7 +316,7 @@ const Target targets[] = {
     {"pcx_image", feed_pcx_image},     {"pcx_screen", feed_pcx_screen},   {"pcx_palette", feed_pcx_palette},
     {"latin_font", feed_latin_font},   {"hangul_font", feed_hangul_font}, {"map", feed_map},
     {"actor_file", feed_actor_file},   {"talk", feed_talk},               {"key_script", feed_key_script},
-    {"recording", feed_recording},     {"png", feed_png},
+    {"recording", feed_recording},     {"png", feed_png},                 {"save", feed_save},
 };
 
 }  // namespace

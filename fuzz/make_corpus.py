@@ -5,6 +5,7 @@ given as the argument, build/data by default) and its sources (assets/). Only fi
 MAX_BYTES are taken, to keep the corpus small."""
 import os
 import struct
+import zlib
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -60,6 +61,18 @@ def map_file(width, height):
         bytes(i % 6 for i in range(cells))
 
 
+def save_file(scene, actor_count):
+    """A save (docs/save-format.md) of the fuzz harness's scene; the harness seals it."""
+    actors = b""
+    for n in range(200):
+        actors += struct.pack("<10h", int(n < actor_count), 8 + 16 * (n % 20), 15 + 16 * (n % 13), 0, n % 4,
+                              n % 2, n % 5, 1 if n == 0 else n, n % 2, n % 3)
+    body = bytes(8) + u16(len(scene)) + scene + bytes(i % 2 for i in range(500)) + u16(actor_count) + actors + \
+        struct.pack("<hhh", 16, 8, 1) + u32(30) + u32(12345)
+    head = b"RPGSAVE\x1a" + u16(1) + u32(14 + len(body) + 4)
+    return head + body + u32(zlib.crc32(head + body))
+
+
 def talk(section, text):
     return bytes([section]) + text
 
@@ -87,12 +100,14 @@ HAND_MADE = {
     "key_script": {
         "all.txt": b"# every form\nrepeat off\nseed 1234\n@120 press Down\n@120/3 press Space\n@+8 release Down\n"
                    b"@wait press Enter\nrepeat on\n@+1 tap A\n@5 press 0x39\n@6 release 57\n@7 press F12\n",
+        "saves.txt": b"loaded menu 52504753415645\n@+10 save\n@wait save\n@3/1 save\n",
     },
     "recording": {
         "recorded.txt": b"repeat off\nseed 99\n@0/1 press Enter\n@wait press Space\n@3/0 release Enter\n"
                         b"@wait release Space\n@10/2 press Esc\n",
         "repeats.txt": b"@0 press Right\n@40 release Right\n@+2 tap Up\n@wait press Enter\n",
     },
+    "save": {"two.sav": save_file(b"S", 2), "full.sav": save_file(b"S", 200), "lost.sav": save_file(b"NONE", 1)},
     "tmx": {
         "csv.tmx": b'<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" width="3" '
                    b'height="2" tilewidth="16" tileheight="16">\n <tileset firstgid="1" name="tiles"/>\n'

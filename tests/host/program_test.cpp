@@ -52,7 +52,8 @@ TEST_F(FrontEndTest, HelpAndVersionPrintAndStopWithStatus0) {
   EXPECT_EQ(help.out.rfind("usage: rpg [options]\n", 0), 0u);
   for (const char* option : {"--data", "--seed", "--input", "--record", "--replay",
                              "--max-presents", "--frames", "--shot", "--hash", "--headless",
-                             "--scale", "--aspect", "--fullscreen", "--version"}) {
+                             "--scale", "--aspect", "--fullscreen", "--version", "--load",
+                             "--save-dir"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   StartResult version = start({"--version"});
@@ -63,6 +64,7 @@ TEST_F(FrontEndTest, HelpAndVersionPrintAndStopWithStatus0) {
 
 TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
   dir.write("keys.txt", "@1 press Up\n@2 jump Up\n");
+  dir.write("loaded.txt", "loaded none\n");
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -86,6 +88,12 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
       {{"--headless", "--input", dir.file("none.txt")}, "rpg: " + dir.file("none.txt") + ": cannot be read\n"},
       {{"--headless", "--input", dir.file("keys.txt")},
        "rpg: " + dir.file("keys.txt") + ":2: unknown action 'jump' (expected press, release, tap or save)\n"},
+      {{"--load", dir.file("none.sav")}, "rpg: --load: '" + dir.file("none.sav") + "' is not a file\n"},
+      {{"--load", dir.path()}, "rpg: --load: '" + dir.path() + "' is not a file\n"},
+      {{"--load", dir.file("keys.txt"), "--replay", dir.file("keys.txt")},
+       "rpg: give --load or --replay, not both\n"},
+      {{"--headless", "--load", dir.file("loaded.txt"), "--input", dir.file("loaded.txt")},
+       "rpg: give --load or a script with a loaded line, not both\n"},
   };
   for (const auto& c : cases) {
     StartResult run = start(c.args);

@@ -2,12 +2,7 @@
 # A small scene set played headless from the title to Esc: the statistics block, frame hashes
 # that repeat between runs, a run whose key script ends, and a run without its palette.
 set -u
-rpg="$RPG_BINARY_DIR/rpg"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
+source "$(dirname "$0")/lib/scratch.sh"
 source "$(dirname "$0")/lib/binary_fixtures.sh"
 
 data="$work/data"

@@ -3,15 +3,11 @@
 # saving run, a save asked during a talk is made once the talk has ended, refused saves change
 # nothing, a failed write keeps the old save, and the replay of a run that loaded loads the same.
 set -u
-rpg="$RPG_BINARY_DIR/rpg"
-rpgkit="$RPG_BINARY_DIR/tools/rpgkit"
-shim="$RPG_BINARY_DIR/tests/libfail_writes.so"
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/scratch.sh"
 source "$(dirname "$0")/lib/binary_fixtures.sh"
 source "$(dirname "$0")/lib/save_runs.sh"
+rpgkit="$RPG_BINARY_DIR/tools/rpgkit"
+shim="$RPG_BINARY_DIR/tests/libfail_writes.so"
 
 # BLANK: a field with a pen of solid cells (row 8) below it, where actor 2 wanders; actor 1
 # talks when bumped, actor 3 at the field's left end is a door into ROOM, where actor 1 wanders
@@ -123,6 +119,11 @@ for case in truncated:truncated flipped:"the checksum does not match" newer:"mad
   [ $status -eq 1 ] || fail "$name: --load of a refused save gave status $status"
   grep -q "^rpg: $dir/save.sav: .*$reason" "$work/refused.err" || fail "$name: --load: $(cat "$work/refused.err")"
 done
+
+"$rpgkit" save show "$work/truncated.sav" >/dev/null 2>"$work/show.err"
+[ $? -eq 1 ] || fail "rpgkit save show took a truncated save"
+grep -q "^rpgkit save: $work/truncated.sav: truncated: 2000 of " "$work/show.err" ||
+  fail "rpgkit save show: $(cat "$work/show.err")"
 
 # A save asked during actor 1's talk is made once the talk has ended: its flag is set, the
 # touched actor cleared, and nothing of the talk's frames changes.
