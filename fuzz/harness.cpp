@@ -293,6 +293,7 @@ void feed_recording(const uint8_t* data, size_t size) {
 // the game's identity and the CRC-32 are made right over whatever the input holds.
 void feed_save(const uint8_t* data, size_t size) {
   need_scene();
+  write_input("fuzz.sav", data, size);
   std::string bytes(reinterpret_cast<const char*>(data), size);
   constexpr size_t IDENTITY_AT = 14, IDENTITY_BYTES = 8, CRC_BYTES = 4;
   if (bytes.size() >= IDENTITY_AT + IDENTITY_BYTES + CRC_BYTES) {
