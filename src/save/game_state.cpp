@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstring>
+#include <cstdio>
 
 #include "platform/data_files.h"
 #include "platform/platform.h"

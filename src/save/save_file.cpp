@@ -60,7 +60,6 @@ class Reader {
     at_ += count;
     return part;
   }
-  size_t at() const { return at_; }
 
  private:
   const std::string& in_;

@@ -1,6 +1,7 @@
 #include "shell/game_loop.h"
 
 #include <cstdint>
+#include <string>
 
 #include "input/keyboard.h"
 #include "platform/data_files.h"
