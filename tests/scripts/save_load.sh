@@ -56,6 +56,9 @@ repeat off
 
 differential tiny "$data" "$work/a.keys" "$work/b.keys"
 [ "$compared" -gt 300 ] || fail "only $compared frames compared"
+# B ends in ROOM, past actor 1's talk (flag 3).
+ending=$(scene_at_end tiny "$data" "$work/b.keys")
+[ "$ending" = "$(printf 'scene: ROOM\nflags set: 1 3')" ] || fail "run B ended elsewhere: $ending"
 save="$work/tiny-saves/save.sav"
 cp "$save" "$work/good.sav"
 

@@ -21,6 +21,9 @@ echo '@+30 press Esc' >>"$work/k.keys"
 differential demo "$data" "$work/a.keys" "$work/b.keys"
 [ "$compared" -gt 2000 ] || fail "only $compared frames compared"
 grep -q '^@wait press Space$' "$work/demo-b.rec" || fail "no talk after the load"
+# B ends in the elder's house, having been given the errand there (flag 4).
+ending=$(scene_at_end demo "$data" "$work/b.keys")
+[ "$ending" = "$(printf 'scene: HOUSE\nflags set: 1 2 3 4')" ] || fail "run B ended elsewhere: $ending"
 
 [ $failures -eq 0 ] && echo "all checks passed ($compared frames after the load)"
 exit $((failures > 0))

@@ -36,3 +36,15 @@ differential() {
   cmp -s "$work/$name-a.frames" "$work/$name-b.frames" ||
     fail "$name: run B differs from run A after the load: $(diff "$work/$name-a.frames" "$work/$name-b.frames" | head -n 4)"
 }
+
+# scene_at_end NAME DATA B_KEYS: the scene run B of differential ends in, and the flags set then,
+# as rpgkit shows them: B once more, from the same save, saving just before its last line.
+scene_at_end() {
+  local name=$1 data=$2 b_keys=$3
+  local dir="$work/$name-end"
+  mkdir -p "$dir"
+  cp "$work/$name-saves/save.sav" "$dir/save.sav"
+  { sed '$d' "$b_keys"; echo '@+1 save'; tail -n 1 "$b_keys"; } >"$work/$name-end.keys"
+  "$rpg" --headless --data "$data" --save-dir "$dir" --input "$work/$name-end.keys" >/dev/null 2>&1
+  "$RPG_BINARY_DIR/tools/rpgkit" save show "$dir/save.sav" | grep -E '^(scene|flags set):'
+}
