@@ -73,9 +73,12 @@ run() { "$rpg" --headless --data "$data" --max-presents 100000 --hash "$@"; }
 
 # --load starts from the save at once: its first frame is the first after the save.
 run --save-dir "$work/unused" --load "$save" --input <(echo 'repeat off'; cat "$work/k.keys") \
-  >"$work/load.out" 2>"$work/load.err"
+  --record "$work/load.rec" >"$work/load.out" 2>"$work/load.err"
 [ $? -eq 0 ] || fail "--load: $(cat "$work/load.err")"
 frames_after "$work/load.out" 0 | cmp -s - "$work/tiny-b.frames" || fail "--load plays otherwise than the load item"
+grep -q '^loaded start ' "$work/load.rec" || fail "the recording of a --load run holds no save"
+run --replay "$work/load.rec" >"$work/load-replay.out" 2>/dev/null
+cmp -s "$work/load.out" "$work/load-replay.out" || fail "the replay of a --load run shows other frames"
 
 # The replay of the run that loaded loads the save its recording holds, with no save folder.
 rm -f "$save"
