@@ -81,9 +81,10 @@ BENCHMARK(BM_WindowPacedPresent)->Iterations(300)->UseRealTime()->Unit(benchmark
 
 // The software path's conversion and scaling alone, into memory.
 void BM_PictureScaler(benchmark::State& state) {
-  PictureRect rect = picture_rect_for(960, state.range(0) ? 720 : 600, state.range(0) != 0);
+  PictureRect rect =
+      picture_rect_for(960, state.range(0) ? 720 : 600, state.range(0) != 0, Scaling::SHARP);
   PictureScaler scaler;
-  scaler.set_size(rect.width, rect.height);
+  scaler.set_size(rect.width, rect.height, Scaling::SHARP);
   std::vector<uint32_t> colours(256, 0x00406080), out(size_t(rect.width) * rect.height);
   Picture picture;
   for (auto _ : state) {

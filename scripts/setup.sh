@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   unifont
-  xvfb xautomation imagemagick x11-utils
+  xvfb xautomation imagemagick x11-utils xdotool openbox
   valgrind
 )
 

@@ -1,5 +1,5 @@
-// The program's options, each written once in one table: the command line and the usage text
-// come from it (and later the settings file and the web page's parameters).
+// The program's options, each written once in one table: the command line, the usage text and
+// the settings file all come from it (and later the web page's parameters).
 #pragma once
 #include <string>
 
@@ -20,12 +20,14 @@ struct HostOptions {
   bool hash_frames = false;
   std::string load_file;      // start from this save instead of the title menu
   std::string save_dir;       // "" for the game's folder under the user's data folder
+  std::string config_file;        // empty: the user's settings file (none when headless)
+  std::string write_config_file;  // write the default settings there and stop
   WindowOptions window;
   bool show_help = false;
   bool show_version = false;
 };
 
-// A bad command line, with the message to show after "rpg: ".
+// A bad command line or setting, with the message to show after "rpg: ".
 struct UsageError {
   std::string message;
 };
@@ -37,3 +39,8 @@ long number_option(const std::string& name, const std::string& text, unsigned lo
 void parse_command_line(int argc, char** argv, HostOptions& options);
 // The usage text, made from the table.
 std::string usage_text();
+
+// One line of a settings file; throws UsageError for a name that is no setting or a bad value.
+void apply_setting(const std::string& name, const std::string& value, HostOptions& options);
+// A settings file holding every setting at its default, each after a one-line comment.
+std::string default_settings_text();

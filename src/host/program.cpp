@@ -14,6 +14,8 @@
 #include "host/options.h"
 #include "host/save_store.h"
 #include "host/sdl/sdl_backend.h"
+#include "host/settings_file.h"
+#include "files/whole_file.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
@@ -64,6 +66,34 @@ void check_combinations() {
       throw UsageError{"--load: '" + options.load_file + "' is not a file"};
     }
   }
+}
+
+// The settings file, then the command line again, so the command line wins. Headless runs read
+// none unless --config names one: tests and replays never depend on a user's file.
+void read_settings(int argc, char** argv, const HostOptions& command_line) {
+  std::string path = command_line.config_file;
+  if (path.empty() && !command_line.headless) path = default_settings_path();
+  if (path.empty()) return;
+  if (!command_line.config_file.empty()) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+      throw UsageError{"--config: " + path + ": no such file"};
+    }
+  }
+  options = HostOptions();
+  std::string error;
+  if (!read_settings_file(path, options, error)) throw UsageError{error};
+  parse_command_line(argc, argv, options);
+}
+
+// The window's title: the setting, else the name of the data folder the game comes from.
+std::string window_title() {
+  if (!options.window.title.empty()) return options.window.title;
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(options.data_folder, error);
+  if (error) folder = std::filesystem::absolute(options.data_folder, error);
+  std::string name = folder.filename().string();
+  return name.empty() ? "rpg" : name;
 }
 
 void start_key_feed() {
@@ -124,6 +154,7 @@ void start_backend() {
         std::make_unique<HeadlessBackend>(options.frames_dir, shots, options.hash_frames);
   } else {
     std::string error;
+    options.window.title = window_title();
     installed_backend.reset(create_sdl_backend(options.window, error));
     if (!installed_backend) throw UsageError{"cannot open a window: " + error};
   }
@@ -137,7 +168,9 @@ bool start_host(int argc, char** argv, int* exit_status) {
   platform_set_seed_override(-1);
   *exit_status = 0;
   try {
-    parse_command_line(argc, argv, options);
+    HostOptions command_line;
+    parse_command_line(argc, argv, command_line);
+    options = command_line;
     if (options.show_help) {
       std::fputs(usage_text().c_str(), stdout);
       return false;
@@ -146,6 +179,16 @@ bool start_host(int argc, char** argv, int* exit_status) {
       std::puts("rpg " RPG_VERSION);
       return false;
     }
+    if (!options.write_config_file.empty()) {
+      std::string error;
+      if (!write_whole_file(options.write_config_file, default_settings_text(), Durability::SYNCED,
+                            error)) {
+        report_error(error);
+        *exit_status = 1;
+      }
+      return false;
+    }
+    read_settings(argc, argv, command_line);
     check_combinations();
     set_data_folder(options.data_folder);
     start_key_feed();

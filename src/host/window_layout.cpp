@@ -72,10 +72,33 @@ WindowSize window_size_for(int scale, bool aspect, int usable_width, int usable_
   return WindowSize{scale * DISPLAY_WIDTH, scale * height};
 }
 
-PictureRect picture_rect_for(int output_width, int output_height, bool aspect) {
+const char* scaling_name(Scaling scaling) {
+  switch (scaling) {
+    case Scaling::SHARP: return "sharp";
+    case Scaling::SMOOTH: return "smooth";
+    default: return "integer";
+  }
+}
+
+bool parse_scaling(const std::string& text, Scaling& scaling) {
+  for (Scaling each : {Scaling::WHOLE, Scaling::SHARP, Scaling::SMOOTH}) {
+    if (text == scaling_name(each)) {
+      scaling = each;
+      return true;
+    }
+  }
+  return false;
+}
+
+PictureRect picture_rect_for(int output_width, int output_height, bool aspect, Scaling scaling) {
   int64_t shape_height = shown_height(aspect);
   PictureRect rect;
-  if (int64_t(output_width) * shape_height <= int64_t(output_height) * DISPLAY_WIDTH) {
+  if (scaling == Scaling::WHOLE && !aspect && output_width >= DISPLAY_WIDTH &&
+      output_height >= DISPLAY_HEIGHT) {
+    int factor = whole_factor_for(output_width, output_height);
+    rect.width = DISPLAY_WIDTH * factor;
+    rect.height = DISPLAY_HEIGHT * factor;
+  } else if (int64_t(output_width) * shape_height <= int64_t(output_height) * DISPLAY_WIDTH) {
     rect.width = output_width;
     rect.height = int(output_width * shape_height / DISPLAY_WIDTH);
   } else {
@@ -110,10 +133,10 @@ std::vector<PictureScaler::Tap> PictureScaler::taps_for(int source_length, int f
   return taps;
 }
 
-void PictureScaler::set_size(int width, int height) {
+void PictureScaler::set_size(int width, int height, Scaling scaling) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  factor_ = whole_factor_for(width_, height_);
+  factor_ = scaling == Scaling::SMOOTH ? 1 : whole_factor_for(width_, height_);
   whole_multiple_ = width_ == DISPLAY_WIDTH * factor_ && height_ == DISPLAY_HEIGHT * factor_;
   columns_ = taps_for(DISPLAY_WIDTH, factor_, width_);
   rows_ = taps_for(DISPLAY_HEIGHT, factor_, height_);

@@ -1,10 +1,20 @@
-// How the 320 x 200 picture fills a window: whole-factor nearest-neighbour scaling, with a last
-// linear step where the output is no whole multiple of the picture (the 4:3 shape, fullscreen).
+// How the 320 x 200 picture fills a window: whole-factor nearest-neighbour scaling, then, where
+// the scaling asks for it, a last linear step to a size that is no whole multiple of the picture.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int MAX_WINDOW_SCALE = 16;
+
+enum class Scaling {
+  WHOLE,   // the largest whole factor, centred on black: every pixel a square block
+  SHARP,   // the largest whole factor, then smoothed to fill the window's shape
+  SMOOTH,  // smoothed from the picture's own size to fill the window's shape
+};
+// "integer", "sharp", "smooth"; parsing returns false for anything else.
+const char* scaling_name(Scaling scaling);
+bool parse_scaling(const std::string& text, Scaling& scaling);
 
 struct WindowSize {
   int width = 0;
@@ -23,9 +33,11 @@ struct PictureRect {
   int height = 0;
 };
 
-// The picture centred in an output of this size, as large as fits in its shape (320:200, or 4:3
-// with aspect); what is left over becomes black bars.
-PictureRect picture_rect_for(int output_width, int output_height, bool aspect);
+// The picture centred in an output of this size; what is left over becomes black bars. Whole
+// scaling takes the largest whole multiple that fits; the others (and whole scaling with the
+// 4:3 shape, which no whole factor of 200 rows gives, or in an output smaller than the picture)
+// as large as fits in the picture's shape (320:200, or 4:3 with aspect).
+PictureRect picture_rect_for(int output_width, int output_height, bool aspect, Scaling scaling);
 
 // The factor of the nearest-neighbour step for a picture shown this large: the largest whole
 // factor that fits in both directions, at least 1.
@@ -33,10 +45,11 @@ int whole_factor_for(int width, int height);
 
 // Turns palette-indexed frames into 32-bit pixels at one destination size, in one pass: each
 // pixel through the colour table, nearest neighbour up by the whole factor, then linear to the
-// destination size (a plain copy where the destination is that whole multiple).
+// destination size (a plain copy where the destination is that whole multiple). Smooth
+// scaling takes the factor 1, so all of the step is linear.
 class PictureScaler {
  public:
-  void set_size(int width, int height);
+  void set_size(int width, int height, Scaling scaling);
   int width() const { return width_; }
   int height() const { return height_; }
   // colours: 256 pixels with four 8-bit channels in any order; dest_pitch counts pixels.

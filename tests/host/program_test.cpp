@@ -10,30 +10,10 @@
 #include "platform/data_files.h"
 #include "host/key_feed.h"
 #include "platform/platform.h"
+#include "support/host_start.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct StartResult {
-  bool started;
-  int status;
-  std::string out;
-  std::string err;
-};
-
-StartResult start(std::vector<std::string> args) {
-  args.insert(args.begin(), "rpg");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  StartResult run;
-  run.status = -1;
-  run.started = start_host(int(argv.size()), argv.data(), &run.status);
-  run.out = testing::internal::GetCapturedStdout();
-  run.err = testing::internal::GetCapturedStderr();
-  return run;
-}
 
 class FrontEndTest : public ::testing::Test {
  protected:
@@ -76,7 +56,7 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
       {{"--seed=4294967296"}, "rpg: --seed: '4294967296' is not a number from 0 to 4294967295\n"},
       {{"--seed", "-1"}, "rpg: --seed: '-1' is not a number from 0 to 4294967295\n"},
       {{"--max-presents", "0"}, "rpg: --max-presents: '0' is not a number from 1 to 2147483647\n"},
-      {{"--scale", "17"}, "rpg: --scale: '17' is not a number from 1 to 16\n"},
+      {{"--scale", "17"}, "rpg: --scale: '17' is not a number from 0 to 16\n"},
       {{"--headless=yes"}, "rpg: --headless takes no value\n"},
       {{"--frames", "f"}, "rpg: --frames needs --headless\n"},
       {{"--hash"}, "rpg: --hash needs --headless\n"},

@@ -9,11 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "files/indexed_png.h"
 #include "host/key_feed.h"
+#include "host/key_script.h"
+#include "host/settings_file.h"
 #include "platform/platform.h"
+#include "support/scoped_environment.h"
+#include "support/sdl_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,7 +29,7 @@ void record_byte(uint8_t scan_byte) { received.push_back(scan_byte); }
 
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { open_window(1, false); }
+  void SetUp() override { open_window(WindowOptions()); }
   void TearDown() override {
     platform_set_key_handler(nullptr);
     install_backend(nullptr);
@@ -32,12 +37,9 @@ class WindowTest : public ::testing::Test {
     key_feed().start_script({});
   }
 
-  void open_window(int scale, bool aspect) {
+  void open_window(const WindowOptions& options) {
     install_backend(nullptr);
     window_.reset();
-    WindowOptions options;
-    options.scale = scale;
-    options.aspect = aspect;
     std::string error;
     window_.reset(create_sdl_backend(options, error));
     ASSERT_NE(window_, nullptr) << error;
@@ -61,13 +63,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
 
-  // The backend keeps its window to itself; tests find it among SDL's windows.
-  static SDL_Window* window() {
-    for (Uint32 id = 1; id < 1000; ++id) {
-      if (SDL_Window* found = SDL_GetWindowFromID(id)) return found;
-    }
-    return nullptr;
-  }
+  static SDL_Window* window() { return first_sdl_window(); }
 
   std::unique_ptr<Backend> window_;
 };
@@ -114,11 +110,16 @@ TEST_F(WindowTest, EnterHeldBeforeAltStaysTheGames) {
   EXPECT_FALSE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN);
 }
 
-TEST_F(WindowTest, F12SavesTheShownPictureUnderTheNextFreeNumber) {
+TEST_F(WindowTest, F12SavesTheShownPictureInItsFolderUnderTheNextFreeNumber) {
+  TempDir shots;
+  WindowOptions options;
+  options.screenshot_folder = shots.file("pictures/rpg");
+  open_window(options);
+  std::filesystem::create_directories(options.screenshot_folder);
+  shots.write("pictures/rpg/rpg-0001.png", std::string("taken"));
   TempDir folder;
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
-  folder.write("rpg-0001.png", std::string("taken"));
 
   std::vector<uint8_t> frame(DISPLAY_BYTES);
   for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i % 251);
@@ -129,18 +130,22 @@ TEST_F(WindowTest, F12SavesTheShownPictureUnderTheNextFreeNumber) {
   window_->refresh(frame.data(), dac.data());
   push_key(SDL_SCANCODE_F12, true);
   push_key(SDL_SCANCODE_F12, false);
+  testing::internal::CaptureStderr();
   pump_keys();
+  std::string said = testing::internal::GetCapturedStderr();
   push_key(SDL_SCANCODE_F12, true);
   pump_keys();
   std::filesystem::current_path(previous);
 
   EXPECT_TRUE(received.empty());
-  std::ifstream first(folder.file("rpg-0001.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // nothing in the current folder
+  EXPECT_EQ(said, "rpg: picture saved as " + shots.file("pictures/rpg/rpg-0002.png") + "\n");
+  std::ifstream first(shots.file("pictures/rpg/rpg-0001.png"));
   std::string kept((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "taken");
   IndexedPng image;
   std::string error;
-  ASSERT_TRUE(read_indexed_png(folder.file("rpg-0002.png"), image, error)) << error;
+  ASSERT_TRUE(read_indexed_png(shots.file("pictures/rpg/rpg-0002.png"), image, error)) << error;
   EXPECT_EQ(image.width, DISPLAY_WIDTH);
   EXPECT_EQ(image.height, DISPLAY_HEIGHT);
   EXPECT_EQ(image.pixels, frame);
@@ -148,7 +153,71 @@ TEST_F(WindowTest, F12SavesTheShownPictureUnderTheNextFreeNumber) {
   EXPECT_EQ(image.palette_rgb[3], 255);
   EXPECT_EQ(image.palette_rgb[4], 130);
   EXPECT_EQ(image.palette_rgb[5], 4);
-  EXPECT_TRUE(std::filesystem::exists(folder.file("rpg-0003.png")));
+  EXPECT_TRUE(std::filesystem::exists(shots.file("pictures/rpg/rpg-0003.png")));
+}
+
+TEST_F(WindowTest, WindowKeysNeverReachTheGame) {
+  for (SDL_Scancode key : {SDL_SCANCODE_F5, SDL_SCANCODE_TAB, SDL_SCANCODE_F12}) {
+    push_key(key, true);
+    push_key(key, true, KMOD_NONE, true);
+    push_key(key, false);
+  }
+  testing::internal::CaptureStderr();  // the screenshot's line
+  pump_keys();
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, ScriptedWindowKeysAreStillKeys) {
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(parse_key_script("@0 press F5\n@0 press Tab\n", "test", script, error)) << error;
+  key_feed().start_script(script.events);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x3F, 0x0F}));
+}
+
+TEST_F(WindowTest, ASettingsFileBindsKeysAndWindowKeys) {
+  TempDir dir;
+  dir.write("rpg.ini",
+            "key-up = Up, W\nkey-space = Z\nfast-forward-key = Right Shift\n"
+            "screenshot-key = F11\n");
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(read_settings_file(dir.file("rpg.ini"), options, error)) << error;
+  open_window(options.window);
+  push_key(SDL_SCANCODE_W, true);
+  push_key(SDL_SCANCODE_UP, true);  // already down: no second press
+  push_key(SDL_SCANCODE_W, false);  // the arrow still holds it
+  push_key(SDL_SCANCODE_UP, false);
+  push_key(SDL_SCANCODE_SPACE, true);  // no longer the game's Space
+  push_key(SDL_SCANCODE_Z, true);
+  push_key(SDL_SCANCODE_RSHIFT, true);  // the window's now
+  push_key(SDL_SCANCODE_TAB, true);     // a plain key again
+  push_key(SDL_SCANCODE_F12, true);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x48, 0xC8, 0x39, 0x0F, 0x58}));
+}
+
+TEST_F(WindowTest, AltEnterTwiceGivesBackTheSameWindow) {
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  SDL_SetWindowSize(shown, 700, 450);
+  SDL_SetWindowPosition(shown, 33, 44);
+  pump_keys();
+  int x, y, width, height;
+  SDL_GetWindowPosition(shown, &x, &y);
+  SDL_GetWindowSize(shown, &width, &height);
+  for (int i = 0; i < 2; ++i) {
+    push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+    pump_keys();
+  }
+  int x2, y2, width2, height2;
+  SDL_GetWindowPosition(shown, &x2, &y2);
+  SDL_GetWindowSize(shown, &width2, &height2);
+  EXPECT_EQ(std::tie(x2, y2, width2, height2), std::tie(x, y, width, height));
+  EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunAndEveryWait) {
@@ -195,7 +264,9 @@ TEST_F(WindowTest, UnchangedPicturesAreNotSentAgain) {
 }
 
 TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
-  open_window(2, false);
+  WindowOptions twice;
+  twice.scale = 2;
+  open_window(twice);
   SDL_Window* shown = window();
   ASSERT_NE(shown, nullptr);
   int width, height;
@@ -244,23 +315,6 @@ TEST_F(WindowTest, ModeSwitchShowsAndHidesTheWindow) {
   platform_set_mode(VIDEO_MODE_TEXT);
   EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_HIDDEN);
 }
-
-// Sets an environment variable (nullptr: removes it) for the life of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    const char* previous = std::getenv(name);
-    had_ = previous != nullptr;
-    if (had_) previous_ = previous;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnvironment() { had_ ? setenv(name_, previous_.c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  bool had_;
-  std::string previous_;
-};
 
 TEST(WindowBackend, NoVideoDeviceGivesNoBackendAndSaysWhy) {
   ScopedEnvironment driver("SDL_VIDEODRIVER", "no-such-video-device");

@@ -49,23 +49,33 @@ TEST(WindowSize, ScaleZeroTakesTheLargestThatFitsTheUsableArea) {
   }
 }
 
-TEST(PictureRect, CentredAsLargeAsFitsInItsShape) {
+TEST(PictureRect, CentredAsLargeAsTheScalingAllows) {
+  constexpr Scaling WHOLE = Scaling::WHOLE, SHARP = Scaling::SHARP, SMOOTH = Scaling::SMOOTH;
   struct Case {
     int output_width, output_height;
     bool aspect;
+    Scaling scaling;
     int x, y, width, height;
   };
   const Case cases[] = {
-      {960, 600, false, 0, 0, 960, 600},        {960, 720, true, 0, 0, 960, 720},
-      {1920, 1080, false, 96, 0, 1728, 1080},   {1920, 1080, true, 240, 0, 1440, 1080},
-      {800, 1000, false, 0, 250, 800, 500},     {1280, 1024, true, 0, 32, 1280, 960},
+      // Sharp and smooth fill the window as far as its shape allows.
+      {960, 600, false, SHARP, 0, 0, 960, 600},       {960, 720, true, SHARP, 0, 0, 960, 720},
+      {1920, 1080, false, SHARP, 96, 0, 1728, 1080},  {1920, 1080, true, SMOOTH, 240, 0, 1440, 1080},
+      {800, 1000, false, SMOOTH, 0, 250, 800, 500},   {1280, 1024, true, SHARP, 0, 32, 1280, 960},
+      // Whole factors only: the rest is black on every side.
+      {960, 600, false, WHOLE, 0, 0, 960, 600},       {900, 600, false, WHOLE, 130, 100, 640, 400},
+      {1920, 1080, false, WHOLE, 160, 40, 1600, 1000}, {700, 1000, false, WHOLE, 30, 300, 640, 400},
+      // No whole factor gives the 4:3 shape, nor fits a window smaller than the picture.
+      {1280, 1024, true, WHOLE, 0, 32, 1280, 960},    {300, 100, false, WHOLE, 70, 0, 160, 100},
   };
   for (const Case& c : cases) {
-    PictureRect rect = picture_rect_for(c.output_width, c.output_height, c.aspect);
-    EXPECT_EQ(rect.x, c.x) << c.output_width << "x" << c.output_height << " " << c.aspect;
-    EXPECT_EQ(rect.y, c.y) << c.output_width << "x" << c.output_height << " " << c.aspect;
-    EXPECT_EQ(rect.width, c.width) << c.output_width << "x" << c.output_height;
-    EXPECT_EQ(rect.height, c.height) << c.output_width << "x" << c.output_height;
+    PictureRect rect = picture_rect_for(c.output_width, c.output_height, c.aspect, c.scaling);
+    std::string at = std::to_string(c.output_width) + "x" + std::to_string(c.output_height) +
+                     " " + scaling_name(c.scaling) + (c.aspect ? " 4:3" : "");
+    EXPECT_EQ(rect.x, c.x) << at;
+    EXPECT_EQ(rect.y, c.y) << at;
+    EXPECT_EQ(rect.width, c.width) << at;
+    EXPECT_EQ(rect.height, c.height) << at;
   }
   EXPECT_EQ(whole_factor_for(960, 720), 3);
   EXPECT_EQ(whole_factor_for(1440, 1080), 4);
@@ -77,8 +87,8 @@ class ScalerTest : public ::testing::Test {
   ScalerTest() : frame(DISPLAY_BYTES, 0) {
     for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
   }
-  std::vector<uint32_t> scale(int width, int height) {
-    scaler.set_size(width, height);
+  std::vector<uint32_t> scale(int width, int height, Scaling scaling = Scaling::SHARP) {
+    scaler.set_size(width, height, scaling);
     std::vector<uint32_t> out(size_t(width) * height, 0xDEADBEEF);
     scaler.scale(frame.data(), colours, out.data(), width);
     return out;
@@ -124,12 +134,31 @@ TEST_F(ScalerTest, FourToThreeBlendsOnlyWhereSourceRowsMeet) {
   }
 }
 
+TEST_F(ScalerTest, SmoothBlendsFromThePicturesOwnSize) {
+  for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
+    for (int x = 0; x < DISPLAY_WIDTH; ++x) frame[y * DISPLAY_WIDTH + x] = y % 2 ? 255 : 0;
+  }
+  // At 3x sharp keeps two of every three rows pure; smooth blends every row but the edges.
+  std::vector<uint32_t> sharp = scale(960, 600, Scaling::SHARP);
+  std::vector<uint32_t> smooth = scale(960, 600, Scaling::SMOOTH);
+  int sharp_blended = 0, smooth_blended = 0;
+  for (int y = 0; y < 600; ++y) {
+    auto blended = [](uint32_t pixel) { return (pixel & 0xFF) != 0 && (pixel & 0xFF) != 255; };
+    sharp_blended += blended(sharp[size_t(y) * 960]);
+    smooth_blended += blended(smooth[size_t(y) * 960]);
+  }
+  EXPECT_EQ(sharp_blended, 0);
+  EXPECT_GT(smooth_blended, 300);
+}
+
 TEST_F(ScalerTest, UniformPictureStaysUniformAtAnySize) {
   std::fill(frame.begin(), frame.end(), 77);
   for (auto [width, height] : {std::pair{1728, 1080}, std::pair{1440, 1080}, std::pair{321, 201},
                                std::pair{100, 62}}) {
-    std::vector<uint32_t> out = scale(width, height);
-    for (uint32_t pixel : out) ASSERT_EQ(pixel, colours[77]) << width << "x" << height;
+    for (Scaling scaling : {Scaling::SHARP, Scaling::SMOOTH}) {
+      std::vector<uint32_t> out = scale(width, height, scaling);
+      for (uint32_t pixel : out) ASSERT_EQ(pixel, colours[77]) << width << "x" << height;
+    }
   }
 }
 

@@ -4,30 +4,23 @@
 # the title menu and at every wait of the opening up to the village's first page; then Esc ends
 # the program normally. Skips (77) without Xvfb, xte or ImageMagick.
 set -u
+source "$(dirname "$0")/lib/xvfb.sh"
 rpg="$RPG_BINARY_DIR/rpg"
 data="$RPG_BINARY_DIR/data"
-import=/usr/bin/import
-convert=/usr/bin/convert
-compare=/usr/bin/compare
 seed=7
 scale=3
 width=$((320 * scale)) height=$((200 * scale))
 screen_width=1280 screen_height=1024
-timeout=90  # seconds for the window, and for each picture, on a busy machine
+timeout=$xvfb_timeout
 
-for tool in Xvfb xte; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-for tool in "$import" "$convert" "$compare"; do
-  [ -x "$tool" ] || { echo "SKIP: $tool (ImageMagick) is not installed"; exit 77; }
-done
+require_tools xte
 [ -f "$data/RPG.PAL" ] || { echo "FAIL: no demo data in $data (build the demo_data target)"; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid="" rpg_pid=""
+rpg_pid=""
 stop() {
   [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap stop EXIT
@@ -60,25 +53,9 @@ headless_frame() {  # headless_frame K OUT: the picture after the first K keys
 moments=$((${#title_and_opening_keys[@]} + 1))
 for ((k = 0; k < moments; k++)); do headless_frame $k "$work/expected-$k.png"; done
 
-# A private X server on a display number it picks itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < timeout * 10; i++)); do
-  [ -s "$work/display" ] && break
-  kill -0 $xvfb_pid 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-
-# In a sanitizer build: the D-Bus and Mesa libraries that SDL opens keep allocations to the end,
-# which are theirs to free; the full stacks let the suppressions find those libraries.
-printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0" \
-  XDG_DATA_HOME="$work/xdg" "$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
-rpg_pid=$!
+start_xvfb $screen_width $screen_height
+run_in_window env XDG_DATA_HOME="$work/xdg" "$rpg" --data "$data" --seed $seed --scale $scale --title rpg
+rpg_pid=$window_pid
 
 # The window's id, by its title; without xwininfo the window is where SDL centres it.
 window=""
@@ -101,14 +78,13 @@ xte "mousemove $((screen_width / 2)) $((screen_height / 2))"
 shot() {  # shot OUT: the window's picture, shrunk to 320 x 200
   local raw="$work/raw.png"
   if [ -n "$window" ]; then
-    timeout 10 "$import" -window "$window" "$raw" 2>/dev/null || return 1
+    grab_window "$window" "$raw" || return 1
   else
     timeout 10 "$import" -window root -crop "${width}x${height}+$(((screen_width - width) / 2))+$(((screen_height - height) / 2))" \
       +repage "$raw" 2>/dev/null || return 1
   fi
   "$convert" "$raw" -sample 320x200 "$1"
 }
-differing_pixels() { "$compare" -metric AE "$1" "$2" null: 2>&1; }
 
 # Waits until the window holds still on the expected picture: two shots a moment apart that
 # both match it. A still picture on the way there (a delay) only keeps the wait going.

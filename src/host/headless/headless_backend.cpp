@@ -9,14 +9,9 @@
 #include "platform/checksums.h"
 #include "platform/platform.h"
 
-namespace {
-
-// 64-bit FNV-1a of the 64000 frame bytes followed by the 768 DAC bytes.
 uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac) {
   return fnv1a_64(fnv1a_64(FNV1A_64_START, frame, DISPLAY_BYTES), dac, DAC_BYTES);
 }
-
-}  // namespace
 
 HeadlessBackend::HeadlessBackend(std::string frames_dir, std::set<long> shots, bool hash)
     : frames_dir_(std::move(frames_dir)), shots_(std::move(shots)), hash_(hash) {}

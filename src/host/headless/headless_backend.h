@@ -1,10 +1,15 @@
 // The backend without a display: time is virtual (the key feed's clock), presents are counted
 // and can be written as PNG files or hashed, key events come only from the input script.
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 
 #include "host/backend.h"
+
+// What --hash prints for a present: 64-bit FNV-1a of the 64000 frame bytes followed by the 768
+// DAC bytes.
+uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac);
 
 class HeadlessBackend : public Backend {
  public:

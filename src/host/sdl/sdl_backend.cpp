@@ -1,24 +1,30 @@
 // The window: the picture scaled through the colour registers, presents paced to the 70 Hz
-// refresh of mode 13h, and the machine's keys turned into set-1 scan bytes.
+// refresh of mode 13h, and the machine's keys and pads turned into set-1 scan bytes.
 #include "host/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "host/display_picture.h"
 #include "host/host_note.h"
+#include "host/held_keys.h"
 #include "host/key_feed.h"
+#include "host/pad_input.h"
+#include "host/screenshot_folder.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "host/save_store.h"
 #include "host/sdl/sdl_keymap.h"
+#include "host/sdl/window_manager.h"
 #include "host/window_layout.h"
 
 namespace {
@@ -31,6 +37,21 @@ constexpr Clock::duration PRESENT_INTERVAL =
 constexpr int COLOURS = 256;
 constexpr int MAX_SCREENSHOT_NUMBER = 9999;
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+// Sources of held keys: the keyboard's keys by scancode, then the pads' controls.
+constexpr KeySource KEYBOARD_SOURCES = 0;
+constexpr KeySource PAD_SOURCES = SDL_NUM_SCANCODES;
+
+// What each key of the machine gives the game: its own key, or the game key it is bound to.
+struct LiveKey {
+  uint8_t code = 0;  // 0: nothing
+  bool extended = false;
+};
+
+HostKey host_key(const std::string& name) {
+  HostKey key;
+  parse_host_key(name, key);  // the options checked every name
+  return key;
+}
 
 // True for a renderer that draws on a graphics card. A render-driver hint can hand back the
 // software renderer even when acceleration was asked for, and OpenGL may be a software
@@ -54,8 +75,7 @@ bool on_graphics_card(SDL_Renderer* renderer) {
 
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(const WindowOptions& options)
-      : scale_(options.scale), aspect_(options.aspect), fullscreen_(options.fullscreen) {}
+  explicit SdlBackend(const WindowOptions& options);
   ~SdlBackend() override;
   bool open(std::string& error);
 
@@ -70,7 +90,10 @@ class SdlBackend : public Backend {
   int64_t now_ms() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
   }
-  void delay(unsigned ms) override { SDL_Delay(ms); }
+  // The game's pauses go by the speed too, so a fast run is fast all through.
+  void delay(unsigned ms) override {
+    if (!fast_forward_ && options_.speed > 0) SDL_Delay(ms / unsigned(options_.speed));
+  }
   void show_note(const std::string& text) override {
     note_.show(text, now_ms());
     redraw();
@@ -88,13 +111,17 @@ class SdlBackend : public Backend {
   void draw_with_renderer();
   void handle(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
-  bool is_window_key(const SDL_Keysym& keysym) const;
+  bool window_key_action(const SDL_Keysym& keysym);
+  void handle_pad(const SDL_Event& event);
+  void send_key(uint8_t make_code, bool extended, bool pressed);
   void toggle_fullscreen();
+  void enter_fullscreen();
+  void leave_fullscreen();
   void save_screenshot() const;
 
-  int scale_;
-  bool aspect_;
+  WindowOptions options_;
   bool fullscreen_;
+  Clock::duration present_interval_;
   Clock::time_point start_ = Clock::now();
   Clock::time_point last_deadline_;
   bool paced_ = false;
@@ -125,9 +152,56 @@ class SdlBackend : public Backend {
 
   // Window keys pressed down: their repeats and release stay away from the game too.
   std::set<SDL_Scancode> window_keys_down_;
+  HostKey screenshot_key_, fullscreen_key_, save_key_, fast_forward_key_;
+  bool fast_forward_ = false;
+  LiveKey live_keys_[SDL_NUM_SCANCODES];
+  HeldKeys held_keys_;
+  PadInput pad_input_;
+  bool pads_started_ = false;
+  // Open pads by SDL's instance id, each with the lowest number free when it came.
+  std::map<SDL_JoystickID, std::pair<SDL_GameController*, int>> pads_;
+  // The window as it was before fullscreen, given back when fullscreen ends.
+  SDL_Rect windowed_{0, 0, 0, 0};
+  bool covering_display_ = false;  // fullscreen without the window manager's help
+  bool shown_once_ = false;
 };
 
+SdlBackend::SdlBackend(const WindowOptions& options)
+    : options_(options),
+      fullscreen_(false),
+      present_interval_(options.speed > 0 ? PRESENT_INTERVAL / options.speed
+                                           : Clock::duration::zero()),
+      screenshot_key_(host_key(options.screenshot_key)),
+      fullscreen_key_(host_key(options.fullscreen_key)),
+      save_key_(host_key(options.save_key)),
+      fast_forward_key_(host_key(options.fast_forward_key)),
+      held_keys_([this](uint8_t code, bool extended, bool pressed) {
+        send_key(code, extended, pressed);
+      }),
+      pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
+  held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
+  pad_input_.set_mapping(options.pad);
+  // A key gives its own key unless that game key has a line of its own; then only the keys
+  // listed there give it, each keeping its own prefix when it is the game key's own.
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    Set1Key own = set1_key_for(SDL_Scancode(scancode));
+    live_keys_[scancode] = LiveKey{own.code, own.extended};
+    for (const KeyBinding& binding : options.keys) {
+      if (binding.code == own.code) live_keys_[scancode] = LiveKey{};
+    }
+  }
+  for (const KeyBinding& binding : options.keys) {
+    for (const std::string& name : binding.host_keys) {
+      SDL_Scancode scancode = host_key(name).scancode;
+      Set1Key own = set1_key_for(scancode);
+      live_keys_[scancode] = LiveKey{binding.code, own.code == binding.code && own.extended};
+    }
+  }
+}
+
 SdlBackend::~SdlBackend() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.first);
+  if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (whole_scaled_) SDL_DestroyTexture(whole_scaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (texture_format_) SDL_FreeFormat(texture_format_);
@@ -153,18 +227,21 @@ bool SdlBackend::open(std::string& error) {
     error = "no display to show a window on (set DISPLAY, or run with --headless)";
     return false;
   }
+  // Pads are an extra: a machine whose pads SDL cannot reach still plays from the keyboard.
+  pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!pads_started_) report_warningf("no gamepads: %s", SDL_GetError());
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-  WindowSize size = window_size_for(scale_, aspect_, usable.w, usable.h);
-  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("rpg", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, flags);
+  WindowSize size = window_size_for(options_.scale, options_.aspect, usable.w, usable.h);
+  // On a display with more pixels than points the picture is drawn at the real pixel size.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  std::string title = options_.title.empty() ? "rpg" : options_.title;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
-  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   return choose_presenter(error);
 }
 
@@ -196,13 +273,19 @@ bool SdlBackend::choose_presenter(std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  texture_scaler_.set_size(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+  texture_scaler_.set_size(DISPLAY_WIDTH, DISPLAY_HEIGHT, Scaling::WHOLE);
   return true;
 }
 
 void SdlBackend::set_mode(int mode) {
   if (mode == VIDEO_MODE_13H) {
     SDL_ShowWindow(window_);
+    // Fullscreen from the start goes the way Alt+Enter does, once the window is shown.
+    if (!shown_once_ && options_.fullscreen) {
+      fullscreen_ = false;
+      toggle_fullscreen();
+    }
+    shown_once_ = true;
   } else {
     SDL_HideWindow(window_);
   }
@@ -213,8 +296,12 @@ void SdlBackend::wait_for_refresh() {
   // once and starts a new deadline, so the frames after it do not hurry to catch up; one that
   // is only a little late keeps the rhythm, so a busy machine still averages 70 a second.
   Clock::time_point now = Clock::now();
-  Clock::time_point deadline = last_deadline_ + PRESENT_INTERVAL;
-  if (!paced_ || now >= deadline + PRESENT_INTERVAL) {
+  Clock::time_point deadline = last_deadline_ + present_interval_;
+  if (fast_forward_ || present_interval_ == Clock::duration::zero()) {
+    paced_ = false;
+    return;
+  }
+  if (!paced_ || now >= deadline + present_interval_) {
     paced_ = true;
     last_deadline_ = now;
     return;
@@ -263,9 +350,9 @@ void SdlBackend::build_colours(const SDL_PixelFormat* format) {
 void SdlBackend::draw_to_surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
-  PictureRect rect = picture_rect_for(surface->w, surface->h, aspect_);
+  PictureRect rect = picture_rect_for(surface->w, surface->h, options_.aspect, options_.scaling);
   if (surface_layout_stale_ || rect.width != scaler_.width() || rect.height != scaler_.height()) {
-    scaler_.set_size(rect.width, rect.height);
+    scaler_.set_size(rect.width, rect.height, options_.scaling);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     surface_layout_stale_ = false;
   }
@@ -288,9 +375,10 @@ void SdlBackend::draw_with_renderer() {
 
   int output_width, output_height;
   if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0) return;
-  PictureRect rect = picture_rect_for(output_width, output_height, aspect_);
+  PictureRect rect = picture_rect_for(output_width, output_height, options_.aspect,
+                                      options_.scaling);
   SDL_Rect place{rect.x, rect.y, rect.width, rect.height};
-  int factor = whole_factor_for(rect.width, rect.height);
+  int factor = options_.scaling == Scaling::SMOOTH ? 1 : whole_factor_for(rect.width, rect.height);
   int whole_width = DISPLAY_WIDTH * factor;
   int whole_height = DISPLAY_HEIGHT * factor;
   SDL_Texture* picture = texture_;
@@ -312,6 +400,9 @@ void SdlBackend::draw_with_renderer() {
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
+  // Smooth scaling lets the card blend from the picture's own size.
+  SDL_SetTextureScaleMode(texture_, options_.scaling == Scaling::SMOOTH ? SDL_ScaleModeLinear
+                                                                         : SDL_ScaleModeNearest);
   SDL_RenderCopy(renderer_, picture, nullptr, &place);
   SDL_RenderPresent(renderer_);
 }
@@ -320,6 +411,7 @@ void SdlBackend::poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   if (note_.ended(now_ms())) redraw();
+  held_keys_.tick(now_ms());
 }
 
 void SdlBackend::wait_for_event(int timeout_ms) {
@@ -345,6 +437,13 @@ void SdlBackend::handle(const SDL_Event& event) {
         redraw();
       }
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      handle_pad(event);
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       redraw();
@@ -354,60 +453,183 @@ void SdlBackend::handle(const SDL_Event& event) {
   }
 }
 
-bool SdlBackend::is_window_key(const SDL_Keysym& keysym) const {
-  bool enter = keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER;
-  return keysym.scancode == SDL_SCANCODE_F12 || keysym.scancode == SDL_SCANCODE_F5 ||
-         (enter && (keysym.mod & KMOD_ALT));
+// Does what a window key asks; false for a key that is the game's.
+bool SdlBackend::window_key_action(const SDL_Keysym& keysym) {
+  auto is = [&keysym](const HostKey& key) {
+    return keysym.scancode == key.scancode && (!key.alt || (keysym.mod & KMOD_ALT));
+  };
+  // The Alt form first, so Alt+Return is the window's even when Return alone is a window key.
+  if (is(fullscreen_key_)) {
+    toggle_fullscreen();
+  } else if (is(screenshot_key_)) {
+    save_screenshot();
+  } else if (is(save_key_)) {
+    ask_for_save();
+  } else if (is(fast_forward_key_)) {
+    fast_forward_ = true;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
   SDL_Scancode scancode = key.keysym.scancode;
   bool pressed = key.type == SDL_KEYDOWN;
   // Decided at the first press, so an Enter already held for the game is released to it.
-  if (pressed && !key.repeat && is_window_key(key.keysym)) {
+  if (pressed && !key.repeat && window_key_action(key.keysym)) {
     window_keys_down_.insert(scancode);
-    if (scancode == SDL_SCANCODE_F12) {
-      save_screenshot();
-    } else if (scancode == SDL_SCANCODE_F5) {
-      ask_for_save();
-    } else {
-      toggle_fullscreen();
-    }
     return;
   }
   if (window_keys_down_.count(scancode)) {
-    if (!pressed) window_keys_down_.erase(scancode);
+    if (!pressed) {
+      window_keys_down_.erase(scancode);
+      if (scancode == fast_forward_key_.scancode) fast_forward_ = false;
+    }
     return;
   }
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+  const LiveKey& live = live_keys_[scancode];
+  if (live.code == 0) return;
+  KeySource source = KEYBOARD_SOURCES + KeySource(scancode);
+  if (!pressed) {
+    held_keys_.release(source, live.code);
+  } else if (key.repeat) {
+    held_keys_.machine_repeat(source, live.code);
+  } else {
+    held_keys_.press(source, live.code, live.extended, true, now_ms());
+  }
+}
+
+void SdlBackend::send_key(uint8_t make_code, bool extended, bool pressed) {
   uint8_t bytes[2];
-  int count = set1_bytes_for(scancode, pressed, bytes);
+  int count = set1_bytes(Set1Key{make_code, extended}, pressed, bytes);
   for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
+}
+
+void SdlBackend::handle_pad(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERDEVICEADDED) {
+    SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+    if (!pad) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(id)) {
+      SDL_GameControllerClose(pad);  // the same pad, seen at start and as an event
+      return;
+    }
+    std::set<int> taken;
+    for (const auto& [other, open] : pads_) taken.insert(open.second);
+    int number = 0;
+    while (taken.count(number)) ++number;
+    pads_[id] = {pad, number};
+    return;
+  }
+  auto found = pads_.find(event.type == SDL_CONTROLLERDEVICEREMOVED ? event.cdevice.which
+                          : event.type == SDL_CONTROLLERAXISMOTION  ? event.caxis.which
+                                                                    : event.cbutton.which);
+  if (found == pads_.end()) return;
+  int number = found->second.second;
+  int64_t now = now_ms();
+  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    pad_input_.unplug(number);
+    SDL_GameControllerClose(found->second.first);
+    pads_.erase(found);
+  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+    if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+      pad_input_.axis(number, PadAxis::LEFT_X, event.caxis.value, now);
+    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+      pad_input_.axis(number, PadAxis::LEFT_Y, event.caxis.value, now);
+    }
+  } else {
+    static const std::map<Uint8, PadButton> BUTTONS = {
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButton::BACK},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::START},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::UP},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DOWN},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::LEFT},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::RIGHT}};
+    auto button = BUTTONS.find(event.cbutton.button);
+    if (button == BUTTONS.end()) return;
+    pad_input_.button(number, button->second, event.type == SDL_CONTROLLERBUTTONDOWN, now);
+  }
 }
 
 void SdlBackend::toggle_fullscreen() {
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (fullscreen_) {
+    enter_fullscreen();
+  } else {
+    leave_fullscreen();
+  }
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   surface_layout_stale_ = true;
   redraw();
 }
 
+void SdlBackend::enter_fullscreen() {
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = windowed_;
+  // With no window manager to ask, SDL would take the window for fullscreen while it stays as
+  // it was, and draw a display's worth of picture into it; it covers the display by itself.
+  if (window_manager_present(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_display_ = true;
+  }
+}
+
+void SdlBackend::leave_fullscreen() {
+  if (covering_display_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    covering_display_ = false;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  // Not every window manager (nor the window that covered the display by itself) puts the
+  // window back where it was, so it is put back here.
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
 void SdlBackend::save_screenshot() const {
+  std::filesystem::path folder = options_.screenshot_folder.empty()
+                                     ? std::filesystem::path(default_screenshot_folder())
+                                     : std::filesystem::path(options_.screenshot_folder);
+  std::error_code error_code;
+  if (folder.empty()) {
+    report_error("no picture saved: no folder for pictures (set screenshots)");
+    return;
+  }
+  std::filesystem::create_directories(folder, error_code);
+  if (!std::filesystem::is_directory(folder, error_code)) {
+    report_errorf("no picture saved: %s: the folder cannot be made", folder.c_str());
+    return;
+  }
   IndexedPng image = display_picture(shown_frame_, shown_dac_);
   for (int number = 1; number <= MAX_SCREENSHOT_NUMBER; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "rpg-%04d.png", number);
-    std::error_code unused;
-    if (std::filesystem::exists(name, unused)) continue;
+    std::string path = (folder / name).string();
+    if (std::filesystem::exists(path, error_code)) continue;
     std::string error;
-    if (write_indexed_png(name, image, error)) {
-      report_errorf("picture saved as %s", name);
+    if (write_indexed_png(path, image, error)) {
+      report_errorf("picture saved as %s", path.c_str());
     } else {
       report_error(error);
     }
     return;
   }
-  report_errorf("no picture saved: rpg-0001.png to rpg-%04d.png all exist", MAX_SCREENSHOT_NUMBER);
+  report_errorf("no picture saved: rpg-0001.png to rpg-%04d.png all exist in %s",
+                MAX_SCREENSHOT_NUMBER, folder.c_str());
 }
 
 }  // namespace

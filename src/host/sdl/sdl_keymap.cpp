@@ -1,5 +1,8 @@
 #include "host/sdl/sdl_keymap.h"
 
+#include <SDL_keyboard.h>
+#include <strings.h>
+
 #include "platform/platform.h"
 
 namespace {
@@ -80,10 +83,22 @@ Set1Key set1_key_for(SDL_Scancode scancode) {
 }
 
 int set1_bytes_for(SDL_Scancode scancode, bool pressed, uint8_t bytes[2]) {
-  Set1Key key = set1_key_for(scancode);
+  return set1_bytes(set1_key_for(scancode), pressed, bytes);
+}
+
+int set1_bytes(Set1Key key, bool pressed, uint8_t bytes[2]) {
   if (key.code == 0) return 0;
   int count = 0;
   if (key.extended) bytes[count++] = EXTENDED_PREFIX;
   bytes[count++] = pressed ? key.code : uint8_t(key.code | SCAN_BREAK_BIT);
   return count;
+}
+
+bool parse_host_key(const std::string& name, HostKey& key) {
+  constexpr const char ALT[] = "Alt+";
+  constexpr size_t ALT_LENGTH = sizeof ALT - 1;
+  key.alt = name.size() > ALT_LENGTH && strncasecmp(name.c_str(), ALT, ALT_LENGTH) == 0;
+  // SDL's own lookup ignores case too, and knows every name without starting its video.
+  key.scancode = SDL_GetScancodeFromName(name.c_str() + (key.alt ? ALT_LENGTH : 0));
+  return key.scancode != SDL_SCANCODE_UNKNOWN;
 }

@@ -1,8 +1,28 @@
-// What the window backend is asked for.
+// What the window backend is asked for: every one of these is a setting.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "host/held_keys.h"
+#include "host/key_bindings.h"
+#include "host/pad_input.h"
+#include "host/window_layout.h"
 
 struct WindowOptions {
   int scale = 0;            // whole factor of the 320 x 200 picture; 0: largest that fits
   bool aspect = false;      // the 4:3 shape of the old display
   bool fullscreen = false;
+  Scaling scaling = Scaling::WHOLE;
+  int speed = 1;            // times 70 presents a second; 0: as fast as the machine goes
+  std::string title;        // empty: "rpg"
+  std::string screenshot_folder;  // empty: the user's pictures folder, then rpg/
+  // Keys the window keeps for itself, by the window's key names, "Alt+" before one that needs Alt.
+  std::string screenshot_key = "F12";
+  std::string fullscreen_key = "Alt+Return";
+  std::string save_key = "F5";
+  std::string fast_forward_key = "Tab";
+  std::vector<KeyBinding> keys = default_key_bindings();
+  PadMapping pad;
+  int repeat_delay_ms = int(HeldKeys::DEFAULT_REPEAT_DELAY_MS);
+  int repeat_interval_ms = int(HeldKeys::DEFAULT_REPEAT_INTERVAL_MS);
 };

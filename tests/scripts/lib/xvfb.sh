@@ -1,0 +1,56 @@
+# Sourced by the window tests: a private X server, the game's window on it, and shots of the
+# window. The sourcing script sets work (a scratch folder) and fail, and calls stop_xvfb when
+# it ends.
+import=/usr/bin/import
+convert=/usr/bin/convert
+compare=/usr/bin/compare
+xvfb_pid=""
+xvfb_timeout=90  # seconds for the server, the window and each picture, on a busy machine
+
+require_tools() {  # require_tools TOOL...: skips (77) the test without one of them
+  local tool
+  for tool in Xvfb "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  for tool in "$import" "$convert" "$compare"; do
+    [ -x "$tool" ] || { echo "SKIP: $tool (ImageMagick) is not installed"; exit 77; }
+  done
+}
+
+# A private X server on a display number it picks itself, so parallel runs never collide.
+start_xvfb() {  # start_xvfb WIDTH HEIGHT
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local i
+  for ((i = 0; i < xvfb_timeout * 10; i++)); do
+    [ -s "$work/display" ] && break
+    kill -0 $xvfb_pid 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  export SDL_VIDEODRIVER=x11
+  # The window's settings come from the test alone, never from a user's file.
+  export XDG_CONFIG_HOME="$work/settings"
+}
+
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
+# In a sanitizer build: the D-Bus and Mesa libraries that SDL opens keep allocations to the end,
+# which are theirs to free; the full stacks let the suppressions find those libraries.
+run_in_window() {  # run_in_window COMMAND...: in the background, its pid in window_pid
+  printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0" \
+    "$@" >"$work/rpg.out" 2>"$work/rpg.err" &
+  window_pid=$!
+}
+
+# A grab that the X server never answers (seen on a loaded machine) is a missed shot, not a hang.
+grab_window() {  # grab_window WINDOW OUT
+  timeout 10 "$import" -window "$1" "$2" 2>/dev/null
+}
+differing_pixels() { "$compare" -metric AE "$1" "$2" null: 2>&1; }
