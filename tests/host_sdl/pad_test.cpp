@@ -1,6 +1,6 @@
-// Virtual pads plugged into the window mid-run play the opening, walk to the signpost and talk
-// to it, and every presented frame matches the headless run of the key script that presses the
-// same keys at the same moments.
+// Virtual pads plugged into the window mid-run play the opening, walk to the signpost, save on
+// the way and talk to the signpost, and every presented frame and the save match the headless
+// run of the key script that presses the same keys at the same moments.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "host/backend.h"
 #include "host/headless/headless_backend.h"
 #include "host/key_feed.h"
+#include "host/save_store.h"
 #include "host/sdl/sdl_backend.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
@@ -45,10 +46,11 @@ constexpr Control stick(int pad, SDL_GameControllerAxis axis, int16_t pushed) {
 }
 
 // One line of the key script and what the pads do at the same moment. when: "@N" (after
-// present N), "@+N" (N presents after the previous step) or "@wait" (taken by a wait).
+// present N), "@+N" (N presents after the previous step) or "@wait" (taken by a wait). A save
+// sends the game nothing when its button comes up, so that button is let go with the next step.
 struct Step {
   std::string when;
-  std::string key;
+  std::string key;  // "save": the button asks for a save
   Control control;
   bool press;
 };
@@ -74,6 +76,7 @@ std::vector<Step> walk_and_talk() {
   tap("@+212", "Up", up);
   for (int step = 1; step < 16; ++step) {
     tap("@+12", "Up", step < 6 ? up : step < 11 ? stick_up : second_up, step % 3 + 1);
+    if (step == 8) steps.push_back({"@+5", "save", button(0, SDL_CONTROLLER_BUTTON_Y), true});
   }
   tap("@+12", "Left", second_left);
   tap("@+3", "Space", second_a);  // the signpost: two pages
@@ -87,7 +90,9 @@ constexpr long PLUG_FIRST_AT = 3, PLUG_SECOND_AT = 300;
 std::string key_script(const std::vector<Step>& steps) {
   std::string text = "repeat off\n";
   for (const Step& step : steps) {
-    text += step.when + (step.press ? " press " : " release ") + step.key + "\n";
+    text += step.when + (step.key == "save"  ? " save"
+                         : step.press          ? " press " + step.key
+                                               : " release " + step.key) + "\n";
   }
   // Past the window run's end, so the script does not end first (the present limit ends both).
   return text + "@+" + std::to_string(2 * PRESENTS_AFTER_LAST_STEP) + " release Esc\n";
@@ -143,6 +148,16 @@ class PadPlayer : public Backend {
     pads_.push_back(joystick);
   }
 
+  void move(const Control& control, bool press) {
+    ASSERT_LT(size_t(control.pad), pads_.size()) << "a step for a pad not plugged in";
+    SDL_Joystick* pad = pads_[control.pad];
+    if (control.button != SDL_CONTROLLER_BUTTON_INVALID) {
+      SDL_JoystickSetVirtualButton(pad, control.button, press);
+    } else {
+      SDL_JoystickSetVirtualAxis(pad, control.axis, press ? control.pushed : 0);
+    }
+  }
+
   // The present a step is due at; -1 for one that only a wait takes.
   long due_at(const Step& step) const {
     if (step.when == "@wait") return -1;
@@ -155,15 +170,9 @@ class PadPlayer : public Backend {
       if (next_ == steps_.size()) return;
       long due = due_at(steps_[next_]);
       if (!in_wait_ && (due < 0 || presents < due)) return;
+      if (next_ > 0 && steps_[next_ - 1].key == "save") move(steps_[next_ - 1].control, false);
       const Step& step = steps_[next_++];
-      const Control& control = step.control;
-      ASSERT_LT(size_t(control.pad), pads_.size()) << "a step for a pad not plugged in";
-      SDL_Joystick* pad = pads_[control.pad];
-      if (control.button != SDL_CONTROLLER_BUTTON_INVALID) {
-        SDL_JoystickSetVirtualButton(pad, control.button, step.press);
-      } else {
-        SDL_JoystickSetVirtualAxis(pad, control.axis, step.press ? control.pushed : 0);
-      }
+      move(step.control, step.press);
       // The script's event would have come in at the present it was due, before the game's
       // next look at the keys, which is where the pad's comes in.
       previous_present_ = in_wait_ ? presents : due;
@@ -188,7 +197,7 @@ std::vector<uint64_t> headless_hashes(const TempDir& dir, const std::string& dat
   std::string command = std::string(std::getenv("RPG_BINARY_DIR")) + "/rpg --headless --data '" +
                         data + "' --seed " + std::to_string(SEED) + " --input '" +
                         dir.file("keys.txt") + "' --max-presents " + std::to_string(presents) +
-                        " --hash 2>/dev/null";
+                        " --save-dir '" + dir.file("saves") + "' --hash 2>/dev/null";
   std::vector<uint64_t> hashes;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return hashes;
@@ -221,9 +230,16 @@ TEST(VirtualPad, PluggedInMidRunItPlaysLikeTheKeyScriptFrameForFrame) {
   key_feed().set_max_presents(PRESENT_CAP);
   platform_set_seed_override(SEED);
   set_data_folder(data);
+  TempDir window_saves;
+  SaveSettings saves;
+  saves.save_dir = window_saves.path();
+  start_save_store(saves);
   testing::internal::CaptureStdout();  // the statistics
+  testing::internal::CaptureStderr();  // word of the save
   game_main();
   testing::internal::GetCapturedStdout();
+  std::string said = testing::internal::GetCapturedStderr();
+  std::string window_save = read_file(save_file_path());
   install_backend(nullptr);
   key_feed().start_script({});
   set_data_folder(".");
@@ -237,6 +253,9 @@ TEST(VirtualPad, PluggedInMidRunItPlaysLikeTheKeyScriptFrameForFrame) {
     ASSERT_EQ(player.hashes[i], expected[i]) << "present " << i + 1;
   }
   ASSERT_EQ(player.hashes.size(), expected.size());
+  EXPECT_NE(said.find("game saved"), std::string::npos) << said;
+  EXPECT_FALSE(window_save.empty());
+  EXPECT_EQ(window_save, read_file(dir.file("saves/save.sav")));
   // The walk: the picture changes between the steps, not only at the pages.
   EXPECT_NE(player.hashes[expected.size() - PRESENTS_AFTER_LAST_STEP - 200],
             player.hashes[expected.size() - PRESENTS_AFTER_LAST_STEP - 100]);
