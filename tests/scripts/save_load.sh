@@ -41,7 +41,8 @@ cat >"$work/k.keys" <<'KEYS'
 @+40 release Down
 @+60 press Esc
 KEYS
-new_game='repeat off
+new_game='seed 7
+repeat off
 @5 press Enter
 @+1 release Enter
 @+12 press Left
