@@ -12,15 +12,26 @@
 
 namespace floor_bench {
 
-inline void copy_frames(benchmark::State& state, int copies) {
-  std::vector<uint8_t> from(FRAME_BYTES, 1), middle(FRAME_BYTES), to(FRAME_BYTES);
-  for (auto _ : state) {
-    std::memcpy(middle.data(), from.data(), FRAME_BYTES);
-    if (copies == 2) std::memcpy(to.data(), middle.data(), FRAME_BYTES);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::DoNotOptimize(middle.data());
+// A picture copied into a second frame, and on into a third for the two-copy floor.
+class FloorFrames {
+ public:
+  void copy(int copies) {
+    std::memcpy(middle_.data(), from_.data(), FRAME_BYTES);
+    if (copies == 2) std::memcpy(to_.data(), middle_.data(), FRAME_BYTES);
+    benchmark::DoNotOptimize(to_.data());
+    benchmark::DoNotOptimize(middle_.data());
     benchmark::ClobberMemory();
   }
+
+ private:
+  std::vector<uint8_t> from_ = std::vector<uint8_t>(FRAME_BYTES, 1);
+  std::vector<uint8_t> middle_ = std::vector<uint8_t>(FRAME_BYTES);
+  std::vector<uint8_t> to_ = std::vector<uint8_t>(FRAME_BYTES);
+};
+
+inline void copy_frames(benchmark::State& state, int copies) {
+  FloorFrames frames;
+  for (auto _ : state) frames.copy(copies);
   state.SetBytesProcessed(int64_t(state.iterations()) * copies * FRAME_BYTES);
 }
 

@@ -1,11 +1,12 @@
 // One whole game-loop frame on the demo village, as the game loop plays it while the player
-// stands, headless.
+// stands, headless, in rounds interleaved with the two-memcpy floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "floor.h"
+#include "rounds.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
 #include "shell/game_loop.h"
@@ -39,12 +40,18 @@ void BM_game_loop_frame_village(benchmark::State& state) {
   }
   centre_camera_on(0);
   state.counters["actors"] = actor_count;
+  rounds::Workload frame{"frame", [] {
+                           play_frame();
+                           benchmark::ClobberMemory();
+                         }};
   for (auto _ : state) {
-    play_frame();
-    benchmark::ClobberMemory();
+    std::vector<rounds::Times> times = rounds::measure(state, {rounds::floor_two_copies(), frame});
+    rounds::report_ratio(state, "frame_over_floor", times[1], times[0]);
+    state.SetIterationTime(times[1].median_us * 1e-6);
   }
   free_buffers();
 }
-BENCHMARK(BM_game_loop_frame_village);
+// One iteration: the rounds inside it give the figures, its time is the frame's median.
+BENCHMARK(BM_game_loop_frame_village)->Iterations(1)->UseManualTime();
 
 }  // namespace
