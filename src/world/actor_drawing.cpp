@@ -1,10 +1,11 @@
 // Characters in depth order, each followed by the map cells that stand in front of it.
 #include "world/actor_drawing.h"
 
-#include <utility>
-
 #include "video/blit.h"
+#include "video/frames.h"
+#include "world/actor_culling.h"
 #include "world/actors.h"
+#include "world/depth_order.h"
 #include "world/map.h"
 
 namespace {
@@ -13,6 +14,8 @@ enum CellDrawing { DRAW_NOTHING, OWN_TILE_OPAQUE, NEXT_TILE_KEYED };
 
 constexpr int OVERLAY_PASSES = 3;
 constexpr int OVERLAY_CODES = ATTR_UNDER + 1;
+// With fewer actors, looking through both banks to pass over the far ones does not pay.
+constexpr int MANY_ACTORS = 32;
 
 // What each attribute code draws over an actor, pass by pass: the foot row, the row above it,
 // and the row holding the pixel just above the image's top.
@@ -23,11 +26,9 @@ constexpr CellDrawing OVERLAY[OVERLAY_PASSES][OVERLAY_CODES] = {
     {DRAW_NOTHING, DRAW_NOTHING, DRAW_NOTHING, DRAW_NOTHING, NEXT_TILE_KEYED, DRAW_NOTHING},
 };
 
-void draw_overlay_cell(int pass, int16_t col, int16_t row) {
+void draw_overlay_cell(int pass, int16_t col, int16_t row, int16_t x, int16_t y) {
   uint8_t tile, attr;
   if (!map_cell(col, row, &tile, &attr) || attr >= OVERLAY_CODES || tile == 0) return;
-  int16_t x = int16_t(col * CELL_SIZE - camera_x);
-  int16_t y = int16_t(row * CELL_SIZE - camera_y);
   switch (OVERLAY[pass][attr]) {
     case OWN_TILE_OPAQUE:
       blit_image(x, y, tile_image(tile));
@@ -40,9 +41,7 @@ void draw_overlay_cell(int pass, int16_t col, int16_t row) {
   }
 }
 
-}  // namespace
-
-void draw_actor(int16_t n) {
+void draw_with_overlay(int16_t n, BankReach& reach) {
   const Image* image = actor_image(n);
   if (!image) return;
   const Actor& actor = actors[n];
@@ -55,36 +54,39 @@ void draw_actor(int16_t n) {
   int16_t col0 = int16_t(left / CELL_SIZE);
   // The sums wrap as 16-bit values before they are divided, as every coordinate does.
   int16_t col1 = int16_t(int16_t(left + w) / CELL_SIZE);
+  // A cell that cannot show is not looked up.
+  if (!some_column_may_show(col0, col1, reach)) return;
   const int16_t rows[OVERLAY_PASSES] = {
       int16_t(actor.y / CELL_SIZE),
       int16_t(int16_t(actor.y - CELL_SIZE) / CELL_SIZE),
       int16_t(int16_t(actor.y - h) / CELL_SIZE),
   };
-  for (int pass = 0; pass < OVERLAY_PASSES; ++pass)
-    for (int col = col0; col <= col1; ++col) draw_overlay_cell(pass, int16_t(col), rows[pass]);
+  for (int pass = 0; pass < OVERLAY_PASSES; ++pass) {
+    int16_t y = int16_t(rows[pass] * CELL_SIZE - camera_y);
+    if (!tile_row_may_show(y, reach)) continue;
+    for (int col = col0; col <= col1; ++col) {
+      int16_t x = int16_t(col * CELL_SIZE - camera_x);
+      if (tile_column_may_show(x, reach)) draw_overlay_cell(pass, int16_t(col), rows[pass], x, y);
+    }
+  }
+}
+
+}  // namespace
+
+void draw_actor(int16_t n) {
+  BankReach reach;
+  draw_with_overlay(n, reach);
 }
 
 void draw_actors() {
-  int16_t list[ACTOR_CAPACITY];
-  // Each entry's y rides along with it, so the sort compares without looking into the table.
-  int16_t ys[ACTOR_CAPACITY];
-  int k = 0;
-  for (int16_t n = 0; n < actor_count && n < ACTOR_CAPACITY; ++n) {
-    if (actors[n].active) {
-      list[k] = n;
-      ys[k++] = actors[n].y;
-    }
+  BankReach reach;
+  DepthOrder order = depth_order();
+  // Most actors of a large scene are off the screen; those far from it are passed over unseen.
+  bool pass_over_far_ones = order.count >= MANY_ACTORS;
+  for (int i = 0; i < order.count; ++i) {
+    int16_t n = order.actors[i];
+    if (!(pass_over_far_ones && far_off_screen(actors[n], reach))) draw_with_overlay(n, reach);
   }
-  // The plain exchange sort: its order among equal y is part of the picture.
-  for (int i = 0; i + 1 < k; ++i) {
-    for (int j = i + 1; j < k; ++j) {
-      if (ys[i] > ys[j]) {
-        std::swap(list[i], list[j]);
-        std::swap(ys[i], ys[j]);
-      }
-    }
-  }
-  for (int i = 0; i < k; ++i) draw_actor(list[i]);
 }
 
 void draw_scene() {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "images/sprite_bank.h"
@@ -21,6 +22,18 @@ inline uint8_t tile_colour(int tile) { return uint8_t(tile); }
 // Sprite bank entry k is solid colour SPRITE_COLOURS + k.
 constexpr int SPRITE_COLOURS = 100;
 inline uint8_t sprite_colour(int index) { return uint8_t(SPRITE_COLOURS + index); }
+
+// The drawing order worked out afresh, step by step as the rule gives it: the active actors in
+// increasing number, then the exchange sort by y (strictly greater swaps).
+inline std::vector<int16_t> exchange_sorted_actors() {
+  std::vector<int16_t> list;
+  for (int16_t n = 0; n < actor_count && n < ACTOR_CAPACITY; ++n)
+    if (actors[n].active) list.push_back(n);
+  for (size_t i = 0; i + 1 < list.size(); ++i)
+    for (size_t j = i + 1; j < list.size(); ++j)
+      if (actors[list[i]].y > actors[list[j]].y) std::swap(list[i], list[j]);
+  return list;
+}
 
 inline Image* solid_image(uint16_t width, uint16_t height, uint8_t colour) {
   Image* image = alloc_image(width, height);
