@@ -1,3 +1,6 @@
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,8 +105,112 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"LeftEdge", 8, 79, 22, 24, ATTR_UNDER_OVERLAY, {3, 4}, 0, 1},
         OverlayCase{"RightEdgeReachesPastTheMap", 472, 199, 16, 24, ATTR_UNDER_OVERLAY, {10, 11, 12},
                     29, 30, 160, 100},
-        OverlayCase{"CameraOffset", 40, 79, 16, 24, ATTR_UNDER_OVERLAY, {3, 4}, 2, 3, 5, 3}),
+        OverlayCase{"CameraOffset", 40, 79, 16, 24, ATTR_UNDER_OVERLAY, {3, 4}, 2, 3, 5, 3},
+        // The image lies wholly off the screen, yet one of its overlay cells shows.
+        OverlayCase{"ImageBelowTheScreenRowAboveItsTopShows", 40, 223, 16, 24,
+                    ATTR_UNDER_OVERLAY, {12, 13}, 2, 3},
+        OverlayCase{"ImageAboveTheScreenFootRowShows", 40, 99, 16, 24, ATTR_UNDER_OVERLAY,
+                    {4, 5, 6}, 2, 3, 0, 100},
+        OverlayCase{"ImageRightOfTheScreenFirstColumnShows", 338, 79, 16, 24, ATTR_UNDER_OVERLAY,
+                    {3, 4}, 20, 21, 5, 0},
+        OverlayCase{"ImageLeftOfTheScreenLastColumnShows", 92, 79, 16, 24, ATTR_UNDER_OVERLAY,
+                    {3, 4}, 5, 6, 100, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct LargeTileCase {
+  const char* name;
+  uint16_t tile_w, tile_h;
+  int16_t camera_x, camera_y;
+  int probe_x, probe_y;  // a screen pixel that only the overlay tile covers
+  int16_t actors;        // with many, those far from the screen are passed over
+};
+
+void PrintTo(const LargeTileCase& c, std::ostream* os) { *os << c.name << " " << c.actors; }
+
+class LargeTile : public WorldTest, public ::testing::WithParamInterface<LargeTileCase> {};
+
+// A tile image larger than its cell, drawn from a cell wholly off the screen, still reaches in.
+TEST_P(LargeTile, ReachesIntoTheScreenFromACellBeyondItsEdge) {
+  const LargeTileCase& c = GetParam();
+  make_tiles(2);
+  tile_bank[2] = solid_image(c.tile_w, c.tile_h, 3);
+  tile_count = 3;
+  make_sprites(8, 16, 24);
+  load_plain_map(30, 20, 2, ATTR_UNDER_OVERLAY);
+  place_actor(0, 40, 80, 0, DIR_DOWN, 0, 0);
+  // Actors that draw nothing, far down the map.
+  for (int16_t n = 1; n < c.actors; ++n) place_actor(n, 400, 300, -1, DIR_DOWN, 0, 0);
+  camera_x = c.camera_x;
+  camera_y = c.camera_y;
+  draw_map();
+  ASSERT_EQ(pixel(c.probe_x, c.probe_y), tile_colour(2));
+  draw_actors();
+  EXPECT_EQ(pixel(c.probe_x, c.probe_y), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LargeTile,
+    ::testing::Values(LargeTileCase{"WideFromTheLeft", 120, 16, 150, 0, 10, 70, 1},
+                      LargeTileCase{"WideFromTheLeft", 120, 16, 150, 0, 10, 70, 40},
+                      LargeTileCase{"TallFromAbove", 16, 120, 0, 150, 40, 10, 1},
+                      LargeTileCase{"TallFromAbove", 16, 120, 0, 150, 40, 10, 40}),
+    [](const auto& info) {
+      return std::string(info.param.name) + "_" + std::to_string(info.param.actors) + "Actors";
+    });
+
+// Random scenes with actors all about the screen's edges and a few far off: drawing them all
+// at once, in the kept depth order and passing over the far ones, gives the same picture as
+// drawing each in turn in the order of a fresh exchange sort.
+TEST_F(WorldTest, AllActorsAtOnceDrawWhatEachDrawsInTurn) {
+  std::mt19937 random(7);
+  clear_bank(tile_bank, &tile_count);
+  for (int t = 0; t < 12; ++t) {
+    // The last tile is larger than a cell; a few pixels of each are transparent.
+    uint16_t size = t == 11 ? 40 : 16;
+    tile_bank[t] = solid_image(size, size, uint8_t(1 + t));
+    for (int i = t; i < size * size; i += 7) image_pixels(tile_bank[t])[i] = TRANSPARENT_COLOUR;
+  }
+  tile_count = 12;
+  clear_bank(sprite_bank, &sprite_count);
+  const uint16_t sizes[][2] = {{16, 24}, {8, 8}, {40, 60}, {24, 16}, {1, 1}, {90, 30}};
+  for (int k = 0; k < 16; ++k)
+    sprite_bank[k] = solid_image(sizes[k % 6][0], sizes[k % 6][1], sprite_colour(k));
+  sprite_count = 16;
+
+  const int16_t counts[] = {1, 31, 32, 60, 200};
+  int scenes_with_actors_seen = 0;
+  for (int scene = 0; scene < 30; ++scene) {
+    std::vector<uint8_t> tiles(40 * 30), attrs(40 * 30);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      tiles[i] = uint8_t(random() % 12);
+      attrs[i] = uint8_t(random() % 7);
+    }
+    load_map(40, 30, tiles, attrs);
+    camera_x = int16_t(random() % (40 * 16 - FRAME_WIDTH));
+    camera_y = int16_t(random() % (30 * 16 - FRAME_HEIGHT));
+    std::memset(actors, 0, sizeof actors);
+    actor_count = 1;
+    int16_t count = counts[scene % std::size(counts)];
+    for (int16_t n = 0; n < count; ++n) {
+      bool far = random() % 5 == 0;
+      int16_t x = int16_t(camera_x - 150 + int(random() % (far ? 2000 : 620)));
+      int16_t y = int16_t(camera_y - 120 + int(random() % (far ? 2000 : 440)));
+      int16_t sprite_base = int16_t(random() % 10 == 0 ? -1 : random() % 9);
+      place_actor(n, x, y, sprite_base, int16_t(random() % 4), 0, 0);
+      actors[n].frame = int16_t(random() % 2);
+    }
+    draw_map();
+    std::vector<uint8_t> map_only(back_buffer, back_buffer + FRAME_BYTES);
+    draw_actors();
+    std::vector<uint8_t> at_once(back_buffer, back_buffer + FRAME_BYTES);
+    draw_map();
+    for (int16_t n : exchange_sorted_actors()) draw_actor(n);
+    std::vector<uint8_t> in_turn(back_buffer, back_buffer + FRAME_BYTES);
+    ASSERT_TRUE(at_once == in_turn) << "scene " << scene << ", " << count << " actors";
+    scenes_with_actors_seen += in_turn != map_only;
+  }
+  EXPECT_GT(scenes_with_actors_seen, 20);
+}
 
 TEST_F(WorldTest, OverlayTilesBeyondTheBankAreSkipped) {
   make_tiles(3);
