@@ -10,9 +10,9 @@
 
 namespace {
 
-// Tiles and most characters are 16 pixels wide, tiles 16 high: with the size known when
-// compiling, a row is one 16-byte move (or one compare-and-blend) and a tile's rows unroll.
-constexpr int COMMON_SIZE = 16;
+// With the common size known when compiling, a row is one 16-byte move (or one
+// compare-and-blend) and a tile's rows unroll.
+constexpr int COMMON_SIZE = COMMON_IMAGE_SIZE;
 using CommonSize = std::integral_constant<int, COMMON_SIZE>;
 
 // The row length and count go on as given, so a constant one stays constant.
@@ -131,7 +131,9 @@ inline void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixel
 
 }  // namespace
 
-void blit_image(int16_t x, int16_t y, const Image* image) { clip_and_copy(x, y, image, copy_opaque); }
+void blit_image_clipped(int16_t x, int16_t y, const Image* image) {
+  clip_and_copy(x, y, image, copy_opaque);
+}
 
 void blit_image_keyed(int16_t x, int16_t y, const Image* image) {
   clip_and_copy(x, y, image, copy_keyed);
