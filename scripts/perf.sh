@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Measures every performance target on this machine and prints the figures:
-#   1. the benchmarks, each beside one and two 64000-byte memcpy floors of the same run;
+#   1. the benchmarks, each beside one and two 64000-byte memcpy floors of the same run; the
+#      whole frames in rounds interleaved with the two-memcpy floor (minimum and median);
 #   2. instructions per game-loop frame (callgrind, the same on every run);
 #   3. presents per second of the headless demo playthrough;
 #   4. start-up to the first title frame, headless;
 #   5. peak memory of the headless playthrough;
 #   6. the window's share of one core at 3x under Xvfb: over a fixed replay, and waiting for a key.
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
-# PERF_BENCHES names the benchmark programs to run (default: video world text game_frame);
+# PERF_BENCHES names the benchmark programs to run (default: video world text game_frame
+# actor_frame);
 # PERF_SKIP_WINDOW=1 leaves out the window measure (6); PERF_WINDOW_PRESENTS (default 2100) sets the length of
 # its timed replay.
 set -euo pipefail
@@ -39,7 +41,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 section "Release build in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target rpg demo_data \
-  bench_video bench_world bench_text bench_game_frame bench_window_present >/dev/null
+  bench_video bench_world bench_text bench_game_frame bench_actor_frame bench_window_present >/dev/null
 echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 
 # A fixed replay that stands in the game loop: Enter at the title, then every blocking wait of
@@ -55,21 +57,37 @@ if [ -f "$playthrough" ]; then replay=$playthrough; else replay=$stand; fi
 guard=(--max-presents 200000)
 headless=("$rpg" --headless --data "$data" --seed 1)
 
-section "Benchmarks (median of 5 repetitions)"
+section "Benchmarks (median of 5 repetitions; whole frames: minimum and median of interleaved rounds)"
 bench_out=$work/bench.txt
 touch "$bench_out"
-for name in ${PERF_BENCHES-video world text game_frame}; do
+for name in ${PERF_BENCHES-video world text game_frame actor_frame}; do
   echo "-- bench_$name"
-  "$build/bench/bench_$name" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
-    --benchmark_display_aggregates_only=true \
-    2>/dev/null | grep -E '_median|^Benchmark|^-' | tee -a "$bench_out"
+  case $name in
+    # Their rounds take turns with the floor inside one run, which gives both figures.
+    game_frame | actor_frame) "$build/bench/bench_$name" 2>/dev/null | grep -E '^BM_|^Benchmark|^-' ;;
+    *) "$build/bench/bench_$name" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
+         --benchmark_display_aggregates_only=true 2>/dev/null | grep -E '_median|^Benchmark|^-' ;;
+  esac | tee -a "$bench_out"
 done
-# Benchmark rows read "name_median  TIME ns  CPU ns  ITERATIONS"; the last match wins.
-bench_ns() { awk -v n="$1_median" '$1 == n { t = $4 } END { print t }' "$bench_out"; }
-frame_ns=$(bench_ns BM_game_loop_frame_village)
-floor_ns=$(bench_ns BM_floor_two_memcpy_64000)
-[ -n "$frame_ns" ] && [ -n "$floor_ns" ] && awk -v f="$frame_ns" -v m="$floor_ns" 'BEGIN {
-  printf "whole game-loop frame: %.0f ns = %.2f x the two-memcpy floor (%.0f ns); target <= 3\n", f, f / m, m }'
+# A counter NAME=VALUE of the last benchmark row whose name begins with BENCH.
+counter() {
+  awk -v b="$1" -v c="$2=" 'index($1, b) == 1 {
+    for (i = 2; i <= NF; ++i) if (index($i, c) == 1) v = substr($i, length(c) + 1) } END { print v }' "$bench_out"
+}
+frame=BM_game_loop_frame_village
+if [ -n "$(counter $frame frame_median_us)" ]; then
+  printf 'whole game-loop frame: median %s us = %s x the two-memcpy floor (%s us); minimum %s us = %s x %s us; target: median <= 2.5 x\n' \
+    "$(counter $frame frame_median_us)" "$(counter $frame frame_over_floor_median)" "$(counter $frame floor_median_us)" \
+    "$(counter $frame frame_min_us)" "$(counter $frame frame_over_floor_min)" "$(counter $frame floor_min_us)"
+fi
+actors=BM_actor_frames
+if [ -n "$(counter $actors one_median_us)" ]; then
+  printf '200 actors spread over a 64 x 64 map (%s on the screen): median %s us = %s x the one-actor frame (%s us); minimum %s x; target <= 2 x\n' \
+    "$(counter $actors spread_on_screen)" "$(counter $actors spread200_median_us)" \
+    "$(counter $actors spread200_over_one_median)" "$(counter $actors one_median_us)" "$(counter $actors spread200_over_one_min)"
+  printf '200 actors all on the screen: median %s us = %s x the one-actor frame; minimum %s x (reported, no target)\n' \
+    "$(counter $actors screen200_median_us)" "$(counter $actors screen200_over_one_median)" "$(counter $actors screen200_over_one_min)"
+fi
 
 section "Instructions per game-loop frame (callgrind, standing in the village)"
 # Two runs of the same replay, 3000 presents apart, all of them game-loop frames: the
