@@ -244,12 +244,12 @@ TEST(BadSources, MalformedUtf8ScriptsAreRefusedNamingTheFileAndLine) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   const Source sources[] = {
-      {"cut sequence.txt", "##0\nhi \xED\x95", "cut sequence.txt:2: not valid UTF-8"},
-      {"overlong.txt", "##0\nhi \xC0\xAF\n", "overlong.txt:2: not valid UTF-8"},
-      {"surrogate.txt", "##0\nhi \xED\xA0\x80\n", "surrogate.txt:2: not valid UTF-8"},
-      {"lone continuation.txt", "##0\nhi \x80\n", "lone continuation.txt:2: not valid UTF-8"},
-      {"beyond unicode.txt", "##0\nhi \xF4\x90\x80\x80\n", "beyond unicode.txt:2: not valid UTF-8"},
-      {"nul.txt", std::string("##0\nhi\0there\n", 13), "nul.txt:2: NUL character"},
+      {"cut sequence.txt", "##0\nhi \xED\x95", "cut sequence.txt:2:4: not valid UTF-8"},
+      {"overlong.txt", "##0\nhi \xC0\xAF\n", "overlong.txt:2:4: not valid UTF-8"},
+      {"surrogate.txt", "##0\nhi \xED\xA0\x80\n", "surrogate.txt:2:4: not valid UTF-8"},
+      {"lone continuation.txt", "##0\nhi \x80\n", "lone continuation.txt:2:4: not valid UTF-8"},
+      {"beyond unicode.txt", "##0\nhi \xF4\x90\x80\x80\n", "beyond unicode.txt:2:4: not valid UTF-8"},
+      {"nul.txt", std::string("##0\nhi\0there\n", 13), "nul.txt:2:3: NUL character"},
       {"empty.txt", "", nullptr},
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);

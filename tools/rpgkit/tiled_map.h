@@ -9,7 +9,11 @@ constexpr uint32_t TILED_FLIP_BITS = 0xF0000000u;
 
 struct TiledTileset {
   uint32_t firstgid;
-  std::string name;  // its name, or the file of an external tileset
+  std::string name;    // its name, or the file of an external tileset
+  int line;            // where it is named in the map, 0 when unknown
+  std::string source;  // an external tileset's file, as written in the map; "" when inline
+  int tile_width;      // 0 when the map does not say (an external tileset)
+  int tile_height;
 };
 
 struct TiledTileLayer {
@@ -52,6 +56,11 @@ struct TiledMap {
 // Both throw ToolFailure naming the file (and line where known).
 TiledMap read_tmx(const std::string& path);
 TiledMap read_tmj(const std::string& path);
+
+// The tile size of an external tileset (.tsx or .tsj) named in the map at map_path; false when
+// the file cannot be read or does not say.
+bool read_tsx_tile_size(const std::string& path, int& width, int& height);
+bool read_tsj_tile_size(const std::string& path, int& width, int& height);
 
 // The map's size in cells, checked against what a .MAP can hold before any layer is decoded.
 void check_map_size(int width, int height, const std::string& file, int line);
