@@ -1,5 +1,7 @@
 # The two commands a fresh Debian 12 machine needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# No "Entering directory" lines from the build tool's nested makes.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 DATA ?= $(BUILD)/data

@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "command.h"
 #include "scene_files.h"
+#include "source_builds.h"
 #include "tiled_map.h"
 #include "tiled_writer.h"
 #include "tool_files.h"
@@ -194,19 +195,23 @@ std::vector<ActorRecord> actor_records(const TiledMap& map, const std::string& f
   return actors;
 }
 
+TiledMap read_tiled(const std::string& path) {
+  const std::string ext = extension_of(path);
+  if (ext == ".tmx") return read_tmx(path);
+  if (ext == ".tmj" || ext == ".json") return read_tmj(path);
+  usage_fail("the source must be a .tmx or .tmj file: " + path);
+}
+
+// The scene's map, once the tile sizes are the game's.
+SceneMap checked_scene_map(const TiledMap& tiled, const std::string& file) {
+  check_map_tile_size(tiled, file);
+  check_tileset_tile_sizes(tiled, file);
+  return scene_map(tiled, file);
+}
+
 void build(const ParsedArgs& args) {
-  const std::string ext = extension_of(args.input);
-  TiledMap tiled;
-  if (ext == ".tmx") {
-    tiled = read_tmx(args.input);
-  } else if (ext == ".tmj" || ext == ".json") {
-    tiled = read_tmj(args.input);
-  } else {
-    usage_fail("the source must be a .tmx or .tmj file: " + args.input);
-  }
-  check_map_tile_size(tiled, args.input);
-  check_tileset_tile_sizes(tiled, args.input);
-  const SceneMap map = scene_map(tiled, args.input);
+  const TiledMap tiled = read_tiled(args.input);
+  const SceneMap map = checked_scene_map(tiled, args.input);
   const std::vector<ActorRecord> actors = actor_records(tiled, args.input, args.has("--dat"));
   write_bytes(args.output, encode_map(map));
   if (args.has("--dat")) write_text(args.value("--dat"), encode_actors(actors));
@@ -250,3 +255,15 @@ int run(int argc, char** argv) {
 const RegisterCommand registered{{"map", "scene maps (.MAP, .DAT) from Tiled maps, and back", run}};
 
 }  // namespace
+
+BuiltScene build_scene(const std::string& source_path) {
+  const TiledMap tiled = read_tiled(source_path);
+  BuiltScene scene;
+  scene.map = encode_map(checked_scene_map(tiled, source_path));
+  scene.actors = encode_actors(actor_records(tiled, source_path, true));
+  for (const TiledObjectLayer& layer : tiled.object_layers) {
+    if (layer.name != ACTORS_LAYER) continue;
+    for (const TiledObject& object : layer.objects) scene.actor_lines.push_back(object.line);
+  }
+  return scene;
+}

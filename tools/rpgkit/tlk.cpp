@@ -5,6 +5,7 @@
 
 #include "cli.h"
 #include "command.h"
+#include "source_builds.h"
 #include "tool_files.h"
 
 namespace {
@@ -117,8 +118,10 @@ std::string not_drawable(uint32_t code, const std::string& utf8) {
   return what;
 }
 
-void build(const ParsedArgs& args) {
-  std::vector<uint8_t> bytes = read_bytes(args.input);
+}  // namespace
+
+std::string build_talk_script(const std::string& source_path) {
+  const std::vector<uint8_t> bytes = read_bytes(source_path);
   std::string text(bytes.begin(), bytes.end());
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte order mark some editors add
   Converter to_johab("JOHAB", "UTF-8");
@@ -131,7 +134,7 @@ void build(const ParsedArgs& args) {
     for (size_t at = 0; at < line.text.size();) {
       ++column;
       const uint8_t byte = uint8_t(line.text[at]);
-      const auto refuse = [&](const std::string& what) { fail_at(args.input, number, column, what); };
+      const auto refuse = [&](const std::string& what) { fail_at(source_path, number, column, what); };
       if (byte == '\r') refuse("carriage return inside a line (the game drops it)");
       if (byte == END_OF_FILE_BYTE) refuse("character U+001A ends a DOS text file");
       if (byte == 0) refuse("NUL character");
@@ -155,12 +158,16 @@ void build(const ParsedArgs& args) {
       at += length;
     }
     if (johab.size() > GAME_LINE_BYTES)
-      warn(args.input, number, std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
+      warn(source_path, number, std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
     out += johab;
     if (line.ended) out += "\r\n";
   }
-  write_text(args.output, out);
+  return out;
 }
+
+namespace {
+
+void build(const ParsedArgs& args) { write_text(args.output, build_talk_script(args.input)); }
 
 std::string hex_pair(uint8_t lead, uint8_t trail) {
   char text[16];
