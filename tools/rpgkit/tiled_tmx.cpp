@@ -130,7 +130,7 @@ class TmxReader {
     }
     const std::string encoding = attr(data, "encoding");
     if (encoding == "csv") {
-      layer.gids = decode_csv_gids(text_of(data), count, path_, line);
+      layer.gids = decode_csv_gids(text_of(data), count, map_.width, path_, line);
     } else if (encoding == "base64") {
       layer.gids = decode_base64_gids(text_of(data), attr(data, "compression"), count, path_, line);
     } else if (encoding.empty()) {
