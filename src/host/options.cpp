@@ -34,7 +34,7 @@ struct Option {
 
 const std::vector<Option>& option_table() {
   static const std::vector<Option> table = {
-      {"--data", "DIR", "read the data files from DIR (default: the current folder)", 0, 0,
+      {"--data", "DIR", "read the data files from DIR (default: . if it holds RPG.PAL, else the installed demo)", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.data_folder = t; }},
       {"--seed", "N", "seed the random generator with N (0 to 4294967295)", 0, MAX_SEED,
        [](HostOptions& o, const std::string&, long n) { o.seed = n; }},
