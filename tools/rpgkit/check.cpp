@@ -201,6 +201,7 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
 }
 
 int run(int argc, char** argv) {
+  use_command_name("check");
   std::string folder = ".";
   std::vector<std::string> source_folders;
   bool verbose = false;
