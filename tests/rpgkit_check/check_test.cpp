@@ -303,6 +303,11 @@ std::vector<Fault> faults() {
          attrs[3] = 4;
        }), {}}, "BLANK.MAP", 0, "cell (3, 0) has attribute 4, which lays tile 3 over characters, and TILE.SPR holds 2 "
                             "tiles: no overlay is drawn (1 cell in all)"},
+      {"text before the camera moves in a scene entered by map",
+       with_tlk("' arriving\n##0\n#if not flag(3)\nWelcome.\n#move 3,3\n#endif\n##1\n#map BLANK\n"), "BLANK.TLK", 4,
+       "section 0 of a scene entered by \"#map\" shows this before the camera moves: the game centres the camera on "
+       "the player only after the section, so the page shows the new map where the old camera was; put \"#move "
+       "X,Y\" (or \"#mset\") at the top of section 0"},
       {"exit in the bottom border", with_map(bottom_border_map(), "0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n2 9 12 -1 1 0 1\n"),
        "BLANK.DAT", 4, "actor 2 (talk mode 1) is never touched: no place the player can walk to is beside it"},
       {"talker walled in", with_map(map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
@@ -406,21 +411,6 @@ TEST(RpgkitCheck, RunTalkAfterMapLooksInTheNewScenesScript) {
                         "run talk(5): TWO.TLK (the scene is TWO by then) has no section 5"),
             "")
       << run.stderr_text;
-}
-
-TEST(RpgkitCheck, TextBeforeTheCameraMovesInASceneEnteredByMap) {
-  SKIP_WITHOUT_RPGKIT();
-  TempDir dir;
-  write_scene(dir, "BLANK", with_tlk("##0\nHere the camera is set.\n##1\n#map TWO\n"));
-  write_scene(dir, "TWO", with_tlk("' arriving\n##0\n#if not flag(3)\nWelcome.\n#move 3,3\n#endif\n##1\nHello.\n"));
-  const ToolRun run = check(dir, {"BLANK"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(report_line(run.stderr_text, dir.file("TWO.TLK") + ":4: warning: ",
-                        "section 0 of a scene entered by \"#map\" shows this before the camera moves"),
-            "")
-      << run.stderr_text;
-  EXPECT_NE(report_line(run.stderr_text, "", "put \"#move X,Y\" (or \"#mset\") at the top of section 0"), "");
-  EXPECT_EQ(report_line(run.stderr_text, dir.file("BLANK.TLK"), "before the camera moves"), "") << run.stderr_text;
 }
 
 // A move into a scene is a start of the player's walk: a talker that only that place reaches is
