@@ -49,7 +49,7 @@ install: setup
 
 # A Debian package of the same, in $(BUILD)/package.
 package: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls package/*.deb
+	@cd $(BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && ls package/*.deb
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
