@@ -57,8 +57,8 @@ struct TiledMap {
 TiledMap read_tmx(const std::string& path);
 TiledMap read_tmj(const std::string& path);
 
-// The tile size of an external tileset (.tsx or .tsj) named in the map at map_path; false when
-// the file cannot be read or does not say.
+// The tile size that an external tileset file (.tsx, .tsj) gives; false when the file cannot be
+// read or does not say.
 bool read_tsx_tile_size(const std::string& path, int& width, int& height);
 bool read_tsj_tile_size(const std::string& path, int& width, int& height);
 
