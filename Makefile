@@ -1,10 +1,12 @@
 # The two commands a fresh Debian 12 machine needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# No "Entering directory" lines from the build tool's nested makes.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 DATA ?= $(BUILD)/data
 
-.PHONY: run test configure build game asan setup bench perf fuzz clean
+.PHONY: run test configure build game asan setup bench perf fuzz clean pictures install package
 
 setup:
 	@bash scripts/setup.sh
@@ -30,6 +32,24 @@ run: game
 test: build asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# The figures of docs/formats.md, redrawn from the demo by the build (a test compares them).
+pictures: build
+	@mkdir -p docs/pictures
+	@cp $(BUILD)/pictures/character.png $(BUILD)/pictures/attributes.png $(BUILD)/pictures/panel.png \
+	  $(BUILD)/pictures/portraits.png docs/pictures/
+	@echo "docs/pictures: redrawn from the demo"
+
+# Installs under PREFIX (default /usr/local), inside DESTDIR when given.
+PREFIX ?= /usr/local
+install: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# A Debian package of the same, in $(BUILD)/package.
+package: build
+	@cd $(BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && ls package/*.deb
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -135,7 +135,7 @@ void add_pad_controls(std::vector<Option>& table) {
 
 std::vector<Option> make_option_table() {
   std::vector<Option> table = {
-      {"--data", "DIR", "read the data files from DIR (default: the current folder)", 0, 0,
+      {"--data", "DIR", "read the data files from DIR (default: . if it holds RPG.PAL, else the installed demo)", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.data_folder = t; }, nullptr},
       {"--seed", "N", "seed the random generator with N (0 to 4294967295)", 0, MAX_SEED,
        [](HostOptions& o, const std::string&, long n) { o.seed = n; }, nullptr},

@@ -6,7 +6,7 @@
 #include "host/sdl/window_options.h"
 
 struct HostOptions {
-  std::string data_folder = ".";
+  std::string data_folder;  // "" when not given: see default_data_folder()
   long seed = -1;             // -1: seed from the calendar time
   std::string input_file;     // scripted key events
   std::string record_file;

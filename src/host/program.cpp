@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/backend.h"
+#include "host/default_data.h"
 #include "host/headless/headless_backend.h"
 #include "host/key_feed.h"
 #include "host/key_script.h"
@@ -189,6 +190,7 @@ bool start_host(int argc, char** argv, int* exit_status) {
       return false;
     }
     read_settings(argc, argv, command_line);
+    if (options.data_folder.empty()) options.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
     check_combinations();
     set_data_folder(options.data_folder);
     start_key_feed();

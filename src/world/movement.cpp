@@ -65,15 +65,7 @@ bool may_enter_half_wall(int16_t direction, int16_t y_before) {
 }
 
 void try_player_step(int16_t direction, void (*smooth_step)()) {
-  Actor& player = actors[0];
-  player.direction = direction;
-  int16_t y_before = player.y;
-  move_actor_by(0, direction, GRID_PIXELS);
-  int16_t r = probe_actor(0);
-  move_actor_by(0, direction, int16_t(-GRID_PIXELS));
-  bool walk = r == PROBE_FREE || ((r == PROBE_BEHIND || r == PROBE_BEHIND_OVERLAY) &&
-                                  may_enter_half_wall(direction, y_before));
-  if (walk) smooth_step();
+  if (player_may_step(direction)) smooth_step();
 }
 
 void smooth_step(int16_t direction) {
@@ -130,6 +122,17 @@ int16_t probe_actor(int16_t n) {
     }
   }
   return r;
+}
+
+bool player_may_step(int16_t direction) {
+  Actor& player = actors[0];
+  player.direction = direction;
+  int16_t y_before = player.y;
+  move_actor_by(0, direction, GRID_PIXELS);
+  int16_t r = probe_actor(0);
+  move_actor_by(0, direction, int16_t(-GRID_PIXELS));
+  return r == PROBE_FREE ||
+         ((r == PROBE_BEHIND || r == PROBE_BEHIND_OVERLAY) && may_enter_half_wall(direction, y_before));
 }
 
 void move_player_up() { try_player_step(DIR_UP, scroll_player_up); }

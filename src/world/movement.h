@@ -11,6 +11,9 @@ extern int16_t scroll_speed;
 void move_actor_by(int16_t n, int16_t direction, int16_t pixels);
 int16_t actors_touch(int16_t a, int16_t b);
 int16_t probe_actor(int16_t n);
+// Whether the player, facing the direction, may take a half-cell step that way; the probe turns
+// the player and records the actor it touches in actors[0].talk_section, as a real step does.
+bool player_may_step(int16_t direction);
 void move_player_up();
 void move_player_down();
 void move_player_left();

@@ -10,7 +10,6 @@ namespace {
 
 // The tick is due once more presents than this have been counted.
 constexpr int32_t PRESENTS_PER_TICK = 30;
-constexpr int16_t WANDERS = 1;
 constexpr int16_t LONGEST_RUN = 5;
 constexpr int16_t DIRECTIONS = 4;
 constexpr int32_t RAND_RANGE = GAME_RAND_MAX + 1;
@@ -43,7 +42,7 @@ void tick_actors() {
 void wander_actor(int16_t n) {
   if (!valid_actor(n)) return;
   Actor& actor = actors[n];
-  if (actor.move_mode != WANDERS) return;
+  if (actor.move_mode != MOVE_MODE_WANDERS) return;
   actor.walk_steps = int16_t(actor.walk_steps - 1);
   if (actor.walk_steps <= 0) {
     // Run length first, then direction: the order of the two draws is part of the replay.

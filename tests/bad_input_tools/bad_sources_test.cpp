@@ -173,7 +173,10 @@ TEST(BadSources, MalformedTiledXmlMapsAreRefusedNamingTheFileAndLine) {
       {"negative width.tmx", replaced(GOOD_TMX, map_size, "width=\"-3\" height=\"2\" tilewidth"),
        "negative width.tmx:2: <map> attribute width must be a whole number"},
       {"no width.tmx", replaced(GOOD_TMX, map_size, "height=\"2\" tilewidth"), "no width.tmx:2: <map> attribute width"},
-      {"word gid.tmx", replaced(GOOD_TMX, ground, "1,2,x,0,10,100"), "word gid.tmx:6: layer data: \"x\" is not a tile gid"},
+      {"word gid.tmx", replaced(GOOD_TMX, ground, "1,2,x,0,10,100"),
+       "word gid.tmx:6: layer data: \"x\" is not a tile gid (cell (2, 0))"},
+      {"word gid in row 2.tmx", replaced(GOOD_TMX, ground, "\n1,2,3,\n0,1O,100\n"),
+       "word gid in row 2.tmx:8: layer data: \"1O\" is not a tile gid (cell (1, 1))"},
       {"negative gid.tmx", replaced(GOOD_TMX, ground, "1,2,-3,0,10,100"), "layer data: \"-3\" is not a tile gid"},
       {"huge gid.tmx", replaced(GOOD_TMX, ground, "1,2,99999999999999999999,0,10,100"),
        "layer data: \"99999999999999999999\" is not a tile gid"},
@@ -244,12 +247,12 @@ TEST(BadSources, MalformedUtf8ScriptsAreRefusedNamingTheFileAndLine) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   const Source sources[] = {
-      {"cut sequence.txt", "##0\nhi \xED\x95", "cut sequence.txt:2: not valid UTF-8"},
-      {"overlong.txt", "##0\nhi \xC0\xAF\n", "overlong.txt:2: not valid UTF-8"},
-      {"surrogate.txt", "##0\nhi \xED\xA0\x80\n", "surrogate.txt:2: not valid UTF-8"},
-      {"lone continuation.txt", "##0\nhi \x80\n", "lone continuation.txt:2: not valid UTF-8"},
-      {"beyond unicode.txt", "##0\nhi \xF4\x90\x80\x80\n", "beyond unicode.txt:2: not valid UTF-8"},
-      {"nul.txt", std::string("##0\nhi\0there\n", 13), "nul.txt:2: NUL character"},
+      {"cut sequence.txt", "##0\nhi \xED\x95", "cut sequence.txt:2:4: not valid UTF-8"},
+      {"overlong.txt", "##0\nhi \xC0\xAF\n", "overlong.txt:2:4: not valid UTF-8"},
+      {"surrogate.txt", "##0\nhi \xED\xA0\x80\n", "surrogate.txt:2:4: not valid UTF-8"},
+      {"lone continuation.txt", "##0\nhi \x80\n", "lone continuation.txt:2:4: not valid UTF-8"},
+      {"beyond unicode.txt", "##0\nhi \xF4\x90\x80\x80\n", "beyond unicode.txt:2:4: not valid UTF-8"},
+      {"nul.txt", std::string("##0\nhi\0there\n", 13), "nul.txt:2:3: NUL character"},
       {"empty.txt", "", nullptr},
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);

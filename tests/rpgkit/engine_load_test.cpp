@@ -28,9 +28,13 @@ TEST(RpgkitEngineLoad, BuiltBankPortraitMapAndActorsLoad) {
  <layer name="ground" width="2" height="2"><data encoding="csv">1,2,3,4</data></layer>
  <layer name="attr" width="2" height="2"><data encoding="csv">0,257,0,261</data></layer>
  <objectgroup name="actors">
-  <object id="1" name="0" x="0" y="16" width="16" height="16"/>
+  <object id="1" name="0" x="0" y="16" width="16" height="16">
+   <properties><property name="sprite_base" type="int" value="0"/><property name="direction" type="int" value="1"/>
+    <property name="move_mode" type="int" value="0"/><property name="talk_mode" type="int" value="0"/></properties>
+  </object>
   <object id="2" name="5" x="16" y="0" width="16" height="16">
-   <properties><property name="sprite_base" type="int" value="8"/><property name="move_mode" type="int" value="1"/></properties>
+   <properties><property name="sprite_base" type="int" value="8"/><property name="direction" type="int" value="1"/>
+    <property name="move_mode" type="int" value="1"/><property name="talk_mode" type="int" value="0"/></properties>
   </object>
  </objectgroup>
 </map>

@@ -78,6 +78,16 @@ struct TmxShape {
   std::string objects;
 };
 
+// An actor's properties besides its number, which the tests give as the object's name.
+std::string properties(int sprite_base, int direction, int move_mode, int talk_mode) {
+  std::string xml = "<properties>";
+  const std::pair<const char*, int> values[] = {
+      {"sprite_base", sprite_base}, {"direction", direction}, {"move_mode", move_mode}, {"talk_mode", talk_mode}};
+  for (const auto& [name, value] : values)
+    xml += "<property name=\"" + std::string(name) + "\" type=\"int\" value=\"" + std::to_string(value) + "\"/>";
+  return xml + "</properties>";
+}
+
 std::string tmx(const TmxShape& s) {
   const std::string w = std::to_string(s.width), h = std::to_string(s.height);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" width=\"" + w +
@@ -137,7 +147,7 @@ TEST(RpgkitMap, ActorsLayerGivesOneRecordPerObjectInTheCellOfItsCentre) {
   TempDir dir;
   TmxShape s;
   s.objects = R"( <objectgroup name="actors">
-  <object id="1" name="0" x="20" y="5"><point/></object>
+  <object id="1" name="0" x="20" y="5"><point/>)" + properties(0, 1, 0, 0) + R"(</object>
   <object id="2" name="guard" x="32" y="16" width="16" height="16">
    <properties>
     <property name="number" type="int" value="3"/>
@@ -147,27 +157,42 @@ TEST(RpgkitMap, ActorsLayerGivesOneRecordPerObjectInTheCellOfItsCentre) {
     <property name="talk_mode" value="1"/>
    </properties>
   </object>
-  <object id="3" name="7" gid="5" x="0" y="32" width="16" height="16"/>
+  <object id="3" name="7" gid="5" x="0" y="32" width="16" height="16">)" + properties(-1, 2, 0, 2) + R"(</object>
  </objectgroup>
 )";
   dir.write("scene.tmx", tmx(s));
   expect_rpgkit_ok(dir, {"map", "build", dir.file("scene.tmx"), "-o", dir.file("S.MAP"), "--dat", dir.file("S.DAT")});
   // The point's cell holds (20, 5); the rectangle's centre is (40, 24); the tile object's bottom
-  // edge is at 32, so its centre is (8, 24). Unset properties: sprite 0, facing down, standing.
+  // edge is at 32, so its centre is (8, 24).
   EXPECT_EQ(read_file(dir.file("S.DAT")),
             "number col row sprite direction move talk\r\n"
             "0 1 0 0 1 0 0\r\n"
             "3 2 1 16 0 1 1\r\n"
-            "7 0 1 0 1 0 0\r\n");
+            "7 0 1 -1 2 0 2\r\n");
   EXPECT_EQ(read_file(dir.file("S.MAP")), expected_map());
 }
 
-TEST(RpgkitMap, RefusesWhatTheGameCannotHoldNamingTheCell) {
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// A map whose actors layer holds one object, given as its XML.
+std::string with_actor(const std::string& object) {
+  TmxShape s;
+  s.objects = " <objectgroup name=\"actors\">\n  " + object + "\n </objectgroup>\n";
+  return tmx(s);
+}
+
+// What the game cannot show as meant is refused, naming the file, the place and what to do.
+TEST(RpgkitMap, RefusesWhatTheGameCannotShowNamingThePlace) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   struct Case {
     const char* name;
-    TmxShape shape;
+    std::string text;
     const char* message;
   };
   std::vector<Case> cases;
@@ -176,38 +201,86 @@ TEST(RpgkitMap, RefusesWhatTheGameCannotHoldNamingTheCell) {
     s.ground_data = "<data encoding=\"csv\">" + csv(gids) + "</data>";
     return s;
   };
-  cases.push_back({"flip.tmx", with_ground({1, 0x80000002u, 3, 0, 10, 100}),
+  const std::string good = tmx(TmxShape());
+  cases.push_back({"flip.tmx", tmx(with_ground({1, 0x80000002u, 3, 0, 10, 100})),
                    "flip.tmx:5: layer \"ground\" cell (1, 0): flipped or rotated tile"});
+  cases.push_back({"rotate.tmx", tmx(with_ground({1, 2, 0x20000003u, 0, 10, 100})),
+                   "rotate.tmx:5: layer \"ground\" cell (2, 0): flipped or rotated tile"});
   TmxShape attr6;
   attr6.attr_data = "<data encoding=\"csv\">0,101,102,103,104,107</data>";
-  cases.push_back({"attr6.tmx", attr6, "layer \"attr\" cell (2, 1): attribute 6 is not 0 to 5"});
-  cases.push_back({"mixed.tmx", with_ground({1, 2, 3, 0, 10, 101}),
+  cases.push_back({"attr6.tmx", tmx(attr6), "layer \"attr\" cell (2, 1): attribute 6 is not 0 to 5"});
+  cases.push_back({"mixed.tmx", tmx(with_ground({1, 2, 3, 0, 10, 101})),
                    "cell (2, 1): tile from tileset \"attrs.tsx\", but the layer already uses \"tiles\""});
   TmxShape tile256 = with_ground({1, 2, 3, 0, 10, 256});
   tile256.attr_firstgid = 1000;
   tile256.attr_data = "<data encoding=\"csv\">0,0,0,0,0,0</data>";
-  cases.push_back({"tile256.tmx", tile256, "cell (2, 1): tile number 256 is not 0 to 255"});
+  cases.push_back({"tile256.tmx", tmx(tile256), "cell (2, 1): tile number 256 is not 0 to 255"});
   TmxShape huge;
   huge.width = 256;
   huge.height = 256;
-  cases.push_back({"huge.tmx", huge, "65536 cells, a .MAP holds at most 65535"});
+  cases.push_back({"huge.tmx", tmx(huge), "65536 cells, a .MAP holds at most 65535"});
   TmxShape infinite;
   infinite.map_extra = " infinite=\"1\"";
-  cases.push_back({"infinite.tmx", infinite, "infinite maps are not supported"});
+  cases.push_back({"infinite.tmx", tmx(infinite), "infinite.tmx:2: infinite maps are not supported"});
+  cases.push_back({"isometric.tmx", replaced(good, "orthogonal", "isometric"),
+                   "isometric.tmx:2: only orthogonal maps are supported, not isometric"});
+  cases.push_back({"tiles32.tmx", replaced(good, "tilewidth=\"16\" tileheight=\"16\">", "tilewidth=\"32\" tileheight=\"32\">"),
+                   "tiles32.tmx: tiles of 32x32: the game's tiles are 16x16; set Tile Width and Tile Height to 16"});
+  cases.push_back({"sheet32.tmx",
+                   replaced(good, "name=\"tiles\" tilewidth=\"16\" tileheight=\"16\"", "name=\"tiles\" tilewidth=\"32\" tileheight=\"32\""),
+                   "sheet32.tmx:3: tileset \"tiles\" has tiles of 32x32: the game's tiles are 16x16; cut its image into "
+                   "16x16 tiles"});
+  dir.write("big.tsx", "<?xml version=\"1.0\"?>\n<tileset name=\"big\" tilewidth=\"16\" tileheight=\"32\" tilecount=\"6\"/>\n");
+  cases.push_back({"external32.tmx", replaced(good, "source=\"attrs.tsx\"", "source=\"big.tsx\""),
+                   "external32.tmx:4: tileset \"big.tsx\" has tiles of 16x32"});
+  cases.push_back({"no attr.tmx", replaced(good, "name=\"attr\"", "name=\"walls\""),
+                   "second tile layer \"walls\" (after \"ground\"); a map has one tile layer and one named \"attr\""});
+  TmxShape only_ground;
+  only_ground.attr_data = "";
+  {
+    std::string text = tmx(only_ground);
+    const size_t from = text.find(" <layer id=\"2\"");
+    text.erase(from, text.find("</layer>", from) + 9 - from);
+    cases.push_back({"attrless.tmx", text, "attrless.tmx: no tile layer named \"attr\": without it every cell is free "
+                                           "to walk, the border and water too; add one"});
+  }
   TmxShape zstd;
   zstd.ground_data = "<data encoding=\"base64\" compression=\"zstd\">AAAA</data>";
-  cases.push_back({"zstd.tmx", zstd, "compression \"zstd\" is not supported"});
-  TmxShape short_layer = with_ground({1, 2, 3});
-  cases.push_back({"short.tmx", short_layer, "holds 3 tiles, the map has 6 cells"});
+  cases.push_back({"zstd.tmx", tmx(zstd), "compression \"zstd\" is not supported"});
+  cases.push_back({"short.tmx", tmx(with_ground({1, 2, 3})), "holds 3 tiles, the map has 6 cells"});
   TmxShape long_zlib;
   long_zlib.ground_data = base64_data({1, 2, 3, 0, 10, 100, 5}, "zlib");
-  cases.push_back({"long.tmx", long_zlib, "holds more tiles than the map's 6 cells"});
-  TmxShape nameless;
-  nameless.objects = " <objectgroup name=\"actors\"><object id=\"4\" name=\"guard\" x=\"0\" y=\"0\"/></objectgroup>\n";
-  cases.push_back({"nameless.tmx", nameless, "object 4 \"guard\": needs an int property \"number\""});
+  cases.push_back({"long.tmx", tmx(long_zlib), "holds more tiles than the map's 6 cells"});
+  cases.push_back({"nameless.tmx", with_actor("<object id=\"4\" name=\"guard\" x=\"0\" y=\"0\"/>"),
+                   "object 4 \"guard\": needs an int property \"number\""});
+  cases.push_back({"no sprite.tmx",
+                   with_actor("<object id=\"4\" name=\"2\" x=\"0\" y=\"0\"><properties><property name=\"direction\" "
+                              "type=\"int\" value=\"1\"/></properties></object>"),
+                   "no sprite.tmx:12: object 4 \"2\": needs an int property \"sprite_base\" (an actor has number, "
+                   "sprite_base, direction, move_mode, talk_mode)"});
+  cases.push_back({"typo.tmx",
+                   with_actor("<object id=\"4\" name=\"2\" x=\"0\" y=\"0\"><properties><property name=\"talkmode\" "
+                              "type=\"int\" value=\"1\"/></properties></object>"),
+                   "object 4 \"2\": unknown property \"talkmode\" (an actor has number, sprite_base"});
+  cases.push_back({"direction4.tmx", with_actor("<object id=\"4\" name=\"2\" x=\"0\" y=\"0\">" + properties(0, 4, 0, 0) + "</object>"),
+                   "object 4 \"2\": property \"direction\" = \"4\" is not a whole number from 0 to 3"});
+  cases.push_back({"sprite193.tmx", with_actor("<object id=\"4\" name=\"2\" x=\"0\" y=\"0\">" + properties(193, 1, 0, 0) + "</object>"),
+                   "object 4 \"2\": property \"sprite_base\" = \"193\" is not a whole number from -1 to 192"});
+  cases.push_back({"sprite-2.tmx", with_actor("<object id=\"4\" name=\"2\" x=\"0\" y=\"0\">" + properties(-2, 1, 0, 0) + "</object>"),
+                   "property \"sprite_base\" = \"-2\" is not a whole number from -1 to 192"});
+  cases.push_back({"number200.tmx", with_actor("<object id=\"4\" name=\"200\" x=\"0\" y=\"0\">" + properties(0, 1, 0, 0) + "</object>"),
+                   "object 4 \"200\": needs an int property \"number\" (0 to 199)"});
+  cases.push_back({"outside right.tmx",
+                   with_actor("<object id=\"4\" name=\"2\" x=\"48\" y=\"0\">" + properties(0, 1, 0, 0) + "</object>"),
+                   "outside right.tmx:12: object 4 \"2\": its centre is in cell (3, 0), outside the 3x2 map; move it "
+                   "onto the map"});
+  cases.push_back({"outside above.tmx",
+                   with_actor("<object id=\"4\" name=\"2\" gid=\"5\" x=\"0\" y=\"0\" width=\"16\" height=\"16\">" +
+                              properties(0, 1, 0, 0) + "</object>"),
+                   "its centre is in cell (0, -1), outside the 3x2 map"});
 
   for (const Case& c : cases) {
-    dir.write(c.name, tmx(c.shape));
+    dir.write(c.name, c.text);
     const ToolRun run = run_rpgkit(dir, {"map", "build", dir.file(c.name), "-o", dir.file("OUT.MAP"), "--dat",
                                          dir.file("OUT.DAT")});
     EXPECT_EQ(run.status, 1) << c.name;

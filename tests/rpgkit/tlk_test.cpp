@@ -35,7 +35,9 @@ TEST(RpgkitTlk, CrLfSourceAndByteOrderMarkBuildTheSameScript) {
   EXPECT_EQ(read_file(dir.file("LF.TLK")), read_file(dir.file("CRLF.TLK")));
 }
 
-TEST(RpgkitTlk, RefusesTextJohabCannotHoldWithItsLine) {
+// Whatever the game cannot draw is refused at its line and column (in characters), with the ASCII
+// meant where a typographic character has an obvious one.
+TEST(RpgkitTlk, RefusesWhatTheGameCannotDrawWithLineAndColumn) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   const struct {
@@ -43,10 +45,30 @@ TEST(RpgkitTlk, RefusesTextJohabCannotHoldWithItsLine) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"snow.txt", "##0\nfine\nlet it ☃ snow\n", "snow.txt:3: character U+2603"},
-      {"won.txt", "##0\n₩100\n", "won.txt:2: character U+20A9"},  // Johab's one-byte 0x5C
-      {"latin1.txt", "##0\ncaf\xE9\n", "latin1.txt:2: not valid UTF-8"},
-      {"eof.txt", "##0\n\x1A\n", "eof.txt:2: character U+001A"},
+      {"snow.txt", "##0\nfine\nlet it ☃ snow\n", "snow.txt:3:8: character U+2603 \"☃\" is neither printable ASCII nor Hangul"},
+      {"won.txt", "##0\n₩100\n", "won.txt:2:1: character U+20A9"},  // Johab's one-byte 0x5C
+      {"latin1.txt", "##0\ncaf\xE9\n", "latin1.txt:2:4: not valid UTF-8"},
+      {"eof.txt", "##0\n\x1A\n", "eof.txt:2:1: character U+001A"},
+      {"accent.txt", "##0\ncafé\n", "accent.txt:2:4: character U+00E9 \"é\" is neither printable ASCII nor Hangul"},
+      {"hanja.txt", "##0\n가 漢字\n", "hanja.txt:2:3: character U+6F22 \"漢\" is neither printable ASCII nor Hangul"},
+      {"apostrophe.txt", "##0\nit’s\n", "apostrophe.txt:2:3: character U+2019 \"’\" is neither printable ASCII nor "
+                                          "Hangul: the game shows only those two; write \"'\" instead"},
+      {"opening quote.txt", "##0\n‘a’\n", "opening quote.txt:2:1: character U+2018 \"‘\"", },
+      {"quotes.txt", "##0\nsay “hi”\n", "quotes.txt:2:5: character U+201C \"“\" is neither printable ASCII nor Hangul: "
+                                        "the game shows only those two; write \"\"\" instead"},
+      {"closing quote.txt", "##0\nhi”\n", "closing quote.txt:2:3: character U+201D \"”\" is neither printable ASCII "
+                                          "nor Hangul: the game shows only those two; write \"\"\" instead"},
+      {"ellipsis.txt", "##0\nwell…\n", "ellipsis.txt:2:5: character U+2026 \"…\" is neither printable ASCII nor "
+                                        "Hangul: the game shows only those two; write \"...\" instead"},
+      {"en dash.txt", "##0\n1–2\n", "write \"-\" instead"},
+      {"em dash.txt", "##0\nno—never\n", "em dash.txt:2:3: character U+2014 \"—\" is neither printable ASCII nor "
+                                         "Hangul: the game shows only those two; write \"-\" instead"},
+      {"nbsp.txt", "##0\na\u00A0b\n", "nbsp.txt:2:2: character U+00A0 \"\u00A0\" is neither printable ASCII nor "
+                                       "Hangul: the game shows only those two; write \" \" instead"},
+      {"tab.txt", "##0\nhi\tthere\n", "tab.txt:2:3: tab: the game draws it as a stray glyph; use spaces"},
+      {"control.txt", "##0\nhi\x07\n", "control.txt:2:3: character U+0007 is neither printable ASCII nor Hangul"},
+      {"delete.txt", "##0\nhi\x7F\n", "delete.txt:2:3: character U+007F is neither printable ASCII nor Hangul"},
+      {"in a comment.txt", "##0\n' don’t\n", "in a comment.txt:2:6: character U+2019"},
   };
   for (const auto& c : cases) {
     dir.write(c.name, c.text);

@@ -1,11 +1,16 @@
 // rpgkit check: a clean scene passes, each fault is found at its line, "map " is followed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/rpgkit_runner.h"
+#include "text/fonts.h"
 
 using namespace rpgkit_test;
 
@@ -20,16 +25,27 @@ constexpr int MAP_HEIGHT = 13;
 constexpr int SOLID_COL = 5;
 constexpr int SOLID_ROW = 5;
 
-// Tile 1 everywhere, every cell free but one solid cell.
-std::string map_bytes() {
+using Layers = std::function<void(std::vector<uint8_t>& tiles, std::vector<uint8_t>& attrs)>;
+
+// Tile 1 everywhere, every cell free but one solid cell; then the edit.
+std::string map_bytes(const Layers& edit = nullptr) {
   std::vector<uint8_t> bytes(21, 0);
   append_u16(bytes, MAP_WIDTH);
   append_u16(bytes, MAP_HEIGHT);
-  bytes.insert(bytes.end(), MAP_WIDTH * MAP_HEIGHT, 1);
+  std::vector<uint8_t> tiles(MAP_WIDTH * MAP_HEIGHT, 1);
   std::vector<uint8_t> attrs(MAP_WIDTH * MAP_HEIGHT, 0);
   attrs[SOLID_ROW * MAP_WIDTH + SOLID_COL] = 1;
+  if (edit) edit(tiles, attrs);
+  bytes.insert(bytes.end(), tiles.begin(), tiles.end());
   bytes.insert(bytes.end(), attrs.begin(), attrs.end());
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The map with its bottom row solid, as a border.
+std::string bottom_border_map() {
+  return map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
+    std::fill(attrs.end() - MAP_WIDTH, attrs.end(), 1);
+  });
 }
 
 // An image bank of count 1 x 1 images.
@@ -46,20 +62,64 @@ std::string sprite_bank_bytes(int count) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A raw image (width, height, pixels) as the portraits are stored.
+std::string raw_image_bytes(int width, int height) {
+  std::vector<uint8_t> bytes;
+  append_u16(bytes, uint16_t(width));
+  append_u16(bytes, uint16_t(height));
+  bytes.insert(bytes.end(), size_t(width) * size_t(height), 7);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A file of the game besides the scenes; no bytes: the file is absent.
+struct GameFile {
+  std::string name;
+  std::optional<std::string> bytes;
+};
+
+// What a game needs to start, and the three portraits.
+std::vector<GameFile> startup_files() {
+  return {{"RPG.PAL", std::string(768, '\0')},
+          {"ENGLISH.FNT", std::string(LATIN_FONT_BYTES, '\0')},
+          {"HANGUL.FNT", std::string(HANGUL_FONT_BYTES, '\0')},
+          {"TILE.SPR", sprite_bank_bytes(2)},
+          {"SPRITE.SPR", sprite_bank_bytes(8)},
+          {"W5.FCE", raw_image_bytes(48, 90)},
+          {"M7.FCE", raw_image_bytes(48, 64)},
+          {"M6.FCE", raw_image_bytes(48, 64)}};
+}
+
+// The start-up files, each replaced or removed as the list says.
+void write_game_files(const TempDir& dir, const std::vector<GameFile>& changes = {}) {
+  std::vector<GameFile> files = startup_files();
+  for (const GameFile& change : changes) {
+    auto same = std::find_if(files.begin(), files.end(), [&](const GameFile& f) { return f.name == change.name; });
+    if (same == files.end()) files.push_back(change);
+    else *same = change;
+  }
+  for (const GameFile& file : files) {
+    if (file.bytes) dir.write(file.name, *file.bytes);
+    else std::filesystem::remove(dir.file(file.name));
+  }
+}
+
 struct Scene {
   std::string tlk = CLEAN_TLK;
   std::string dat = CLEAN_DAT;
   std::string map = map_bytes();
+  std::vector<GameFile> files;  // changes to the start-up files
 };
 
 void write_scene(const TempDir& dir, const std::string& name, const Scene& scene) {
+  write_game_files(dir, scene.files);
   if (!scene.tlk.empty()) dir.write(name + ".TLK", scene.tlk);
   dir.write(name + ".DAT", scene.dat);
   dir.write(name + ".MAP", scene.map);
 }
 
+// Checks with -v, so that notes are shown too.
 ToolRun check(const TempDir& dir, const std::vector<std::string>& scenes) {
-  std::vector<std::string> args = {"check", "--data", dir.path()};
+  std::vector<std::string> args = {"check", "-v", "--data", dir.path()};
   args.insert(args.end(), scenes.begin(), scenes.end());
   return run_rpgkit(dir, args);
 }
@@ -78,10 +138,10 @@ TEST(RpgkitCheck, CleanSceneGivesStatusZeroAndSaysNothing) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   write_scene(dir, "BLANK", {});
-  dir.write("SPRITE.SPR", sprite_bank_bytes(8));
   const ToolRun run = check(dir, {"BLANK"});
   EXPECT_EQ(run.status, 0) << run.stderr_text;
   EXPECT_EQ(run.stderr_text, "");
+  EXPECT_EQ(run.stdout_text, "rpgkit check: 1 scene, no warnings\n");
 }
 
 struct Fault {
@@ -89,9 +149,23 @@ struct Fault {
   Scene scene;
   const char* file;  // the scene file that the warning names
   int line;          // 0: the file as a whole
-  const char* message;
+  std::string message;
   bool note = false;  // a note, which leaves the status at 0
 };
+
+Scene with_files(const std::vector<GameFile>& files) {
+  Scene scene;
+  scene.files = files;
+  return scene;
+}
+
+Scene with_map(const std::string& map, const std::string& records) {
+  Scene scene;
+  scene.tlk = CLEAN_TLK + "##2\nBye.\n";
+  scene.map = map;
+  scene.dat = DAT_HEADER + records;
+  return scene;
+}
 
 Scene with_tlk(const std::string& tlk) {
   Scene scene;
@@ -179,7 +253,8 @@ std::vector<Fault> faults() {
        "byte 0x00 where an actor record goes on: the game stops reading actors here"},
       {"byte 0x1A before a record", with_dat("0 2 2 0 1 0 0\n\x1A" "1 4 2 0 1 0 0\n"), "BLANK.DAT", 3,
        "byte 0x1A ends the file for the game: the 14 bytes after it are never read"},
-      {"long first line", Scene{CLEAN_TLK, std::string(85, '-') + "\n" + CLEAN_DAT.substr(std::string(DAT_HEADER).size())},
+      {"long first line", Scene{CLEAN_TLK, std::string(85, '-') + "\n" + CLEAN_DAT.substr(std::string(DAT_HEADER).size()),
+                                 map_bytes(), {}},
        "BLANK.DAT", 1, "first line longer than 79 bytes"},
       {"actor 200", with_dat("0 2 2 0 1 0 0\n200 4 2 0 1 0 0\n"), "BLANK.DAT", 3, "actor number 200 is not 0..199"},
       {"negative actor", with_dat("0 2 2 0 1 0 0\n-1 4 2 0 1 0 0\n"), "BLANK.DAT", 3, "actor number -1 is not 0..199"},
@@ -198,7 +273,62 @@ std::vector<Fault> faults() {
        "actor 1: talk mode 2 never talks", true},
       {"talking actor without a section", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n5 6 2 0 1 0 1\n"), "BLANK.DAT", 4,
        "actor 5 talks (talk mode 1), but BLANK.TLK has no section 5: bumping into it does nothing"},
+      {"no palette", with_files({{"RPG.PAL", std::nullopt}}), "RPG.PAL", 0,
+       "missing; the game does not start without it"},
+      {"short palette", with_files({{"RPG.PAL", std::string(700, '\0')}}), "RPG.PAL", 0,
+       "the game refuses it: RPG.PAL: 700 bytes, expected 768; the game does not start without it"},
+      {"long palette", with_files({{"RPG.PAL", std::string(800, '\0')}}), "RPG.PAL", 0,
+       "800 bytes: the game reads the first 768 and never the rest", true},
+      {"no Latin font", with_files({{"ENGLISH.FNT", std::nullopt}}), "ENGLISH.FNT", 0, "missing; the game does not start"},
+      {"short Hangul font", with_files({{"HANGUL.FNT", std::string(100, '\0')}}), "HANGUL.FNT", 0,
+       "100 bytes, the game reads " + std::to_string(HANGUL_FONT_BYTES) + ": the glyphs past the end are blank"},
+      {"no tiles", with_files({{"TILE.SPR", std::nullopt}}), "TILE.SPR", 0, "missing; the game does not start"},
+      {"no sprites", with_files({{"SPRITE.SPR", std::nullopt}}), "SPRITE.SPR", 0, "missing; the game does not start"},
+      {"portrait a speaker needs", [] {
+         Scene scene = with_tlk("##0\n[\x94\x61\x9C\x61\xA0\x61] Hi.\n##1\nHello.\n");
+         scene.files = {{"M7.FCE", std::nullopt}};
+         return scene;
+       }(), "M7.FCE", 0, "missing; speaker lines name its speaker, and no portrait is drawn"},
+      {"portrait into the panel", [] {
+         Scene scene = with_tlk("##0\n[\x88\x61\x90\x61] Hi.\n##1\nHello.\n");
+         scene.files = {{"W5.FCE", raw_image_bytes(48, 120)}};
+         return scene;
+       }(), "W5.FCE", 0, "portrait of 48 x 120 drawn from row 27 reaches row 146, into the dialogue panel", true},
+      {"tile beyond the bank", Scene{CLEAN_TLK, CLEAN_DAT, map_bytes([](std::vector<uint8_t>& tiles, std::vector<uint8_t>&) {
+         tiles[2 * MAP_WIDTH + 7] = 3;
+         tiles[9] = 200;
+       }), {}}, "BLANK.MAP", 0, "cell (9, 0) has tile 200, and TILE.SPR holds 2 tiles: nothing is drawn there (2 cells in all)"},
+      {"overlay beyond the bank", Scene{CLEAN_TLK, CLEAN_DAT, map_bytes([](std::vector<uint8_t>& tiles, std::vector<uint8_t>& attrs) {
+         tiles[3] = 2;
+         attrs[3] = 4;
+       }), {}}, "BLANK.MAP", 0, "cell (3, 0) has attribute 4, which lays tile 3 over characters, and TILE.SPR holds 2 "
+                            "tiles: no overlay is drawn (1 cell in all)"},
+      {"text before the camera moves in a scene entered by map",
+       with_tlk("' arriving\n##0\n#if not flag(3)\nWelcome.\n#move 3,3\n#endif\n##1\n#map BLANK\n"), "BLANK.TLK", 4,
+       "section 0 of a scene entered by \"#map\" shows this before the camera moves: the game centres the camera on "
+       "the player only after the section, so the page shows the new map where the old camera was; put \"#move "
+       "X,Y\" (or \"#mset\") at the top of section 0"},
+      {"exit in the bottom border", with_map(bottom_border_map(), "0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n2 9 12 -1 1 0 1\n"),
+       "BLANK.DAT", 4, "actor 2 (talk mode 1) is never touched: no place the player can walk to is beside it"},
+      {"talker walled in", with_map(map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
+         for (int col : {14, 15, 16}) attrs[4 * MAP_WIDTH + col] = attrs[6 * MAP_WIDTH + col] = 1;
+         attrs[5 * MAP_WIDTH + 14] = attrs[5 * MAP_WIDTH + 16] = 1;
+       }), "0 2 2 0 1 0 0\n1 15 5 0 1 0 0\n"), "BLANK.DAT", 3, "actor 1 (talk mode 0) is never touched"},
   };
+}
+
+TEST(RpgkitCheck, NotesAreCountedAndShownOnlyWithV) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  write_scene(dir, "BLANK", with_tlk("##0\n[Nobody] Hi.\n##1\nHello.\n"));
+  const ToolRun quiet = run_rpgkit(dir, {"check", "--data", dir.path(), "BLANK"});
+  EXPECT_EQ(quiet.status, 0) << quiet.stderr_text;
+  EXPECT_EQ(quiet.stderr_text, "");
+  EXPECT_EQ(quiet.stdout_text, "rpgkit check: 1 scene, no warnings, 1 note (-v shows them)\n");
+  const ToolRun verbose = check(dir, {"BLANK"});
+  EXPECT_NE(report_line(verbose.stderr_text, dir.file("BLANK.TLK") + ":2: note: ", "speaker line names no one"), "")
+      << verbose.stderr_text;
+  EXPECT_EQ(verbose.stdout_text, "rpgkit check: 1 scene, no warnings, 1 note\n");
 }
 
 TEST(RpgkitCheck, EachFaultIsReportedAtItsLine) {
@@ -207,7 +337,6 @@ TEST(RpgkitCheck, EachFaultIsReportedAtItsLine) {
     SCOPED_TRACE(fault.what);
     TempDir dir;
     write_scene(dir, "BLANK", fault.scene);
-    dir.write("SPRITE.SPR", sprite_bank_bytes(8));
     const ToolRun run = check(dir, {"BLANK"});
     EXPECT_EQ(run.status, fault.note ? 0 : 1) << run.stderr_text;
     const std::string place = dir.file(fault.file) + (fault.line > 0 ? ":" + std::to_string(fault.line) : "") +
@@ -220,13 +349,21 @@ TEST(RpgkitCheck, EachFaultIsReportedAtItsLine) {
 TEST(RpgkitCheck, FaultsOfTheEngineTheGameIgnoresAreNotReported) {
   SKIP_WITHOUT_RPGKIT();
   // "#endif" closing a condition that held, long lines before the first header, a 0x1A at the
-  // very end, an invisible trigger actor on a solid cell, a name of the speaker table.
+  // very end, an invisible trigger actor on a solid cell, a name of the speaker table, an exit
+  // in the top border (the player touches it from below), a wanderer walled in, and a scene
+  // entered by "#map" whose section 0 moves the player before it speaks.
   TempDir dir;
   Scene scene;
   scene.tlk = "' " + std::string(90, 'c') + "\n##0\n#if set flag(1)\n#endif\n"
-              "[\x88\x61\x90\x61] Hi.\n##1\nHello.\n\x1A";
-  scene.dat = std::string(DAT_HEADER) + "0 2 2 0 1 0 0\n1 5 5 -1 1 0 1\n";
+              "[\x88\x61\x90\x61] Hi.\n##1\nHello.\n##2\n#map TWO\n##3\nHi.\n\x1A";
+  scene.map = map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
+    std::fill(attrs.begin(), attrs.begin() + MAP_WIDTH, 1);
+    for (int col : {14, 15, 16}) attrs[4 * MAP_WIDTH + col] = attrs[6 * MAP_WIDTH + col] = 1;
+    attrs[5 * MAP_WIDTH + 14] = attrs[5 * MAP_WIDTH + 16] = 1;
+  });
+  scene.dat = std::string(DAT_HEADER) + "0 2 2 0 1 0 0\n1 5 5 -1 1 0 1\n2 9 0 -1 1 0 1\n3 15 5 0 1 1 0\n";
   write_scene(dir, "BLANK", scene);
+  write_scene(dir, "TWO", with_tlk("##0\n#move 3,3\nWelcome.\n##1\nHello.\n"));
   const ToolRun run = check(dir, {"BLANK"});
   EXPECT_EQ(run.status, 0) << run.stderr_text;
   EXPECT_EQ(run.stderr_text, "");
@@ -274,6 +411,63 @@ TEST(RpgkitCheck, RunTalkAfterMapLooksInTheNewScenesScript) {
                         "run talk(5): TWO.TLK (the scene is TWO by then) has no section 5"),
             "")
       << run.stderr_text;
+}
+
+// A move into a scene is a start of the player's walk: a talker that only that place reaches is
+// not reported.
+TEST(RpgkitCheck, PlacesThatMoveReachesCount) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  const std::string walled = map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
+    for (int col = 10; col < MAP_WIDTH; ++col) attrs[col] = 1;
+    for (int row = 0; row < MAP_HEIGHT; ++row) attrs[row * MAP_WIDTH + 10] = 1;
+  });
+  write_scene(dir, "BLANK", with_map(walled, "0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n2 15 5 0 1 0 0\n"));
+  dir.write("BLANK.TLK", "##0\n##1\n#move 14,5\n##2\nHi.\n");
+  EXPECT_EQ(check(dir, {"BLANK"}).status, 0);
+  dir.write("BLANK.TLK", "##0\n##1\n#move 4,5\n##2\nHi.\n");
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_NE(report_line(run.stderr_text, dir.file("BLANK.DAT") + ":4: warning: ", "actor 2 (talk mode 0) is never touched"),
+            "")
+      << run.stderr_text;
+}
+
+// With --sources the scripts and Tiled maps are built first, and the report names their lines.
+TEST(RpgkitCheck, SourcesAreBuiltAndTheirLinesNamed) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  write_game_files(dir);
+  std::filesystem::create_directory(dir.file("src"));
+  dir.write("src/BLANK.txt", "' the opening\n##0\n가나다라마바사아자차카타파하 가나다라마바사아자차\n##1\nHi.\n");
+  std::string cells;
+  for (int i = 0; i < 20 * 13; ++i) cells += i ? ",1" : "1";
+  std::string free_cells;
+  for (int i = 0; i < 20 * 13; ++i) free_cells += i ? ",0" : "0";
+  auto object = [](int id, int number, int x, int talk) {
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"" + std::to_string(number) + "\" x=\"" +
+           std::to_string(x) + "\" y=\"40\">\n   <properties><property name=\"sprite_base\" type=\"int\" value=\"0\"/>"
+           "<property name=\"direction\" type=\"int\" value=\"1\"/><property name=\"move_mode\" type=\"int\" "
+           "value=\"0\"/><property name=\"talk_mode\" type=\"int\" value=\"" + std::to_string(talk) +
+           "\"/></properties>\n  </object>\n";
+  };
+  dir.write("src/BLANK.tmx",
+            "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"20\" height=\"13\" tilewidth=\"16\" "
+            "tileheight=\"16\">\n <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\"/>\n"
+            " <tileset firstgid=\"101\" name=\"attr\" tilewidth=\"16\" tileheight=\"16\"/>\n"
+            " <layer name=\"ground\" width=\"20\" height=\"13\"><data encoding=\"csv\">" + cells + "</data></layer>\n"
+            " <layer name=\"attr\" width=\"20\" height=\"13\"><data encoding=\"csv\">" + free_cells + "</data></layer>\n"
+            " <objectgroup name=\"actors\">\n" + object(1, 0, 40, 0) + object(2, 1, 72, 0) + object(3, 4, 104, 1) +
+            " </objectgroup>\n</map>\n");
+  const ToolRun run = run_rpgkit(dir, {"check", "--data", dir.path(), "--sources", dir.file("src"), "BLANK"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(report_line(run.stderr_text, dir.file("src") + "/BLANK.txt:3: warning: ", "text of 49 bytes"), "")
+      << run.stderr_text;
+  // The third object starts on line 14 of the map.
+  EXPECT_NE(report_line(run.stderr_text, dir.file("src") + "/BLANK.tmx:14: warning: ",
+                        "actor 4 talks (talk mode 1), but BLANK.TLK has no section 4"),
+            "")
+      << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find("rpgkit-check-"), std::string::npos) << run.stderr_text;
 }
 
 TEST(RpgkitCheck, UsageErrorsGiveStatusTwo) {

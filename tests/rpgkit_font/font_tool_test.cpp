@@ -51,7 +51,7 @@ class FontTool : public testing::Test {
   static void SetUpTestSuite() {
     if (rpgkit_path().empty() || !exists(UNIFONT)) return;
     folder = new TempDir;
-    build = new ToolRun(run_rpgkit(*folder, {"font", "build", "-o", folder->path()}));
+    build = new ToolRun(run_rpgkit(*folder, {"font", "build", "-v", "-o", folder->path()}));
   }
   static void TearDownTestSuite() {
     delete build;
@@ -180,7 +180,7 @@ TEST_F(FontTool, NarrowsWideLatinGlyphs) {
   }
   TempDir dir;
   dir.write("wide.hex", hex);
-  ToolRun r = run_rpgkit(dir, {"font", "build", "--unifont", dir.file("wide.hex"), "-o", dir.path()});
+  ToolRun r = run_rpgkit(dir, {"font", "build", "--unifont", dir.file("wide.hex"), "-v", "-o", dir.path()});
   ASSERT_EQ(r.status, 0) << output(r);
   EXPECT_NE(output(r).find("2 narrowed"), std::string::npos) << output(r);
   std::vector<uint8_t> latin = read_bytes(dir.file("ENGLISH.FNT"));

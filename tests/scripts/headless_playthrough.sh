@@ -83,6 +83,8 @@ for file in ENGLISH.FNT HANGUL.FNT TILE.SPR SPRITE.SPR; do
   status=$?
   [ $status -eq 1 ] || fail "a missing $file gave status $status"
   grep -q "^rpg: $file" "$work/err6" || fail "the message does not name $file: $(cat "$work/err6")"
+  grep -qF "rpg: the data folder is $data; give the game's folder with --data DIR" "$work/err6" ||
+    fail "the message does not name the data folder: $(cat "$work/err6")"
   mv "$work/$file" "$data/$file"
 done
 

@@ -1,32 +1,52 @@
 // rpgkit check: reads scenes the way the game does and warns about what will misbehave.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <set>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "check_report.h"
 #include "check_scene.h"
 #include "check_script.h"
+#include "check_startup.h"
+#include "cli.h"
 #include "command.h"
+#include "source_builds.h"
+#include "tool_files.h"
 #include "platform/data_files.h"
 #include "story/script_syntax.h"
 
 namespace {
 
-const char* const USAGE = "usage: rpgkit check [--data DIR] SCENE...\n";
+namespace fs = std::filesystem;
+
+const char* const USAGE = "usage: rpgkit check [--data DIR] [--sources DIR]... [-v] SCENE...\n";
 
 const char* const HELP =
     "\n"
-    "Reads each scene's files (SCENE.TLK, SCENE.MAP, SCENE.DAT) from the data folder DIR\n"
-    "(default: the current folder) with the game's own readers, follows every \"map \" command\n"
-    "to the scenes it reaches (each checked once), and warns about what will misbehave.\n"
-    "Warnings (what will misbehave) and notes (what the game allows but may not be meant) go\n"
-    "to stderr as \"FILE:LINE: warning: what\" or \"FILE:LINE: note: what\" (no LINE for the\n"
-    "file as a whole). Exit status: 0 without warnings (notes do not count), 1 with warnings,\n"
-    "2 bad usage.\n"
+    "Reads a game's files from the data folder DIR (default: the current folder) with the\n"
+    "game's own readers: the files it needs to start, then each scene's files (SCENE.TLK,\n"
+    "SCENE.MAP, SCENE.DAT), following every \"map \" command to the scenes it reaches (each\n"
+    "checked once), and warns about what will misbehave.\n"
+    "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
+    "NAME.tmj) found in DIR are built first, in place of the data folder's NAME.TLK, NAME.MAP and\n"
+    "NAME.DAT, and the report names the sources' files and lines.\n"
+    "Warnings (what will misbehave) go to stderr as \"FILE:LINE: warning: what\" (no LINE for the\n"
+    "file as a whole); notes (what the game allows but may not be meant) as \"FILE:LINE: note:\n"
+    "what\", only with -v. A summary line ends the report. Exit status: 0 without warnings\n"
+    "(notes do not count), 1 with warnings, 2 bad usage.\n"
     "\n"
+    "Start-up files:\n"
+    "  - RPG.PAL, ENGLISH.FNT, HANGUL.FNT, TILE.SPR, SPRITE.SPR missing or refused by the game\n"
+    "    (it does not start); note: bytes after what the game reads\n"
+    "  - the portrait (W5.FCE, M7.FCE, M6.FCE) of each speaker that speaker lines name, missing\n"
+    "    or refused; note: a portrait tall enough to reach into the dialogue panel\n"
     "Talk script (.TLK), as read in pieces of at most 79 bytes:\n"
     "  - missing script (it reads as empty: nothing is said), or one without any \"##\" header\n"
     "  - a line longer than 79 bytes (cut into pieces, each a line of its own), or of exactly\n"
@@ -49,8 +69,12 @@ const char* const HELP =
     "  - \"move \" or \"mset \" without a comma; \"direct \" with a direction other than 0..3\n"
     "  - text wider than the panel (37 bytes), a \"str \" caption wider than its box (32 bytes)\n"
     "  - note: a speaker line (\"[\") whose name is not in the speaker table (no portrait)\n"
+    "  - in section 0 of a scene entered by \"map \", text, \"str \" or \"delay \" before any\n"
+    "    \"move \" or \"mset \": the game centres the camera only after the section\n"
     "Map (.MAP):\n"
     "  - anything the game's loader refuses (its message is shown)\n"
+    "  - tile numbers beyond TILE.SPR's count (nothing drawn), and cells of codes 3 and 4 whose\n"
+    "    next tile image is beyond it (no overlay)\n"
     "Actors (.DAT):\n"
     "  - a first line longer than 79 bytes (its rest is read as numbers)\n"
     "  - a record that is not seven numbers (where the reading stops), a record cut short\n"
@@ -58,10 +82,13 @@ const char* const HELP =
     "  - actor numbers outside 0..199 (ignored), an actor placed twice, no player (actor 0)\n"
     "  - an actor outside the map, a drawn one (sprite base not -1) on a solid cell, a\n"
     "    direction other than 0..3\n"
-    "  - a sprite base whose eight images lie beyond SPRITE.SPR's count (when the data folder\n"
-    "    holds SPRITE.SPR)\n"
+    "  - a sprite base whose eight images lie beyond SPRITE.SPR's count\n"
     "  - an actor that talks (talk mode 0 or 1) but whose section is missing from the script\n"
     "    (bumping into it or Space does nothing)\n"
+    "  - an actor that talks but that the player never touches, walking with the game's step\n"
+    "    test from its place in the actor file and from every \"move \" into the scene (such as\n"
+    "    an exit in a wall cell with no cell the player can enter beside it); wanderers are not\n"
+    "    checked\n"
     "  - note: an actor whose talk mode never talks (not 0 or 1)\n";
 
 int usage_error(const std::string& what) {
@@ -69,8 +96,115 @@ int usage_error(const std::string& what) {
   return 2;
 }
 
+// A scratch data folder: the data folder's files, with the sources' builds in place of theirs.
+class BuiltSources {
+ public:
+  BuiltSources(const std::string& data, const std::vector<std::string>& source_folders) {
+    std::string pattern = (fs::temp_directory_path() / "rpgkit-check-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw ToolFailure{"cannot make a scratch folder in " + pattern};
+    folder_ = pattern;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+      if (!entry.is_regular_file()) continue;
+      fs::copy_file(entry.path(), folder_ / entry.path().filename());
+      renamed_.push_back({entry.path().filename().string(), entry.path().string(), {}});
+    }
+    for (const std::string& sources : source_folders) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(sources)) build(entry.path());
+    }
+  }
+  ~BuiltSources() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  BuiltSources(const BuiltSources&) = delete;
+  BuiltSources& operator=(const BuiltSources&) = delete;
+
+  std::string folder() const { return folder_.string(); }
+
+  // Once the scratch folder is the data folder: the report names the sources.
+  void name_sources(CheckReport& report) const {
+    for (const Renamed& r : renamed_) report.show_as(shown_path(r.built), r.source, r.lines);
+  }
+
+ private:
+  struct Renamed {
+    std::string built;
+    std::string source;
+    std::vector<int> lines;
+  };
+
+  void build(const fs::path& source) {
+    const std::string scene = source.stem().string();
+    const std::string ext = extension_of(source.string());
+    if (!scene_name_allowed(scene.c_str())) return;
+    if (ext == ".txt") {
+      write_text((folder_ / (scene + ".TLK")).string(), build_talk_script(source.string()));
+      renamed_.push_back({scene + ".TLK", source.string(), {}});
+    } else if (ext == ".tmx" || ext == ".tmj") {
+      const BuiltScene built = build_scene(source.string());
+      write_bytes((folder_ / (scene + ".MAP")).string(), built.map);
+      write_text((folder_ / (scene + ".DAT")).string(), built.actors);
+      std::vector<int> lines = {0, 0};  // no line 0; line 1 is the comment
+      lines.insert(lines.end(), built.actor_lines.begin(), built.actor_lines.end());
+      renamed_.push_back({scene + ".MAP", source.string(), {}});
+      renamed_.push_back({scene + ".DAT", source.string(), lines});
+    }
+  }
+
+  fs::path folder_;
+  std::vector<Renamed> renamed_;
+};
+
+// The cells that "move " commands put the player in, by scene.
+std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> start_cells(const ScriptFindings& findings) {
+  std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> cells;
+  for (const PlayerPlacement& p : findings.placements) cells[p.scene].push_back({p.col, p.row});
+  return cells;
+}
+
+int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* built) {
+  CheckReport report(verbose);
+  if (built) built->name_sources(report);
+  ScriptLibrary scripts;
+  ScriptFindings findings;
+  check_startup_files(report);
+  std::vector<std::string> checked;
+  while (!queue.empty()) {
+    const std::string scene = queue.front();
+    queue.pop_front();
+    if (std::find(checked.begin(), checked.end(), scene) != checked.end()) continue;
+    checked.push_back(scene);
+    findings.reached.clear();
+    check_script(scene, scripts, report, findings);
+    queue.insert(queue.end(), findings.reached.begin(), findings.reached.end());
+  }
+  const auto cells = start_cells(findings);
+  for (const std::string& scene : checked) {
+    const auto found = cells.find(scene);
+    check_scene_files(scene, scripts.of(scene), found == cells.end() ? std::vector<std::pair<int16_t, int16_t>>()
+                                                                     : found->second, report);
+  }
+  check_portraits(findings.speakers, report);
+  check_cameras(findings, report);
+  const int warnings = report.print();
+  const int notes = report.note_count();
+  const std::string scenes = std::to_string(checked.size()) + " scene" + (checked.size() == 1 ? "" : "s");
+  const std::string noted = notes == 0 ? "" : ", " + std::to_string(notes) + " note" + (notes == 1 ? "" : "s") +
+                                                  (verbose ? "" : " (-v shows them)");
+  if (warnings == 0) {
+    std::printf("rpgkit check: %s, no warnings%s\n", scenes.c_str(), noted.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "rpgkit check: %d warning%s in %s%s\n", warnings, warnings == 1 ? "" : "s", scenes.c_str(),
+               noted.c_str());
+  return 1;
+}
+
 int run(int argc, char** argv) {
+  use_command_name("check");
   std::string folder = ".";
+  std::vector<std::string> source_folders;
+  bool verbose = false;
   std::deque<std::string> queue;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
@@ -80,9 +214,13 @@ int run(int argc, char** argv) {
   }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--data") {
-      if (++i >= argc) return usage_error("option --data needs a value");
-      folder = argv[i];
+    if (arg == "--data" || arg == "--sources") {
+      if (++i >= argc) return usage_error("option " + arg + " needs a value");
+      if (!fs::is_directory(argv[i])) return usage_error("'" + std::string(argv[i]) + "' is not a folder");
+      if (arg == "--data") folder = argv[i];
+      else source_folders.push_back(argv[i]);
+    } else if (arg == "-v") {
+      verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usage_error("unknown option '" + arg + "'");
     } else if (!scene_name_allowed(arg.c_str())) {
@@ -92,26 +230,17 @@ int run(int argc, char** argv) {
     }
   }
   if (queue.empty()) return usage_error("missing SCENE");
-  if (!std::filesystem::is_directory(folder)) return usage_error("'" + folder + "' is not a folder");
-  set_data_folder(folder);
-
-  CheckReport report;
-  ScriptLibrary scripts;
-  load_sprites_for_check(report);
-  std::set<std::string> checked;
-  while (!queue.empty()) {
-    const std::string scene = queue.front();
-    queue.pop_front();
-    if (!checked.insert(scene).second) continue;
-    std::vector<std::string> reached;
-    check_script(scene, scripts, report, reached);
-    check_scene_files(scene, scripts.of(scene), report);
-    queue.insert(queue.end(), reached.begin(), reached.end());
+  if (!fs::is_directory(folder)) return usage_error("'" + folder + "' is not a folder");
+  try {
+    std::unique_ptr<BuiltSources> built;
+    if (!source_folders.empty()) built = std::make_unique<BuiltSources>(folder, source_folders);
+    set_data_folder(built ? built->folder() : folder);
+    return check_game(queue, verbose, built.get());
+  } catch (const ToolFailure& failure) {
+    std::fprintf(stderr, "rpgkit check: %s\n", failure.message.c_str());
+  } catch (const fs::filesystem_error& error) {
+    std::fprintf(stderr, "rpgkit check: %s\n", error.what());
   }
-  const int warnings = report.print();
-  if (warnings == 0) return 0;
-  std::fprintf(stderr, "rpgkit check: %d warning%s in %zu scene%s\n", warnings, warnings == 1 ? "" : "s",
-               checked.size(), checked.size() == 1 ? "" : "s");
   return 1;
 }
 

@@ -9,7 +9,23 @@ void CheckReport::warn(const std::string& file, int line, const std::string& wha
 
 void CheckReport::note(const std::string& file, int line, const std::string& what) { add(file, line, false, what); }
 
-void CheckReport::add(const std::string& file, int line, bool warning, const std::string& what) {
+void CheckReport::show_as(const std::string& file, const std::string& source, const std::vector<int>& lines) {
+  sources_[file] = {source, lines};
+}
+
+int CheckReport::note_count() const {
+  return int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.warning; }));
+}
+
+void CheckReport::add(const std::string& built_file, int built_line, bool warning, const std::string& what) {
+  std::string file = built_file;
+  int line = built_line;
+  const auto source = sources_.find(built_file);
+  if (source != sources_.end()) {
+    file = source->second.file;
+    const std::vector<int>& lines = source->second.lines;
+    if (line > 0 && size_t(line) < lines.size()) line = lines[size_t(line)];
+  }
   auto found = std::find(files_.begin(), files_.end(), file);
   size_t index = size_t(found - files_.begin());
   if (found == files_.end()) files_.push_back(file);
@@ -42,6 +58,7 @@ int CheckReport::print() const {
   int warnings = 0;
   for (const Entry& e : sorted) {
     warnings += e.warning;
+    if (!e.warning && !verbose_) continue;
     const Kind kind{e.file_index, e.warning, without_digits(e.text)};
     const int count = ++shown[kind];
     if (count > SHOWN_PER_KIND) continue;

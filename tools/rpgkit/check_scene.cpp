@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "check_reach.h"
+#include "check_startup.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
 #include "platform/dos_text.h"
 #include "world/actors.h"
 #include "world/map.h"
+#include "world/wandering.h"
 
 namespace {
 
@@ -18,8 +22,8 @@ constexpr char DOS_END_OF_FILE = 0x1A;
 constexpr int IMAGES_PER_ACTOR = 8;
 constexpr int16_t NOT_DRAWN = -1;
 const char* const SPRITE_FILE = "SPRITE.SPR";
-
-bool sprites_loaded = false;
+constexpr int16_t TALKS_ON_SPACE = 0;
+constexpr int16_t TALKS_AT_A_TOUCH = 1;
 
 struct DatRecord {
   int line;  // where its first number stands
@@ -84,12 +88,40 @@ DatReading read_records(const std::string& bytes) {
   return reading;
 }
 
+std::string cell_text(long col, long row) { return "(" + std::to_string(col) + ", " + std::to_string(row) + ")"; }
+
+// Tile numbers beyond TILE.SPR draw nothing; codes 3 and 4 lay the next image over characters.
+void check_tile_numbers(const std::string& file, CheckReport& report) {
+  if (!tile_bank_loaded()) return;
+  long beyond = 0, overlay_beyond = 0;
+  std::string first, first_overlay;
+  for (long i = 0; i < long(map_width) * map_height; ++i) {
+    const int tile = tile_layer[i];
+    const int attr = attr_layer[i];
+    const std::string cell = cell_text(i % map_width, i / map_width);
+    if (tile > tile_count && beyond++ == 0) first = cell + " has tile " + std::to_string(tile);
+    const bool overlay = attr == ATTR_BEHIND_OVERLAY || attr == ATTR_UNDER_OVERLAY;
+    if (overlay && tile + 1 > tile_count && overlay_beyond++ == 0)
+      first_overlay = cell + " has attribute " + std::to_string(attr) + ", which lays tile " + std::to_string(tile + 1) +
+                      " over characters";
+  }
+  const std::string bank = "TILE.SPR holds " + std::to_string(tile_count) + " tiles";
+  if (beyond)
+    report.warn(file, 0, "cell " + first + ", and " + bank + ": nothing is drawn there (" + std::to_string(beyond) +
+                             " cell" + (beyond == 1 ? "" : "s") + " in all)");
+  if (overlay_beyond)
+    report.warn(file, 0, "cell " + first_overlay + ", and " + bank + ": no overlay is drawn (" +
+                             std::to_string(overlay_beyond) + " cell" + (overlay_beyond == 1 ? "" : "s") + " in all)");
+}
+
 void check_map(const std::string& scene, CheckReport& report) {
   const std::string name = scene_file(scene, ".MAP");
   if (!load_map_file(name.c_str())) {
     report.warn(shown_path(name), 0, "the game refuses it: " + last_load_error());
     map_width = map_height = 0;
+    return;
   }
+  check_tile_numbers(shown_path(name), report);
 }
 
 void check_reading(const std::string& file, const DatReading& reading, CheckReport& report) {
@@ -128,24 +160,44 @@ void check_actor(const std::string& file, const DatRecord& record, const std::st
   }
   if (actor.direction < DIR_UP || actor.direction > DIR_RIGHT)
     report.warn(file, line, actor_name(n) + ": direction " + std::to_string(actor.direction) + " is not 0..3");
-  if (sprites_loaded && actor.sprite_base != NOT_DRAWN &&
+  if (sprite_bank_loaded() && actor.sprite_base != NOT_DRAWN &&
       (actor.sprite_base < 0 || actor.sprite_base + IMAGES_PER_ACTOR > sprite_count))
     report.warn(file, line, actor_name(n) + ": sprite base " + std::to_string(actor.sprite_base) +
                                 " needs images " + std::to_string(actor.sprite_base) + ".." +
                                 std::to_string(actor.sprite_base + IMAGES_PER_ACTOR - 1) + ", and " + SPRITE_FILE +
                                 " holds " + std::to_string(sprite_count));
   if (n == 0) return;  // the player is never talked to
-  if (actor.talk_mode != 0 && actor.talk_mode != 1) {
+  if (actor.talk_mode != TALKS_ON_SPACE && actor.talk_mode != TALKS_AT_A_TOUCH) {
     report.note(file, line, actor_name(n) + ": talk mode " + std::to_string(actor.talk_mode) +
                                 " never talks (0 talks on Space, 1 at a touch)");
   } else if (!script.sections.count(n)) {
     report.warn(file, line, actor_name(n) + " talks (talk mode " + std::to_string(actor.talk_mode) + "), but " +
                                 scene + ".TLK has no section " + std::to_string(n) +
-                                (actor.talk_mode == 1 ? ": bumping into it does nothing" : ": Space does nothing"));
+                                (actor.talk_mode == TALKS_AT_A_TOUCH ? ": bumping into it does nothing"
+                                                                     : ": Space does nothing"));
   }
 }
 
-void check_actors(const std::string& scene, const Script& script, CheckReport& report) {
+// Actors that would talk, yet no step of the player ever touches them.
+void check_reach(const std::string& file, const std::map<int16_t, const DatRecord*>& placed, const Script& script,
+                 const std::vector<std::pair<int16_t, int16_t>>& start_cells, CheckReport& report) {
+  if (map_width <= 0 || !placed.count(0)) return;
+  const std::set<int16_t> touched = touchable_actors(start_cells);
+  for (const auto& [n, record] : placed) {
+    const Actor& actor = actors[n];
+    const bool talks = actor.talk_mode == TALKS_ON_SPACE || actor.talk_mode == TALKS_AT_A_TOUCH;
+    if (n == 0 || !talks || actor.move_mode == MOVE_MODE_WANDERS || !script.sections.count(n) || touched.count(n))
+      continue;
+    report.warn(file, record->line,
+                actor_name(n) + " (talk mode " + std::to_string(actor.talk_mode) +
+                    ") is never touched: no place the player can walk to is beside it, so it never talks. The player "
+                    "touches it from a cell it can enter in the same row, or from just above or below; a wall cell "
+                    "between them blocks the step before the touch");
+  }
+}
+
+void check_actors(const std::string& scene, const Script& script,
+                  const std::vector<std::pair<int16_t, int16_t>>& start_cells, CheckReport& report) {
   const std::string name = scene_file(scene, ".DAT");
   const std::string file = shown_path(name);
   if (!load_actor_file(name.c_str())) {
@@ -174,17 +226,13 @@ void check_actors(const std::string& scene, const Script& script, CheckReport& r
   if (!placed.count(0))
     report.warn(file, 0, "no record for actor 0: the player is not placed, not drawn, and the camera does not follow it");
   for (const auto& [n, record] : placed) check_actor(file, *record, scene, script, report);
+  check_reach(file, placed, script, start_cells, report);
 }
 
 }  // namespace
 
-void load_sprites_for_check(CheckReport& report) {
-  if (!data_file_exists(SPRITE_FILE)) return;
-  sprites_loaded = load_sprite_bank(SPRITE_FILE, sprite_bank, &sprite_count);
-  if (!sprites_loaded) report.warn(shown_path(SPRITE_FILE), 0, "the game refuses it: " + last_load_error());
-}
-
-void check_scene_files(const std::string& scene, const Script& script, CheckReport& report) {
+void check_scene_files(const std::string& scene, const Script& script,
+                       const std::vector<std::pair<int16_t, int16_t>>& start_cells, CheckReport& report) {
   check_map(scene, report);
-  check_actors(scene, script, report);
+  check_actors(scene, script, start_cells, report);
 }

@@ -69,13 +69,13 @@ std::string keyword_hint(const char* text) {
 
 class ScriptCheck {
  public:
-  ScriptCheck(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, std::vector<std::string>& reached)
+  ScriptCheck(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, ScriptFindings& findings)
       : scene_(scene),
         script_(scripts.of(scene)),
         file_(shown_path(scene_file(scene, ".TLK"))),
         scripts_(scripts),
         report_(report),
-        reached_(reached) {}
+        findings_(findings) {}
 
   void run() {
     if (!script_.found) {
@@ -90,6 +90,7 @@ class ScriptCheck {
     find_block_ends();
     if (headers_.empty()) warn(0, "no section header (\"##\" and a number): nothing in it ever runs");
     for (size_t h = 0; h < headers_.size(); ++h) check_section(h);
+    find_early_text();
   }
 
  private:
@@ -176,6 +177,27 @@ class ScriptCheck {
     for (size_t i = n; i-- > 0;) {
       block_ends_[i] = next_at_level[slot(level[i] - 1)];
       next_at_level[slot(level[i])] = i;
+    }
+  }
+
+  // The first line of section 0 that shows the picture before a "move " or "mset " sets the
+  // camera; conditions are not followed, so any such line counts.
+  void find_early_text() {
+    const auto zero = script_.sections.find(0);
+    if (zero == script_.sections.end()) return;
+    for (size_t h = 0; h < headers_.size(); ++h) {
+      if (script_.pieces[headers_[h]].line != zero->second) continue;
+      for (size_t i = headers_[h] + 1; i < section_end(h); ++i) {
+        const char* text = script_.pieces[i].text.c_str();
+        const ScriptLineKind kind = script_line_kind(text);
+        const char* argument = nullptr;
+        const ScriptCommand command = kind == LINE_COMMAND ? match_command(text + 1, &argument) : COMMAND_NONE;
+        if (command == COMMAND_MOVE || command == COMMAND_MSET || command == COMMAND_MAP) return;
+        if (kind == LINE_TEXT || command == COMMAND_STR || command == COMMAND_DELAY) {
+          findings_.shown_early[scene_] = script_.pieces[i].line;
+          return;
+        }
+      }
     }
   }
 
@@ -284,7 +306,8 @@ class ScriptCheck {
                            (blanks ? " (the name includes blanks)" : ""));
       return;
     }
-    reached_.push_back(name);
+    findings_.reached.push_back(name);
+    findings_.entered_by_map.insert(name);
     current_ = &scripts_.of(name);
     current_scene_ = name;
   }
@@ -335,9 +358,13 @@ class ScriptCheck {
       case COMMAND_MOVE:
       case COMMAND_MSET:
         check_number(piece, argument, "first number");
-        if (!std::strchr(argument, ','))
+        if (!std::strchr(argument, ',')) {
           warn(piece.line, std::string("\"#") + command_keywords[command] + "\" without a comma after its first number: "
                            "the second has no place to be read from, and the line is ignored");
+        } else if (command == COMMAND_MOVE) {
+          findings_.placements.push_back(
+              {current_scene_, script_number(argument), script_number(std::strchr(argument, ',') + 1)});
+        }
         break;
       case COMMAND_DELAY:
         check_number(piece, argument, "delay");
@@ -362,9 +389,13 @@ class ScriptCheck {
       warn(piece.line, "text of " + std::to_string(text.size()) + " bytes: the panel fits " +
                            std::to_string(PANEL_TEXT_BYTES) + ", the rest runs over its frame");
     if (text[0] != '[') return;
-    for (const Speaker& speaker : speakers) {
-      if (prefix_match(text.c_str() + 1, speaker.name)) return;
+    bool named = false;
+    for (int row = 0; row < SPEAKER_COUNT; ++row) {
+      if (!prefix_match(text.c_str() + 1, speakers[row].name)) continue;
+      findings_.speakers.insert(row);
+      named = true;
     }
+    if (named) return;
     report_.note(file_, piece.line, "speaker line names no one in the speaker table (\xEA\xB0\x80\xEB\x82\x98, "
                      "\xEB\x8B\xA4\xEB\x9D\xBC\xEB\xA7\x88, \xEB\xB0\x94\xEC\x82\xAC\xEC\x95\x84): no portrait is drawn");
   }
@@ -374,7 +405,7 @@ class ScriptCheck {
   const std::string file_;
   ScriptLibrary& scripts_;
   CheckReport& report_;
-  std::vector<std::string>& reached_;
+  ScriptFindings& findings_;
   std::vector<size_t> headers_;
   std::vector<size_t> block_ends_;  // by piece, from find_block_ends()
   // The scene whose script "run talk(" opens: a "map " earlier in the section changes it.
@@ -412,7 +443,16 @@ size_t check_end_of_file_byte(const std::string& bytes, const std::string& file,
   return mark;
 }
 
-void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
-                  std::vector<std::string>& reached) {
-  ScriptCheck(scene, scripts, report, reached).run();
+void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, ScriptFindings& findings) {
+  ScriptCheck(scene, scripts, report, findings).run();
+}
+
+void check_cameras(const ScriptFindings& findings, CheckReport& report) {
+  for (const auto& [scene, line] : findings.shown_early) {
+    if (!findings.entered_by_map.count(scene)) continue;
+    report.warn(shown_path(scene_file(scene, ".TLK")), line,
+                "section 0 of a scene entered by \"#map\" shows this before the camera moves: the game centres the "
+                "camera on the player only after the section, so the page shows the new map where the old camera was; "
+                "put \"#move X,Y\" (or \"#mset\") at the top of section 0");
+  }
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,26 @@ bool data_file_exists(const std::string& name);
 // position of the byte, or the size when there is none.
 size_t check_end_of_file_byte(const std::string& bytes, const std::string& file, CheckReport& report);
 
-// Warns about everything in the scene's script that misbehaves; the scenes that its "map "
-// commands reach (both of their files present) are appended to reached.
-void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
-                  std::vector<std::string>& reached);
+// Where a "move " command puts the player: in the scene the command runs in (after a "map " in
+// its section, the new scene).
+struct PlayerPlacement {
+  std::string scene;
+  int16_t col;
+  int16_t row;
+};
+
+// What the checks of the scripts learn for the checks that follow them.
+struct ScriptFindings {
+  std::vector<std::string> reached;  // scenes that "map " reaches, both of their files present
+  std::vector<PlayerPlacement> placements;
+  std::set<std::string> entered_by_map;    // every scene named by a "map " that can change the scene
+  std::map<std::string, int> shown_early;  // scene -> line of section 0 that shows before the camera moves
+  std::set<int> speakers;                  // rows of the speaker table that speaker lines name
+};
+
+// Warns about everything in the scene's script that misbehaves, and adds what it learns.
+void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, ScriptFindings& findings);
+
+// Warns about section 0 of a scene entered by "map " that shows text before it moves the camera:
+// the game centres the camera only after the section, so the first page shows the old one's.
+void check_cameras(const ScriptFindings& findings, CheckReport& report);

@@ -34,6 +34,13 @@ void fail_at(const std::string& file, int line, const std::string& what) {
   throw ToolFailure{file + ":" + std::to_string(line) + ": " + what};
 }
 
+void fail_at(const std::string& file, int line, int column, const std::string& what) {
+  if (line <= 0) fail(file, what);
+  throw ToolFailure{file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what};
+}
+
+void use_command_name(const char* command) { current_command = command; }
+
 void warn(const std::string& file, int line, const std::string& what) {
   std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
   std::fprintf(stderr, "rpgkit %s: %s: warning: %s\n", current_command, where.c_str(), what.c_str());

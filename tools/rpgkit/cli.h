@@ -13,6 +13,10 @@ struct ToolFailure {
 [[noreturn]] void fail(const std::string& file, const std::string& what);
 // Line 0 stands for no line, as where a reader cannot tell lines.
 [[noreturn]] void fail_at(const std::string& file, int line, const std::string& what);
+// "FILE:LINE:COLUMN: what", the column counted in characters from 1.
+[[noreturn]] void fail_at(const std::string& file, int line, int column, const std::string& what);
+// The CMD of the messages below, for a command that does not run through run_actions.
+void use_command_name(const char* command);
 // "rpgkit CMD: FILE[:LINE]: warning: what" on stderr; the command goes on. Line 0: no line.
 void warn(const std::string& file, int line, const std::string& what);
 

@@ -17,11 +17,12 @@ namespace {
 
 void print_help(FILE* out) {
   std::fprintf(out,
-               "usage: rpgkit font build [--unifont PATH] -o DIR\n\n"
+               "usage: rpgkit font build [--unifont PATH] [-v] -o DIR\n\n"
                "Writes DIR/ENGLISH.FNT (ASCII and code page 437, 8 x 16) and DIR/HANGUL.FNT\n"
                "(jamo pieces fitted to the precomposed syllables) from GNU Unifont's hex file,\n"
-               "by default %s, and prints how closely the\n"
-               "jamo pieces rebuild the 11172 syllables.\n",
+               "by default %s. With -v it says how closely the jamo\n"
+               "pieces rebuild the 11172 syllables: about 80%% exactly is the expected result, since\n"
+               "the game composes each syllable from a few pieces (see docs/fonts.md).\n",
                DEFAULT_UNIFONT);
 }
 
@@ -43,10 +44,11 @@ void build(const ParsedArgs& args) {
   const std::filesystem::path dir(args.output);
   write_bytes((dir / "ENGLISH.FNT").string(), latin);
   write_bytes((dir / "HANGUL.FNT").string(), hangul);
+  if (!args.has("-v")) return;
   std::printf("ENGLISH.FNT: 256 glyphs, %d narrowed from 16 pixels\n", narrowed);
   std::printf(
       "HANGUL.FNT: %d of %d syllables rebuilt exactly (%.1f%%), mean difference %.3f pixels, "
-      "largest %d\n",
+      "largest %d; as expected for syllables composed from jamo pieces\n",
       fit.exact, HANGUL_SYLLABLES, 100.0 * fit.exact / HANGUL_SYLLABLES, fit.mean_difference,
       fit.largest_difference);
 }
@@ -68,6 +70,8 @@ int run_font(int argc, char** argv) {
       args.values["--unifont"] = argv[++i];
     } else if (!std::strcmp(argv[i], "-o") && has_value) {
       args.output = argv[++i];
+    } else if (!std::strcmp(argv[i], "-v")) {
+      args.values["-v"] = "";
     } else {
       std::fprintf(stderr, "rpgkit font: unexpected argument '%s'\n", argv[i]);
       print_help(stderr);
@@ -78,7 +82,7 @@ int run_font(int argc, char** argv) {
     std::fprintf(stderr, "rpgkit font: no output folder given (-o DIR)\n");
     return 2;
   }
-  return run_action("font", {"build", "font build [--unifont PATH] -o DIR", {"--unifont"}, build}, args);
+  return run_action("font", {"build", "font build [--unifont PATH] [-v] -o DIR", {"--unifont"}, build}, args);
 }
 
 const RegisterCommand registered{

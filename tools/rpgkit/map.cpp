@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "cli.h"
 #include "command.h"
 #include "scene_files.h"
+#include "source_builds.h"
 #include "tiled_map.h"
 #include "tiled_writer.h"
 #include "tool_files.h"
@@ -15,6 +18,9 @@ namespace {
 constexpr long TILE_NUMBER_MAX = 255;
 constexpr long ACTOR_NUMBER_MAX = 199;
 constexpr long ACTOR_CELL_LIMIT = 2047;  // cell * 16 + 15 stays a 16-bit pixel coordinate
+constexpr int GAME_TILE_SIZE = 16;
+constexpr long SPRITE_BANK_IMAGES = 200;
+constexpr long IMAGES_PER_ACTOR = 8;
 const char* const ATTR_LAYER = "attr";
 const char* const ACTORS_LAYER = "actors";
 
@@ -52,6 +58,45 @@ std::vector<uint8_t> layer_values(const TiledMap& map, const TiledTileLayer& lay
   return values;
 }
 
+std::string size_text(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The game's cells are 16 x 16 pixels: a map of other tiles would place every actor wrongly.
+void check_map_tile_size(const TiledMap& map, const std::string& file) {
+  if (map.tile_width != GAME_TILE_SIZE || map.tile_height != GAME_TILE_SIZE)
+    fail(file, "tiles of " + size_text(map.tile_width, map.tile_height) +
+                   ": the game's tiles are 16x16; set Tile Width and Tile Height to 16 (Map > Map Properties)");
+}
+
+// A tileset's tile size, read from its own file when it is external; false when unknown.
+bool tileset_tile_size(const TiledTileset& tileset, const std::string& map_file, int& width, int& height) {
+  width = tileset.tile_width;
+  height = tileset.tile_height;
+  if (width > 0 || tileset.source.empty()) return width > 0;
+  const std::string path = (std::filesystem::path(map_file).parent_path() / tileset.source).string();
+  const std::string ext = extension_of(path);
+  return ext == ".tsx" ? read_tsx_tile_size(path, width, height) : read_tsj_tile_size(path, width, height);
+}
+
+// Every tileset that a tile layer draws from must hold 16 x 16 tiles.
+void check_tileset_tile_sizes(const TiledMap& map, const std::string& file) {
+  std::set<const TiledTileset*> used;
+  for (const TiledTileLayer& layer : map.tile_layers) {
+    for (uint32_t gid : layer.gids) {
+      if (gid != 0) used.insert(tileset_of(map, gid & ~TILED_FLIP_BITS));
+    }
+  }
+  for (const TiledTileset* tileset : used) {
+    if (!tileset) continue;  // the layer's own check names the cell
+    int width = 0, height = 0;
+    if (!tileset_tile_size(*tileset, file, width, height)) {
+      warn(file, tileset->line, "tileset \"" + tileset->name + "\": cannot read its tile size, so it is not checked");
+    } else if (width != GAME_TILE_SIZE || height != GAME_TILE_SIZE) {
+      fail_at(file, tileset->line, "tileset \"" + tileset->name + "\" has tiles of " + size_text(width, height) +
+                                       ": the game's tiles are 16x16; cut its image into 16x16 tiles");
+    }
+  }
+}
+
 SceneMap scene_map(const TiledMap& tiled, const std::string& file) {
   const TiledTileLayer* tiles = nullptr;
   const TiledTileLayer* attrs = nullptr;
@@ -63,17 +108,23 @@ SceneMap scene_map(const TiledMap& tiled, const std::string& file) {
     slot = &layer;
   }
   if (!tiles) fail(file, "no tile layer (besides \"attr\")");
+  if (!attrs)
+    fail(file, "no tile layer named \"attr\": without it every cell is free to walk, the border and water too; add "
+               "one drawn with the attribute tiles (1 blocks, empty cells are 0)");
   SceneMap map;
   map.width = tiled.width;
   map.height = tiled.height;
   map.tiles = layer_values(tiled, *tiles, 1, TILE_NUMBER_MAX, "tile number", file);
-  map.attrs = attrs ? layer_values(tiled, *attrs, 0, ATTR_CODE_MAX, "attribute", file)
-                    : std::vector<uint8_t>(map.tiles.size(), 0);
+  map.attrs = layer_values(tiled, *attrs, 0, ATTR_CODE_MAX, "attribute", file);
   return map;
 }
 
-long int_property(const TiledObject& object, const std::string& name, long fallback, long low, long high,
-                  const std::string& where, const std::string& file) {
+// An actor's properties: each must be given, since a default would place a character silently.
+const char* const ACTOR_PROPERTIES[] = {"number", "sprite_base", "direction", "move_mode", "talk_mode"};
+const char* const ACTOR_PROPERTY_LIST = "number, sprite_base, direction, move_mode, talk_mode";
+
+long int_property(const TiledObject& object, const std::string& name, long low, long high, const std::string& where,
+                  const std::string& file) {
   for (const TiledProperty& p : object.properties) {
     if (p.name != name) continue;
     long value = 0;
@@ -82,16 +133,24 @@ long int_property(const TiledObject& object, const std::string& name, long fallb
                                      std::to_string(low) + " to " + std::to_string(high));
     return value;
   }
-  return fallback;
+  fail_at(file, object.line, where + "needs an int property \"" + name + "\" (an actor has " + ACTOR_PROPERTY_LIST + ")");
+}
+
+void check_property_names(const TiledObject& object, const std::string& where, const std::string& file) {
+  for (const TiledProperty& p : object.properties) {
+    if (std::none_of(std::begin(ACTOR_PROPERTIES), std::end(ACTOR_PROPERTIES), [&](const char* n) { return p.name == n; }))
+      fail_at(file, object.line, where + "unknown property \"" + p.name + "\" (an actor has " + ACTOR_PROPERTY_LIST + ")");
+  }
 }
 
 ActorRecord actor_record(const TiledMap& map, const TiledObject& object, const std::string& file) {
   const std::string where = "object " + std::to_string(object.id) + " \"" + object.name + "\": ";
+  check_property_names(object, where, file);
   const bool has_number = std::any_of(object.properties.begin(), object.properties.end(),
                                       [](const TiledProperty& p) { return p.name == "number"; });
   long number = 0;
   if (has_number) {
-    number = int_property(object, "number", 0, 0, ACTOR_NUMBER_MAX, where, file);
+    number = int_property(object, "number", 0, ACTOR_NUMBER_MAX, where, file);
   } else if (!parse_int(object.name, 0, ACTOR_NUMBER_MAX, number)) {
     fail_at(file, object.line, where + "needs an int property \"number\" (0 to 199) or a name that is the number");
   }
@@ -101,20 +160,23 @@ ActorRecord actor_record(const TiledMap& map, const TiledObject& object, const s
   const double cell_x = std::floor(centre_x / map.tile_width);
   const double cell_y = std::floor(centre_y / map.tile_height);
   // Tested before the conversion: a huge or NaN coordinate has no long to become.
-  if (!(std::fabs(cell_x) <= ACTOR_CELL_LIMIT) || !(std::fabs(cell_y) <= ACTOR_CELL_LIMIT)) {
+  if (!(cell_x >= 0 && cell_x < map.width && cell_y >= 0 && cell_y < map.height)) {
     char cell[64];
     std::snprintf(cell, sizeof cell, "cell (%.0f, %.0f)", cell_x, cell_y);
-    fail_at(file, object.line, where + cell + " is too far out");
+    fail_at(file, object.line, where + "its centre is in " + cell + ", outside the " + size_text(map.width, map.height) +
+                                   " map; move it onto the map");
   }
+  if (cell_x > ACTOR_CELL_LIMIT || cell_y > ACTOR_CELL_LIMIT)
+    fail_at(file, object.line, where + "cells beyond " + std::to_string(ACTOR_CELL_LIMIT) + " are too far out for the game's 16-bit positions");
   const long col = long(cell_x);
   const long row = long(cell_y);
   return {number,
           col,
           row,
-          int_property(object, "sprite_base", 0, -1, 32767, where, file),
-          int_property(object, "direction", 1, 0, 3, where, file),
-          int_property(object, "move_mode", 0, -32768, 32767, where, file),
-          int_property(object, "talk_mode", 0, -32768, 32767, where, file)};
+          int_property(object, "sprite_base", -1, SPRITE_BANK_IMAGES - IMAGES_PER_ACTOR, where, file),
+          int_property(object, "direction", 0, 3, where, file),
+          int_property(object, "move_mode", -32768, 32767, where, file),
+          int_property(object, "talk_mode", -32768, 32767, where, file)};
 }
 
 std::vector<ActorRecord> actor_records(const TiledMap& map, const std::string& file, bool wanted) {
@@ -133,17 +195,23 @@ std::vector<ActorRecord> actor_records(const TiledMap& map, const std::string& f
   return actors;
 }
 
+TiledMap read_tiled(const std::string& path) {
+  const std::string ext = extension_of(path);
+  if (ext == ".tmx") return read_tmx(path);
+  if (ext == ".tmj" || ext == ".json") return read_tmj(path);
+  usage_fail("the source must be a .tmx or .tmj file: " + path);
+}
+
+// The scene's map, once the tile sizes are the game's.
+SceneMap checked_scene_map(const TiledMap& tiled, const std::string& file) {
+  check_map_tile_size(tiled, file);
+  check_tileset_tile_sizes(tiled, file);
+  return scene_map(tiled, file);
+}
+
 void build(const ParsedArgs& args) {
-  const std::string ext = extension_of(args.input);
-  TiledMap tiled;
-  if (ext == ".tmx") {
-    tiled = read_tmx(args.input);
-  } else if (ext == ".tmj" || ext == ".json") {
-    tiled = read_tmj(args.input);
-  } else {
-    usage_fail("the source must be a .tmx or .tmj file: " + args.input);
-  }
-  const SceneMap map = scene_map(tiled, args.input);
+  const TiledMap tiled = read_tiled(args.input);
+  const SceneMap map = checked_scene_map(tiled, args.input);
   const std::vector<ActorRecord> actors = actor_records(tiled, args.input, args.has("--dat"));
   write_bytes(args.output, encode_map(map));
   if (args.has("--dat")) write_text(args.value("--dat"), encode_actors(actors));
@@ -170,10 +238,13 @@ int run(int argc, char** argv) {
       "map",
       "Tiled maps: one tile layer gives the tile numbers (gid - firstgid + 1, empty = 0), a tile\n"
       "layer named \"attr\" the attribute codes 0..5 (gid - firstgid), and an object layer named\n"
-      "\"actors\" the actor file: each object has int properties number (or a numeric name),\n"
-      "sprite_base, direction, move_mode, talk_mode (unset: 0, 1 = down, 0, 0) and stands in\n"
-      "the cell holding its centre (a tile object's y is its bottom edge).\n"
-      "Layer data: CSV, XML, base64, base64+zlib, base64+gzip; no infinite maps, no flipped tiles.\n"
+      "\"actors\" the actor file: each object has the int properties number (or a numeric name),\n"
+      "sprite_base (-1 = not drawn, else 0 to 192), direction (0 to 3), move_mode and talk_mode,\n"
+      "all of them given and no others, and stands in the cell holding its centre, on the map\n"
+      "(a tile object's y is its bottom edge).\n"
+      "Maps are orthogonal and finite, of 16x16 tiles from tilesets of 16x16 tiles, with one tile\n"
+      "layer besides \"attr\"; layer data: CSV, XML, base64, base64+zlib, base64+gzip; no flipped\n"
+      "or rotated tiles.\n"
       "Export writes OUT_attr.png beside OUT.tmx for the attr layer's tileset.",
       {{"build", "map build IN.tmx|IN.tmj -o OUT.MAP [--dat OUT.DAT]", {"--dat"}, build},
        {"export", "map export IN.MAP [--dat IN.DAT] [--tileset TILES.png] -o OUT.tmx", {"--dat", "--tileset"},
@@ -184,3 +255,15 @@ int run(int argc, char** argv) {
 const RegisterCommand registered{{"map", "scene maps (.MAP, .DAT) from Tiled maps, and back", run}};
 
 }  // namespace
+
+BuiltScene build_scene(const std::string& source_path) {
+  const TiledMap tiled = read_tiled(source_path);
+  BuiltScene scene;
+  scene.map = encode_map(checked_scene_map(tiled, source_path));
+  scene.actors = encode_actors(actor_records(tiled, source_path, true));
+  for (const TiledObjectLayer& layer : tiled.object_layers) {
+    if (layer.name != ACTORS_LAYER) continue;
+    for (const TiledObject& object : layer.objects) scene.actor_lines.push_back(object.line);
+  }
+  return scene;
+}

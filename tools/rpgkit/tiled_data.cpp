@@ -1,6 +1,7 @@
 // Tiled layer data: CSV text, or base64 of little-endian 32-bit gids, raw or zlib/gzip-compressed.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "cli.h"
@@ -81,19 +82,28 @@ void check_layer_length(size_t gids, size_t cells, const std::string& file, int 
                             " cells");
 }
 
-std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, const std::string& file, int line) {
+std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width, const std::string& file,
+                                      int line) {
   std::vector<uint32_t> gids;
   size_t at = 0;
+  int field_line = line;  // the text starts on the line of its <data> tag
   while (at < text.size()) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) field_line += text[at++] == '\n';
     if (at == text.size()) break;
     size_t end = text.find(',', at);
     if (end == std::string::npos) end = text.size();
     std::string field = text.substr(at, end - at);
     while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back()))) field.pop_back();
     long value = 0;
-    if (!parse_int(field, 0, 0xFFFFFFFFL, value)) fail_at(file, line, "layer data: \"" + field + "\" is not a tile gid");
+    if (!parse_int(field, 0, 0xFFFFFFFFL, value)) {
+      const size_t cell = gids.size();
+      const std::string where = width > 0 && cell < count ? " (cell (" + std::to_string(cell % size_t(width)) + ", " +
+                                                                std::to_string(cell / size_t(width)) + "))"
+                                                          : "";
+      fail_at(file, line > 0 ? field_line : 0, "layer data: \"" + field + "\" is not a tile gid" + where);
+    }
     gids.push_back(uint32_t(value));
+    field_line += int(std::count(text.begin() + long(at), text.begin() + long(end), '\n'));
     at = end + 1;
   }
   check_layer_length(gids.size(), count, file, line);

@@ -9,7 +9,11 @@ constexpr uint32_t TILED_FLIP_BITS = 0xF0000000u;
 
 struct TiledTileset {
   uint32_t firstgid;
-  std::string name;  // its name, or the file of an external tileset
+  std::string name;    // its name, or the file of an external tileset
+  int line;            // where it is named in the map, 0 when unknown
+  std::string source;  // an external tileset's file, as written in the map; "" when inline
+  int tile_width;      // 0 when the map does not say (an external tileset)
+  int tile_height;
 };
 
 struct TiledTileLayer {
@@ -53,6 +57,11 @@ struct TiledMap {
 TiledMap read_tmx(const std::string& path);
 TiledMap read_tmj(const std::string& path);
 
+// The tile size that an external tileset file (.tsx, .tsj) gives; false when the file cannot be
+// read or does not say.
+bool read_tsx_tile_size(const std::string& path, int& width, int& height);
+bool read_tsj_tile_size(const std::string& path, int& width, int& height);
+
 // The map's size in cells, checked against what a .MAP can hold before any layer is decoded.
 void check_map_size(int width, int height, const std::string& file, int line);
 
@@ -60,6 +69,8 @@ void check_map_size(int width, int height, const std::string& file, int line);
 void check_layer_length(size_t gids, size_t cells, const std::string& file, int line);
 
 // Layer data as Tiled writes it, count = width x height gids; faults name file and line.
-std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, const std::string& file, int line);
+// A CSV fault names the line of the bad field (counted from the <data> tag's line) and its cell.
+std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width, const std::string& file,
+                                      int line);
 std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression, size_t count,
                                          const std::string& file, int line);

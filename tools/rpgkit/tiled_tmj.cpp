@@ -66,8 +66,12 @@ class TmjReader {
     map_.tile_width = int(number(root, "tilewidth", 1, 65535, "the map"));
     map_.tile_height = int(number(root, "tileheight", 1, 65535, "the map"));
     for (const json& tileset : root.value("tilesets", json::array())) {
-      const std::string name = tileset.contains("name") ? text(tileset, "name") : text(tileset, "source");
-      map_.tilesets.push_back({uint32_t(number(tileset, "firstgid", 1, 0x0FFFFFFF, "a tileset")), name});
+      const std::string source = text(tileset, "source");
+      const std::string name = tileset.contains("name") ? text(tileset, "name") : source;
+      const bool sized = tileset.contains("tilewidth") && tileset.contains("tileheight");
+      map_.tilesets.push_back({uint32_t(number(tileset, "firstgid", 1, 0x0FFFFFFF, "a tileset")), name, 0, source,
+                               sized ? int(number(tileset, "tilewidth", 1, 65535, "a tileset")) : 0,
+                               sized ? int(number(tileset, "tileheight", 1, 65535, "a tileset")) : 0});
     }
     read_layers(root.value("layers", json::array()));
   }
@@ -136,3 +140,23 @@ class TmjReader {
 }  // namespace
 
 TiledMap read_tmj(const std::string& path) { return TmjReader(path).read(); }
+
+bool read_tsj_tile_size(const std::string& path, int& width, int& height) {
+  try {
+    const std::vector<uint8_t> bytes = read_bytes(path);
+    const json root = json::parse(bytes.begin(), bytes.end());
+    const auto w = root.find("tilewidth");
+    const auto h = root.find("tileheight");
+    const auto sized = [&](json::const_iterator at) {
+      return at != root.end() && at->is_number_integer() && at->get<long>() >= 1 && at->get<long>() <= 65535;
+    };
+    if (!sized(w) || !sized(h)) return false;
+    width = int(w->get<long>());
+    height = int(h->get<long>());
+    return true;
+  } catch (const ToolFailure&) {
+    return false;
+  } catch (const json::exception&) {
+    return false;
+  }
+}

@@ -97,8 +97,12 @@ class TmxReader {
   void read_layers(const xmlNode* parent) {
     for (const xmlNode* node = parent->children; node; node = node->next) {
       if (is(node, "tileset")) {
-        std::string name = has_attr(node, "name") ? attr(node, "name") : attr(node, "source");
-        map_.tilesets.push_back({uint32_t(number(node, "firstgid", 1, 0x0FFFFFFF)), name});
+        const std::string source = attr(node, "source");
+        const std::string name = has_attr(node, "name") ? attr(node, "name") : source;
+        const bool sized = has_attr(node, "tilewidth") && has_attr(node, "tileheight");
+        map_.tilesets.push_back({uint32_t(number(node, "firstgid", 1, 0x0FFFFFFF)), name, line_of(node), source,
+                                 sized ? int(number(node, "tilewidth", 1, 65535)) : 0,
+                                 sized ? int(number(node, "tileheight", 1, 65535)) : 0});
       } else if (is(node, "layer")) {
         read_tile_layer(node);
       } else if (is(node, "objectgroup")) {
@@ -126,7 +130,7 @@ class TmxReader {
     }
     const std::string encoding = attr(data, "encoding");
     if (encoding == "csv") {
-      layer.gids = decode_csv_gids(text_of(data), count, path_, line);
+      layer.gids = decode_csv_gids(text_of(data), count, map_.width, path_, line);
     } else if (encoding == "base64") {
       layer.gids = decode_base64_gids(text_of(data), attr(data, "compression"), count, path_, line);
     } else if (encoding.empty()) {
@@ -170,3 +174,17 @@ class TmxReader {
 }  // namespace
 
 TiledMap read_tmx(const std::string& path) { return TmxReader(path).read(); }
+
+bool read_tsx_tile_size(const std::string& path, int& width, int& height) {
+  std::unique_ptr<xmlDoc, DocFree> doc(
+      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!doc) return false;
+  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  long w = 0, h = 0;
+  if (!root || !is(root, "tileset") || !parse_int(attr(root, "tilewidth"), 1, 65535, w) ||
+      !parse_int(attr(root, "tileheight"), 1, 65535, h))
+    return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}

@@ -5,6 +5,7 @@
 
 #include "cli.h"
 #include "command.h"
+#include "source_builds.h"
 #include "tool_files.h"
 
 namespace {
@@ -81,11 +82,46 @@ size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
 std::string describe(uint32_t code, const std::string& utf8) {
   char text[32];
   std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
-  return std::string(text) + " \"" + utf8 + "\"";
+  return utf8.empty() ? text : std::string(text) + " \"" + utf8 + "\"";
 }
 
-void build(const ParsedArgs& args) {
-  std::vector<uint8_t> bytes = read_bytes(args.input);
+// Johab lead bytes 0x84 to 0xD3 are the composed Hangul region, which the game's Hangul font
+// draws from its jamo pieces (syllables, and single jamo with fill codes); the symbol and hanja
+// regions after it come out blank or as stray strokes.
+constexpr uint8_t JOHAB_HANGUL_LEAD_FIRST = 0x84;
+constexpr uint8_t JOHAB_HANGUL_LEAD_LAST = 0xD3;
+
+// The ASCII that a maker most likely meant by a typographic character, or nullptr.
+const char* ascii_for(uint32_t code) {
+  static const struct {
+    uint32_t code;
+    const char* ascii;
+  } table[] = {
+      {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x2032, "'"},   {0x201C, "\""}, {0x201D, "\""},
+      {0x201E, "\""}, {0x2033, "\""}, {0x00AB, "\""}, {0x00BB, "\""}, {0x2026, "..."}, {0x2013, "-"},
+      {0x2014, "-"},   {0x2012, "-"},   {0x2212, "-"},   {0x2010, "-"},   {0x2011, "-"},   {0x00A0, " "},
+      {0x2009, " "},   {0x202F, " "},   {0x3000, " "},   {0x2022, "*"},   {0x00B7, "."},   {0x00D7, "x"},
+      {0x2039, "<"},   {0x203A, ">"},   {0xFF01, "!"},   {0xFF1F, "?"},   {0xFF0C, ","},   {0xFF0E, "."},
+      {0x3002, "."},   {0xFF5E, "~"},
+  };
+  for (const auto& entry : table) {
+    if (entry.code == code) return entry.ascii;
+  }
+  return nullptr;
+}
+
+// Why the game cannot show a character, and what to write instead.
+std::string not_drawable(uint32_t code, const std::string& utf8) {
+  std::string what = "character " + describe(code, utf8) +
+                     " is neither printable ASCII nor Hangul: the game shows only those two";
+  if (const char* ascii = ascii_for(code)) what += std::string("; write \"") + ascii + "\" instead";
+  return what;
+}
+
+}  // namespace
+
+std::string build_talk_script(const std::string& source_path) {
+  const std::vector<uint8_t> bytes = read_bytes(source_path);
   std::string text(bytes.begin(), bytes.end());
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte order mark some editors add
   Converter to_johab("JOHAB", "UTF-8");
@@ -94,11 +130,16 @@ void build(const ParsedArgs& args) {
   for (const Line& line : split_lines(text)) {
     ++number;
     std::string johab;
+    int column = 0;  // in characters, from 1
     for (size_t at = 0; at < line.text.size();) {
+      ++column;
       const uint8_t byte = uint8_t(line.text[at]);
-      if (byte == '\r') fail_at(args.input, number, "carriage return inside a line (the game drops it)");
-      if (byte == END_OF_FILE_BYTE) fail_at(args.input, number, "character U+001A ends a DOS text file");
-      if (byte == 0) fail_at(args.input, number, "NUL character");
+      const auto refuse = [&](const std::string& what) { fail_at(source_path, number, column, what); };
+      if (byte == '\r') refuse("carriage return inside a line (the game drops it)");
+      if (byte == END_OF_FILE_BYTE) refuse("character U+001A ends a DOS text file");
+      if (byte == 0) refuse("NUL character");
+      if (byte == '\t') refuse("tab: the game draws it as a stray glyph; use spaces");
+      if (byte < 0x20 || byte == 0x7F) refuse(not_drawable(byte, ""));
       // One-byte characters stay as they are: the game draws them with its Latin font.
       if (byte < 0x80) {
         johab += char(byte);
@@ -107,21 +148,26 @@ void build(const ParsedArgs& args) {
       }
       uint32_t code = 0;
       const size_t length = utf8_sequence(line.text, at, code);
-      if (length == 0) fail_at(args.input, number, "not valid UTF-8");
+      if (length == 0) refuse("not valid UTF-8");
       const std::string utf8 = line.text.substr(at, length);
       std::string pair;
-      if (!to_johab.convert(utf8, pair) || pair.size() != 2 || uint8_t(pair[0]) < 0x80)
-        fail_at(args.input, number, "character " + describe(code, utf8) + " has no two-byte Johab code");
+      if (!to_johab.convert(utf8, pair) || pair.size() != 2 || uint8_t(pair[0]) < JOHAB_HANGUL_LEAD_FIRST ||
+          uint8_t(pair[0]) > JOHAB_HANGUL_LEAD_LAST)
+        refuse(not_drawable(code, utf8));
       johab += pair;
       at += length;
     }
     if (johab.size() > GAME_LINE_BYTES)
-      warn(args.input, number, std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
+      warn(source_path, number, std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
     out += johab;
     if (line.ended) out += "\r\n";
   }
-  write_text(args.output, out);
+  return out;
 }
+
+namespace {
+
+void build(const ParsedArgs& args) { write_text(args.output, build_talk_script(args.input)); }
 
 std::string hex_pair(uint8_t lead, uint8_t trail) {
   char text[16];
