@@ -23,14 +23,26 @@ bool parse_unsigned(const std::string& text, unsigned long limit, unsigned long&
 }
 
 // One option: its name, the name of its value (nullptr for a switch), its help line, the range
-// of a number (high 0: not a number), and what it sets.
+// of a number (high 0: not a number), and what it sets. An optional value comes only after "="
+// (--hash=fnv1a), so the next argument is never taken for it; without one, set gets "".
 struct Option {
   const char* name;
   const char* value_name;
   const char* help;
   unsigned long low, high;
   void (*set)(HostOptions& options, const std::string& text, long number);
+  bool value_optional = false;
 };
+
+constexpr bool OPTIONAL_VALUE = true;
+
+void set_frame_hash(HostOptions& options, const std::string& name) {
+  if (name.empty()) {
+    options.frame_hash = FrameHash::XXH3;
+  } else if (!frame_hash_named(name, options.frame_hash)) {
+    throw UsageError{"--hash: unknown hash '" + name + "' (xxh3 or fnv1a)"};
+  }
+}
 
 const std::vector<Option>& option_table() {
   static const std::vector<Option> table = {
@@ -56,8 +68,9 @@ const std::vector<Option>& option_table() {
        [](HostOptions& o, const std::string& t, long) { o.frames_dir = t; }},
       {"--shot", "N,M,...", "headless: write only these presents (needs --frames)", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.shot_list = t; }},
-      {"--hash", nullptr, "headless: print \"frame N HASH\" for every present", 0, 0,
-       [](HostOptions& o, const std::string&, long) { o.hash_frames = true; }},
+      {"--hash", "ALG", "headless: print \"frame N HASH\" for every present (xxh3, or fnv1a)",
+       0, 0, [](HostOptions& o, const std::string& t, long) { set_frame_hash(o, t); },
+       OPTIONAL_VALUE},
       {"--load", "FILE", "start from the save FILE instead of the title menu", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.load_file = t; }},
       {"--save-dir", "DIR", "keep saves in DIR (default: a folder per game in ~/.local/share/rpg)",
@@ -110,7 +123,7 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
     if (!option) throw UsageError{"unknown option '" + name + "' (try --help)"};
     if (!option->value_name) {
       if (has_value) throw UsageError{name + " takes no value"};
-    } else if (!has_value) {
+    } else if (!has_value && !option->value_optional) {
       if (i + 1 >= argc) throw UsageError{name + " needs a value"};
       value = argv[++i];
     }
@@ -125,7 +138,10 @@ std::string usage_text() {
   std::string text = "usage: rpg [options]\n";
   for (const Option& option : option_table()) {
     std::string left = std::string("  ") + option.name;
-    if (option.value_name) left += std::string(" ") + option.value_name;
+    if (option.value_name) {
+      left += option.value_optional ? std::string("[=") + option.value_name + "]"
+                                    : std::string(" ") + option.value_name;
+    }
     left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
     text += left + option.help + "\n";
   }

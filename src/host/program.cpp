@@ -46,7 +46,7 @@ void check_combinations() {
   }
   if (!options.headless) {
     if (!options.frames_dir.empty()) throw UsageError{"--frames needs --headless"};
-    if (options.hash_frames) throw UsageError{"--hash needs --headless"};
+    if (options.frame_hash != FrameHash::NONE) throw UsageError{"--hash needs --headless"};
   }
   if (options.monkey_esc && options.monkey_seed < 0) {
     throw UsageError{"--monkey-esc needs --monkey"};
@@ -121,7 +121,7 @@ void start_backend() {
       }
     }
     installed_backend =
-        std::make_unique<HeadlessBackend>(options.frames_dir, shots, options.hash_frames);
+        std::make_unique<HeadlessBackend>(options.frames_dir, shots, options.frame_hash);
   } else {
     std::string error;
     installed_backend.reset(create_sdl_backend(options.window, error));

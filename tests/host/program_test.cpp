@@ -80,6 +80,8 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
       {{"--headless=yes"}, "rpg: --headless takes no value\n"},
       {{"--frames", "f"}, "rpg: --frames needs --headless\n"},
       {{"--hash"}, "rpg: --hash needs --headless\n"},
+      {{"--hash=fnv1a"}, "rpg: --hash needs --headless\n"},
+      {{"--headless", "--hash=md5"}, "rpg: --hash: unknown hash 'md5' (xxh3 or fnv1a)\n"},
       {{"--headless", "--shot", "3"}, "rpg: --shot needs --frames\n"},
       {{"--headless", "--frames", dir.file("f"), "--shot", "3,,4"},
        "rpg: --shot: '' is not a number from 1 to 2147483647\n"},
