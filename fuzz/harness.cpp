@@ -278,7 +278,7 @@ void feed_recording(const uint8_t* data, size_t size) {
       if (last_key == 0) feed.jump_to_next_event();
       last_key = 0;
     }
-    feed.at_loop_pass(true);
+    feed.at_loop_pass(LoopWaits::ANY);
   }
   feed.finish_recording();
   remove_keyboard();

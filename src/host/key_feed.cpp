@@ -2,13 +2,14 @@
 
 #include "host/backend.h"
 #include "host/key_names.h"
+#include "host/stop_signals.h"
+#include "input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
 #include "platform/report.h"
 
 namespace {
 
-constexpr uint8_t ESC_CODE = 0x01;
 constexpr int64_t REPEAT_DELAY_MS = 500;
 constexpr int64_t REPEAT_INTERVAL_MS = 100;
 // How long the window sleeps between looks at its events during a live wait.
@@ -47,6 +48,7 @@ void KeyFeed::reset() {
   loop_pass_after_esc_ = false;
   repeats_on_ = true;
   repeat_code_ = -1;
+  held_.reset();
   live_bytes_.clear();
 }
 
@@ -141,16 +143,14 @@ void KeyFeed::wait_for_live_key() {
     }
     backend().wait_for_event(LIVE_WAIT_SLICE_MS);
     backend().poll();
+    stop_if_signalled();
   }
 }
 
-void KeyFeed::at_loop_pass(bool waits_may_follow) {
+void KeyFeed::at_loop_pass(LoopWaits waits) {
   if (!scripted_ || quit_requested()) return;
   if (has_next_event()) {
-    if (!waits_may_follow && events_[next_].kind == KEY_AT_WAIT) {
-      request_quit(3, "input script: line " + std::to_string(events_[next_].line) +
-                          ": an @wait event, but no wait can come before the game starts");
-    }
+    if (events_[next_].kind == KEY_AT_WAIT) end_if_no_wait_can_come(waits);
     return;
   }
   // A final Esc press ends the game the normal way: the pass that sees it comes first.
@@ -162,6 +162,20 @@ void KeyFeed::at_loop_pass(bool waits_may_follow) {
 }
 
 void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
+
+void KeyFeed::end_if_no_wait_can_come(LoopWaits waits) {
+  // Only keys already down can act before the @wait is taken.
+  const std::string where = "input script: line " + std::to_string(events_[next_].line);
+  if (waits == LoopWaits::NONE) {
+    request_quit(3, where + ": an @wait event, but no wait can come before the game starts");
+  } else if (waits == LoopWaits::FROM_HELD_KEYS && held_.none()) {
+    request_quit(3, where + ": an @wait event, but no key is held, so no wait can come");
+  } else if (presents_ - previous_delivery_present_ >= MAX_PRESENTS_BEFORE_A_WAIT) {
+    request_quit(3, where + ": an @wait event, but no wait came in " +
+                        std::to_string(MAX_PRESENTS_BEFORE_A_WAIT) +
+                        " presents (ten minutes of game time) with keys held");
+  }
+}
 
 bool KeyFeed::has_next_event() {
   if (next_ < events_.size()) return true;
@@ -211,7 +225,7 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
     repeat_code_ = -1;
   }
   apply_settings();
-  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == ESC_CODE;
+  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == SCAN_ESC;
   deliver(scan_byte, taken_by_wait);
 }
 
@@ -233,6 +247,7 @@ void KeyFeed::let_repeats_in() {
 }
 
 void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
+  held_[scan_byte & ~SCAN_BREAK_BIT] = scan_byte < SCAN_BREAK_BIT;
   record(scan_byte, taken_by_wait);
   platform_deliver_key(scan_byte);
 }

@@ -1,6 +1,7 @@
 #include "host/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "host/options.h"
 #include "host/save_store.h"
 #include "host/sdl/sdl_backend.h"
+#include "host/stop_signals.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
@@ -147,6 +149,7 @@ bool start_host(int argc, char** argv, int* exit_status) {
       return false;
     }
     check_combinations();
+    install_stop_signals();
     set_data_folder(options.data_folder);
     start_key_feed();
     start_backend();
@@ -160,10 +163,20 @@ bool start_host(int argc, char** argv, int* exit_status) {
 }
 
 void stop_host() {
+  remove_stop_signals();
   key_feed().finish_recording();
   std::fflush(stdout);
   install_backend(nullptr);
   installed_backend.reset();
+}
+
+void abandon_run(int status, const std::string& message) {
+  report_error(message);
+  key_feed().finish_recording();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // exit() would run the destructors, which close the window through the lost display.
+  std::_Exit(status);
 }
 
 int run_program(int argc, char** argv) {

@@ -20,7 +20,7 @@ class NoBackend : public PlatformBackend {
   void refresh(const uint8_t*, const uint8_t*) override {}
   void pump_keys() override {}
   void wait_keys() override { platform_request_quit(EXIT_INPUT_ENDED); }
-  void loop_pass(bool) override {}
+  void loop_pass(LoopWaits) override {}
   int64_t now_ms() override { return 0; }
   void delay(unsigned) override {}
   void store_save(const std::string&) override {}
@@ -113,7 +113,7 @@ void wait_keys() {
   backend().wait_keys();
 }
 
-void note_loop_pass(bool waits_may_follow) { backend().loop_pass(waits_may_follow); }
+void note_loop_pass(LoopWaits waits) { backend().loop_pass(waits); }
 
 int32_t clock_ticks() {
   return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000);

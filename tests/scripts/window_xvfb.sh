@@ -34,6 +34,7 @@ trap stop EXIT
 trap 'exit 1' INT TERM HUP
 
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/xvfb.sh"
 
 # The headless frames: the title, then the picture at each wait of the opening. A script that
 # answers the first K waits ends at the next one, so its last present is that wait's picture.
@@ -60,40 +61,19 @@ headless_frame() {  # headless_frame K OUT: the picture after the first K keys
 moments=$((${#title_and_opening_keys[@]} + 1))
 for ((k = 0; k < moments; k++)); do headless_frame $k "$work/expected-$k.png"; done
 
-# A private X server on a display number it picks itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < timeout * 10; i++)); do
-  [ -s "$work/display" ] && break
-  kill -0 $xvfb_pid 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-
-# In a sanitizer build: the D-Bus and Mesa libraries that SDL opens keep allocations to the end,
-# which are theirs to free; the full stacks let the suppressions find those libraries.
-printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0" \
-  XDG_DATA_HOME="$work/xdg" "$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
+start_xvfb $screen_width $screen_height
+XDG_DATA_HOME="$work/xdg" "$rpg" --data "$data" --seed $seed --scale $scale >"$work/rpg.out" 2>"$work/rpg.err" &
 rpg_pid=$!
 
 # The window's id, by its title; without xwininfo the window is where SDL centres it.
 window=""
-for ((i = 0; i < timeout * 10; i++)); do
+if command -v xwininfo >/dev/null; then
+  window=$(find_window $rpg_pid "${width}x${height}")
   kill -0 $rpg_pid 2>/dev/null || fail "rpg ended early: $(cat "$work/rpg.err")"
-  if command -v xwininfo >/dev/null; then
-    window=$(xwininfo -root -tree 2>/dev/null |
-      awk -v size="${width}x${height}" '/"rpg"/ && index($0, size "+") { print $1; exit }')
-    [ -n "$window" ] && break
-  else
-    sleep 2 && break
-  fi
-  sleep 0.1
-done
-command -v xwininfo >/dev/null && [ -z "$window" ] && fail "no ${width}x${height} window appeared"
+  [ -z "$window" ] && fail "no ${width}x${height} window appeared"
+else
+  sleep 2
+fi
 # Keys go to the window under the pointer: there is no window manager to give it the focus.
 xte "mousemove $((screen_width / 2)) $((screen_height / 2))"
 
