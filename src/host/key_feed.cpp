@@ -4,6 +4,7 @@
 #include "host/key_names.h"
 #include "host/stop_signals.h"
 #include "input/keyboard.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
 #include "platform/report.h"
@@ -110,7 +111,7 @@ void KeyFeed::after_present() {
   polls_ = 0;
   virtual_time_ += VIRTUAL_UNITS_PER_PRESENT;
   if (max_presents_ >= 0 && presents_ >= max_presents_) {
-    request_quit(4, "present limit reached");
+    request_quit(EXIT_PRESENT_LIMIT, "present limit reached");
     return;
   }
   let_due_events_in();
@@ -127,7 +128,7 @@ bool KeyFeed::jump_to_next_event() {
   if (!scripted_) return false;
   if (quit_requested()) return true;
   if (!has_next_event()) {
-    request_quit(3, "input script ended");
+    request_quit(EXIT_SCRIPT_ENDED, "input script ended");
     return true;
   }
   deliver_next(true);
@@ -158,7 +159,7 @@ void KeyFeed::at_loop_pass(LoopWaits waits) {
     loop_pass_after_esc_ = true;
     return;
   }
-  request_quit(3, "input script ended");
+  request_quit(EXIT_SCRIPT_ENDED, "input script ended");
 }
 
 void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
@@ -167,11 +168,11 @@ void KeyFeed::end_if_no_wait_can_come(LoopWaits waits) {
   // Only keys already down can act before the @wait is taken.
   const std::string where = "input script: line " + std::to_string(events_[next_].line);
   if (waits == LoopWaits::NONE) {
-    request_quit(3, where + ": an @wait event, but no wait can come before the game starts");
+    request_quit(EXIT_SCRIPT_ENDED, where + ": an @wait event, but no wait can come before the game starts");
   } else if (waits == LoopWaits::FROM_HELD_KEYS && held_.none()) {
-    request_quit(3, where + ": an @wait event, but no key is held, so no wait can come");
+    request_quit(EXIT_SCRIPT_ENDED, where + ": an @wait event, but no key is held, so no wait can come");
   } else if (presents_ - previous_delivery_present_ >= MAX_PRESENTS_BEFORE_A_WAIT) {
-    request_quit(3, where + ": an @wait event, but no wait came in " +
+    request_quit(EXIT_SCRIPT_ENDED, where + ": an @wait event, but no wait came in " +
                         std::to_string(MAX_PRESENTS_BEFORE_A_WAIT) +
                         " presents (ten minutes of game time) with keys held");
   }

@@ -105,8 +105,8 @@ class KeyFeed {
 };
 KeyFeed& key_feed();
 
-// Ends the run at the game's next chance, with this exit status (0 window closed, 3 script
-// ended, 4 present limit), after a line on stderr when message is not empty.
+// Ends the run at the game's next chance, with this exit status (platform/exit_status.h), after
+// a line on stderr when message is not empty.
 void request_quit(int status, const std::string& message);
 // An output the run was asked for (frames, a recording) could not be written: the run ends with
 // status 1, even when it was already ending, so the failure is never reported as success.

@@ -89,6 +89,21 @@ const std::vector<Option>& option_table() {
   return table;
 }
 
+struct ExitStatusLine {
+  const char* status;
+  const char* meaning;
+};
+
+// What each status of platform/exit_status.h means, in the words of the usage text.
+const ExitStatusLine EXIT_STATUS_LINES[] = {
+    {"0", "normal end: Esc, the quit item, or the window closed"},
+    {"1", "a data file, frame or recording failed, or the display was lost"},
+    {"2", "bad options or key script, or no display to open a window on"},
+    {"3", "the input script ended, or its next @wait can never come"},
+    {"4", "the present limit (--max-presents) was reached"},
+    {"128+N", "stopped by signal N: 130 SIGINT, 143 SIGTERM, 129 SIGHUP"},
+};
+
 const Option* find_option(const std::string& name) {
   for (const Option& option : option_table()) {
     if (name == option.name) return &option;
@@ -135,6 +150,7 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
 
 std::string usage_text() {
   constexpr size_t HELP_COLUMN = 22;
+  constexpr size_t STATUS_COLUMN = 9;
   std::string text = "usage: rpg [options]\n";
   for (const Option& option : option_table()) {
     std::string left = std::string("  ") + option.name;
@@ -145,8 +161,11 @@ std::string usage_text() {
     left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
     text += left + option.help + "\n";
   }
-  text +=
-      "Exit status: 0 normal end, 2 bad options or input script, 3 input script ended,\n"
-      "4 present limit reached.\n";
+  text += "\nExit status:\n";
+  for (const ExitStatusLine& line : EXIT_STATUS_LINES) {
+    std::string left = "  " + std::string(line.status);
+    left.resize(std::max(left.size() + 1, STATUS_COLUMN), ' ');
+    text += left + line.meaning + "\n";
+  }
   return text;
 }

@@ -17,14 +17,13 @@
 #include "host/sdl/sdl_backend.h"
 #include "host/stop_signals.h"
 #include "platform/data_files.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
 #include "platform/report.h"
 #include "shell/game_main.h"
 
 namespace {
-
-constexpr int EXIT_USAGE = 2;
 
 HostOptions options;
 std::unique_ptr<MonkeyInput> monkey;

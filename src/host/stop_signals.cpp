@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/key_feed.h"
+#include "platform/exit_status.h"
 
 namespace {
 

@@ -3,10 +3,6 @@
 // shut-down, so the recording is complete and the outputs are closed.
 #pragma once
 
-// The exit status of a run a signal ended: 128 plus the signal's number, as a shell reports a
-// program the signal killed (130 SIGINT, 143 SIGTERM, 129 SIGHUP).
-constexpr int EXIT_SIGNAL_BASE = 128;
-
 void install_stop_signals();
 // The default actions again (a test's process, after its run).
 void remove_stop_signals();

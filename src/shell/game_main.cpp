@@ -7,6 +7,7 @@
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
 #include "platform/data_files.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "shell/game_loop.h"
@@ -31,7 +32,7 @@ void shut_down(StartStage reached) {
 int fail_start(StartStage reached) {
   shut_down(reached);
   report_error(last_load_error());
-  return 1;
+  return EXIT_FAULT;
 }
 
 unsigned game_seed() {

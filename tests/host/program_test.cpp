@@ -56,6 +56,9 @@ TEST_F(FrontEndTest, HelpAndVersionPrintAndStopWithStatus0) {
                              "--save-dir"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  128+N "}) {
+    EXPECT_NE(help.out.find(status), std::string::npos) << "exit status" << status;
+  }
   StartResult version = start({"--version"});
   EXPECT_FALSE(version.started);
   EXPECT_EQ(version.status, 0);

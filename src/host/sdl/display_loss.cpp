@@ -5,18 +5,17 @@
 #include <cstring>
 
 #include "host/program.h"
+#include "platform/exit_status.h"
 
 #ifdef RPG_HAVE_X11
 #include <X11/Xlib.h>
 
 namespace {
 
-constexpr int EXIT_DISPLAY_LOST = 1;
-
 // Xlib ends the process itself if this returns, and the connection is unusable: nothing here
 // may touch the display again.
 extern "C" int display_connection_lost(Display*) {
-  abandon_run(EXIT_DISPLAY_LOST,
+  abandon_run(EXIT_FAULT,
               "the display connection was lost (the display server ended or the window was "
               "killed)");
 }

@@ -15,6 +15,7 @@
 #include "host/display_picture.h"
 #include "host/host_note.h"
 #include "host/key_feed.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "host/sdl/display_loss.h"
@@ -336,7 +337,7 @@ void SdlBackend::wait_for_event(int timeout_ms) {
 void SdlBackend::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      request_quit(0, "");
+      request_quit(EXIT_NORMAL, "");
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
