@@ -19,15 +19,16 @@ line=$(($(wc -l <"$work/opening.keys") + 1))
 
 stuck_run() {  # stuck_run NAME EXTRA_LINES EXPECTED_STDERR
   { cat "$work/opening.keys"; printf '%b' "$2"; } >"$work/$1.keys"
-  timeout $guard "$rpg" --headless --data "$data" --input "$work/$1.keys" >/dev/null 2>"$work/$1.err"
+  timeout $guard "$rpg" --headless --data "$data" --seed 7 --input "$work/$1.keys" \
+    >/dev/null 2>"$work/$1.err"
   local status=$?
   [ $status -eq 3 ] || fail "$1: status $status: $(head -c 300 "$work/$1.err")"
   [ "$(cat "$work/$1.err")" = "$3" ] || fail "$1: stderr: $(head -c 300 "$work/$1.err")"
 }
 stuck_run no_key_held '@wait press Space\n@wait press Space\n' \
   "rpg: input script: line $line: an @wait event, but no key is held, so no wait can come"
-# Right held walks the player into the village's east side and keeps pushing there.
-stuck_run key_held '@+1 press Right\n@wait press Space\n' \
+# A held key the game does not use: the player stands (walking could meet someone who talks).
+stuck_run key_held '@+1 press A\n@wait press Space\n' \
   "rpg: input script: line $((line + 1)): an @wait event, but no wait came in 42000 presents (ten minutes of game time) with keys held"
 
 # An endless run (random keys, no limit) stopped by each signal once it is under way.
