@@ -202,7 +202,7 @@ TEST(FontToolErrors, NameTheFileAndFailWithoutWriting) {
       {{"font", "build", "--unifont", dir.file("none.hex"), "-o", dir.file("out")}, dir.file("none.hex")},
       {{"font", "build", "--unifont", dir.file("bad.hex"), "-o", dir.file("out")}, dir.file("bad.hex") + ":2:"},
       {{"font", "build", "--unifont", dir.file("bad.hex")}, "-o DIR"},
-      {{"font", "frobnicate"}, "usage: rpgkit font"},
+      {{"font", "frobnicate"}, "rpgkit font: unknown action 'frobnicate' (see 'rpgkit font --help')\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);

@@ -12,6 +12,7 @@
 #include "command.h"
 #include "platform/data_files.h"
 #include "story/script_syntax.h"
+#include "tool_voice.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ const char* const HELP =
     "(default: the current folder) with the game's own readers, follows every \"map \" command\n"
     "to the scenes it reaches (each checked once), and warns about what will misbehave.\n"
     "Warnings (what will misbehave) and notes (what the game allows but may not be meant) go\n"
-    "to stderr as \"FILE:LINE: warning: what\" or \"FILE:LINE: note: what\" (no LINE for the\n"
-    "file as a whole). Exit status: 0 without warnings (notes do not count), 1 with warnings,\n"
-    "2 bad usage.\n"
+    "to stderr as \"rpgkit check: FILE:LINE: warning: what\" or \"rpgkit check: FILE:LINE:\n"
+    "note: what\" (no LINE for the file as a whole). Exit status: 0 without warnings (notes do\n"
+    "not count), 1 with warnings, 2 bad usage.\n"
     "\n"
     "Talk script (.TLK), as read in pieces of at most 79 bytes:\n"
     "  - missing script (it reads as empty: nothing is said), or one without any \"##\" header\n"
@@ -65,11 +66,12 @@ const char* const HELP =
     "  - note: an actor whose talk mode never talks (not 0 or 1)\n";
 
 int usage_error(const std::string& what) {
-  std::fprintf(stderr, "rpgkit check: %s (see 'rpgkit check --help')\n", what.c_str());
+  tool_say_usage(what);
   return 2;
 }
 
 int run(int argc, char** argv) {
+  set_tool_command("check");
   std::string folder = ".";
   std::deque<std::string> queue;
   for (int i = 1; i < argc; ++i) {
@@ -110,8 +112,9 @@ int run(int argc, char** argv) {
   }
   const int warnings = report.print();
   if (warnings == 0) return 0;
-  std::fprintf(stderr, "rpgkit check: %d warning%s in %zu scene%s\n", warnings, warnings == 1 ? "" : "s",
-               checked.size(), checked.size() == 1 ? "" : "s");
+  tool_say(Label::NONE, "", 0,
+           std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s") + " in " +
+               std::to_string(checked.size()) + " scene" + (checked.size() == 1 ? "" : "s"));
   return 1;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 // A fault in an input or output: the message after "rpgkit CMD: ", starting with the file name
-// (and line). The dispatcher prints it and exits with status 1.
+// (and line). The dispatcher prints it through tool_say and exits with status 1.
 struct ToolFailure {
   std::string message;
 };
