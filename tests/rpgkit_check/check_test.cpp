@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
 #include "host/key_feed.h"
