@@ -18,7 +18,7 @@ uint8_t text_shadow = 1;
 
 namespace {
 
-constexpr int LATIN_WIDTH = 8;
+constexpr int LATIN_WIDTH = TEXT_BYTE_WIDTH;
 constexpr int GLYPH_HEIGHT = 16;
 constexpr int LATIN_GLYPH_BYTES = 16;
 constexpr int HANGUL_ADVANCE = 16;

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+// Pixels of width per byte of text, Latin or Johab.
+constexpr int TEXT_BYTE_WIDTH = 8;
+
 extern uint8_t text_colour;
 extern uint8_t text_gradient;
 extern uint8_t shadow_colour;

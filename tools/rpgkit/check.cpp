@@ -11,10 +11,15 @@
 #include "check_script.h"
 #include "command.h"
 #include "platform/data_files.h"
+#include "story/dialogue.h"
 #include "story/script_syntax.h"
+#include "story/talk.h"
 #include "tool_voice.h"
 
 namespace {
+
+// The help text below names the widths.
+static_assert(PANEL_TEXT_BYTES == 37 && CAPTION_TEXT_BYTES == 32, "say the new widths in HELP");
 
 const char* const USAGE = "usage: rpgkit check [--data DIR] SCENE...\n";
 
