@@ -96,6 +96,12 @@ void draw_glyph(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int1
   draw_bitmap_grad(x, y, bitmap, width, height, text_colour);
 }
 
+void draw_hangul(int16_t x, int16_t y, uint8_t lead, uint8_t trail) {
+  uint8_t glyph[HANGUL_GLYPH_BYTES];
+  compose_hangul(lead, trail, glyph);
+  draw_glyph(x, y, glyph, HANGUL_GLYPH_SIZE, HANGUL_GLYPH_SIZE);
+}
+
 void text_draw(int16_t x, int16_t y, const uint8_t* text) {
   size_t length = std::strlen(reinterpret_cast<const char*>(text));
   int16_t pen = x;
