@@ -22,6 +22,7 @@ TEST(RpgkitVoice, UsageErrorsAreOneLineNamingTheCommandAndItsHelp) {
       {{"font"}, "rpgkit font: missing action (build) (see 'rpgkit font --help')\n"},
       {{"font", "build", "-x"}, "rpgkit font: unexpected argument '-x' (see 'rpgkit font --help')\n"},
       {{"check", "--frob"}, "rpgkit check: unknown option '--frob' (see 'rpgkit check --help')\n"},
+      {{"save", "list"}, "rpgkit save: expected 'save show FILE' (see 'rpgkit save --help')\n"},
   };
   for (const auto& c : cases) {
     ToolRun run = run_rpgkit(dir, c.args);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/game_state.h"
+#include "support/game_reset.h"
 #include "support/rpgkit_runner.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"

@@ -15,7 +15,7 @@
 #include "host/key_feed.h"
 #include "host/key_script.h"
 #include "platform/platform.h"
-#include "support/game_state.h"
+#include "support/game_reset.h"
 #include "story/talk.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"

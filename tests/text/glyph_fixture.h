@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/game_state.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
 #include "text/text.h"

@@ -10,7 +10,7 @@
 #include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
-#include "support/game_state.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "video/frames.h"
 #include "video/image.h"

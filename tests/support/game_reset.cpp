@@ -1,4 +1,4 @@
-#include "support/game_state.h"
+#include "support/game_reset.h"
 
 #include <algorithm>
 #include <iterator>
