@@ -166,15 +166,16 @@ void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_
 
 void KeyFeed::end_if_no_wait_can_come(LoopWaits waits) {
   // Only keys already down can act before the @wait is taken.
-  const std::string where = "input script: line " + std::to_string(events_[next_].line);
+  const std::string where =
+      "input script: line " + std::to_string(events_[next_].line) + ": an @wait event, but ";
   if (waits == LoopWaits::NONE) {
-    request_quit(EXIT_SCRIPT_ENDED, where + ": an @wait event, but no wait can come before the game starts");
+    request_quit(EXIT_SCRIPT_ENDED, where + "no wait can come before the game starts");
   } else if (waits == LoopWaits::FROM_HELD_KEYS && held_.none()) {
-    request_quit(EXIT_SCRIPT_ENDED, where + ": an @wait event, but no key is held, so no wait can come");
+    request_quit(EXIT_SCRIPT_ENDED, where + "no key is held, so no wait can come");
   } else if (presents_ - previous_delivery_present_ >= MAX_PRESENTS_BEFORE_A_WAIT) {
-    request_quit(EXIT_SCRIPT_ENDED, where + ": an @wait event, but no wait came in " +
-                        std::to_string(MAX_PRESENTS_BEFORE_A_WAIT) +
-                        " presents (ten minutes of game time) with keys held");
+    request_quit(EXIT_SCRIPT_ENDED, where + "no wait came in " +
+                                        std::to_string(MAX_PRESENTS_BEFORE_A_WAIT) +
+                                        " presents (ten minutes of game time)");
   }
 }
 

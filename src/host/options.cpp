@@ -97,7 +97,7 @@ struct ExitStatusLine {
 // What each status of platform/exit_status.h means, in the words of the usage text.
 const ExitStatusLine EXIT_STATUS_LINES[] = {
     {"0", "normal end: Esc, the quit item, or the window closed"},
-    {"1", "a data file, frame or recording failed, or the display was lost"},
+    {"1", "a data file, save, frame or recording failed, or the display was lost"},
     {"2", "bad options or key script, or no display to open a window on"},
     {"3", "the input script ended, or its next @wait can never come"},
     {"4", "the present limit (--max-presents) was reached"},

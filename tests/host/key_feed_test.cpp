@@ -213,7 +213,7 @@ TEST_F(KeyFeedTest, AnAtWaitEventTheGameLoopCanNeverReachEndsTheRun) {
        "rpg: input script: line 3: an @wait event, but no key is held, so no wait can come\n"},
       {"@1 press Up\n@1 press A\n@+1 release A\n@wait press Space\n", 2 + LIMIT,
        "rpg: input script: line 4: an @wait event, but no wait came in 42000 presents (ten "
-       "minutes of game time) with keys held\n"},
+       "minutes of game time)\n"},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();

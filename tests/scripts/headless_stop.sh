@@ -29,7 +29,7 @@ stuck_run no_key_held '@wait press Space\n@wait press Space\n' \
   "rpg: input script: line $line: an @wait event, but no key is held, so no wait can come"
 # A held key the game does not use: the player stands (walking could meet someone who talks).
 stuck_run key_held '@+1 press A\n@wait press Space\n' \
-  "rpg: input script: line $((line + 1)): an @wait event, but no wait came in 42000 presents (ten minutes of game time) with keys held"
+  "rpg: input script: line $((line + 1)): an @wait event, but no wait came in 42000 presents (ten minutes of game time)"
 
 # An endless run (random keys, no limit) stopped by each signal once it is under way.
 for signal in INT TERM HUP; do
@@ -55,7 +55,8 @@ for signal in INT TERM HUP; do
   # after the stopped run did; up to the earlier end both show the same frames.
   timeout $guard "$rpg" --headless --data "$data" --replay "$work/$signal.keys" --hash \
     >"$work/$signal.replay" 2>/dev/null
-  last_event=$(sed -n 's/^@\([0-9]*\).*/\1/p' "$work/$signal.keys" | tail -n 1)
+  # The present of the last event that names one ("@wait" events name none).
+  last_event=$(sed -n 's/^@\([0-9][0-9]*\).*/\1/p' "$work/$signal.keys" | tail -n 1)
   grep '^frame [0-9]' "$work/$signal.out" >"$work/original"
   grep '^frame [0-9]' "$work/$signal.replay" >"$work/replayed"
   shown=$(wc -l <"$work/original") replayed=$(wc -l <"$work/replayed")
