@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "images/file_bytes.h"
 #include "images/pcx.h"
 #include "images/raw_image.h"
 #include "images/sprite_bank.h"
@@ -19,6 +20,7 @@
 #include "host/key_script.h"
 #include "platform/platform.h"
 #include "save/game_state.h"
+#include "scratch_folder.h"
 #include "story/talk.h"
 #include "text/fonts.h"
 #include "video/frames.h"
@@ -32,34 +34,7 @@
 
 namespace {
 
-// One scratch folder per process, removed at exit; every input is written into it and read
-// back by name, as the game reads its data files.
-struct ScratchFolder {
-  std::string path;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rpg-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const std::string& scratch_folder() {
-  static ScratchFolder folder;
-  return folder.path;
-}
-
-std::string scratch_path(const char* name) { return scratch_folder() + "/" + name; }
-
-void write_file(const char* name, const void* data, size_t size) {
-  FILE* file = std::fopen(scratch_path(name).c_str(), "wb");
-  if (!file) std::abort();
-  if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
-}
+void write_file(const char* name, const void* data, size_t size) { write_scratch_file(name, data, size); }
 
 // Enough presents for the wandering characters' next tick.
 constexpr int32_t WANDER_PRESENTS = 1000;
@@ -125,10 +100,8 @@ void feed_hangul_font(const uint8_t* data, size_t size) {
 // A width and a height as two little-endian 16-bit words.
 std::string size_words(uint16_t width, uint16_t height) {
   std::string bytes;
-  for (uint16_t value : {width, height}) {
-    bytes += char(value & 0xFF);
-    bytes += char(value >> 8);
-  }
+  append_u16(bytes, width);
+  append_u16(bytes, height);
   return bytes;
 }
 
@@ -278,7 +251,7 @@ void feed_recording(const uint8_t* data, size_t size) {
       if (last_key == 0) feed.jump_to_next_event();
       last_key = 0;
     }
-    feed.at_loop_pass(true);
+    feed.at_loop_pass(LoopWaits::ANY);
   }
   feed.finish_recording();
   remove_keyboard();

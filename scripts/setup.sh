@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libxml2-dev nlohmann-json3-dev
+  libsdl2-dev libx11-dev libpng-dev zlib1g-dev libxml2-dev nlohmann-json3-dev libxxhash-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   unifont

@@ -3,6 +3,7 @@
 #include "host/headless/headless_backend.h"
 #include "host/key_feed.h"
 #include "host/save_store.h"
+#include "host/stop_signals.h"
 #include "platform/platform_backend.h"
 
 namespace {
@@ -17,17 +18,23 @@ class HostPlatform : public PlatformBackend {
   void set_mode(int mode) override { backend().set_mode(mode); }
   void present(const uint8_t* frame, const uint8_t* dac) override {
     backend().present(frame, dac);
+    stop_if_signalled();
     key_feed().after_present();
   }
   void refresh(const uint8_t* frame, const uint8_t* dac) override { backend().refresh(frame, dac); }
   void pump_keys() override {
     backend().poll();
+    stop_if_signalled();
     key_feed().at_poll();
   }
   void wait_keys() override {
+    stop_if_signalled();
     if (!key_feed().jump_to_next_event()) key_feed().wait_for_live_key();
   }
-  void loop_pass(bool waits_may_follow) override { key_feed().at_loop_pass(waits_may_follow); }
+  void loop_pass(LoopWaits waits) override {
+    stop_if_signalled();
+    key_feed().at_loop_pass(waits);
+  }
   int64_t now_ms() override { return backend().now_ms(); }
   void delay(unsigned ms) override {
     backend().delay(ms);

@@ -2,13 +2,15 @@
 
 #include "host/backend.h"
 #include "host/key_names.h"
+#include "host/stop_signals.h"
+#include "input/keyboard.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
 #include "platform/report.h"
 
 namespace {
 
-constexpr uint8_t ESC_CODE = 0x01;
 constexpr int64_t REPEAT_DELAY_MS = 500;
 constexpr int64_t REPEAT_INTERVAL_MS = 100;
 // How long the window sleeps between looks at its events during a live wait.
@@ -47,6 +49,7 @@ void KeyFeed::reset() {
   loop_pass_after_esc_ = false;
   repeats_on_ = true;
   repeat_code_ = -1;
+  held_.reset();
   live_bytes_.clear();
 }
 
@@ -108,7 +111,7 @@ void KeyFeed::after_present() {
   polls_ = 0;
   virtual_time_ += VIRTUAL_UNITS_PER_PRESENT;
   if (max_presents_ >= 0 && presents_ >= max_presents_) {
-    request_quit(4, "present limit reached");
+    request_quit(EXIT_PRESENT_LIMIT, "present limit reached");
     return;
   }
   let_due_events_in();
@@ -125,7 +128,7 @@ bool KeyFeed::jump_to_next_event() {
   if (!scripted_) return false;
   if (quit_requested()) return true;
   if (!has_next_event()) {
-    request_quit(3, "input script ended");
+    request_quit(EXIT_SCRIPT_ENDED, "input script ended");
     return true;
   }
   deliver_next(true);
@@ -141,16 +144,14 @@ void KeyFeed::wait_for_live_key() {
     }
     backend().wait_for_event(LIVE_WAIT_SLICE_MS);
     backend().poll();
+    stop_if_signalled();
   }
 }
 
-void KeyFeed::at_loop_pass(bool waits_may_follow) {
+void KeyFeed::at_loop_pass(LoopWaits waits) {
   if (!scripted_ || quit_requested()) return;
   if (has_next_event()) {
-    if (!waits_may_follow && events_[next_].kind == KEY_AT_WAIT) {
-      request_quit(3, "input script: line " + std::to_string(events_[next_].line) +
-                          ": an @wait event, but no wait can come before the game starts");
-    }
+    if (events_[next_].kind == KEY_AT_WAIT) end_if_no_wait_can_come(waits);
     return;
   }
   // A final Esc press ends the game the normal way: the pass that sees it comes first.
@@ -158,10 +159,25 @@ void KeyFeed::at_loop_pass(bool waits_may_follow) {
     loop_pass_after_esc_ = true;
     return;
   }
-  request_quit(3, "input script ended");
+  request_quit(EXIT_SCRIPT_ENDED, "input script ended");
 }
 
 void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
+
+void KeyFeed::end_if_no_wait_can_come(LoopWaits waits) {
+  // Only keys already down can act before the @wait is taken.
+  const std::string where =
+      "input script: line " + std::to_string(events_[next_].line) + ": an @wait event, but ";
+  if (waits == LoopWaits::NONE) {
+    request_quit(EXIT_SCRIPT_ENDED, where + "no wait can come before the game starts");
+  } else if (waits == LoopWaits::FROM_HELD_KEYS && held_.none()) {
+    request_quit(EXIT_SCRIPT_ENDED, where + "no key is held, so no wait can come");
+  } else if (presents_ - previous_delivery_present_ >= MAX_PRESENTS_BEFORE_A_WAIT) {
+    request_quit(EXIT_SCRIPT_ENDED, where + "no wait came in " +
+                                        std::to_string(MAX_PRESENTS_BEFORE_A_WAIT) +
+                                        " presents (ten minutes of game time)");
+  }
+}
 
 bool KeyFeed::has_next_event() {
   if (next_ < events_.size()) return true;
@@ -211,7 +227,7 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
     repeat_code_ = -1;
   }
   apply_settings();
-  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == ESC_CODE;
+  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == SCAN_ESC;
   deliver(scan_byte, taken_by_wait);
 }
 
@@ -233,6 +249,7 @@ void KeyFeed::let_repeats_in() {
 }
 
 void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
+  held_[scan_byte & ~SCAN_BREAK_BIT] = scan_byte < SCAN_BREAK_BIT;
   record(scan_byte, taken_by_wait);
   platform_deliver_key(scan_byte);
 }

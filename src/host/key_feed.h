@@ -2,6 +2,7 @@
 // the moments the headless key-script contract gives, records what it lets in, and hands each
 // scan byte to the installed key handler. Both backends use it.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "host/key_script.h"
+#include "platform/platform.h"
 
 class KeyFeed {
  public:
@@ -46,7 +48,11 @@ class KeyFeed {
   bool jump_to_next_event();
   // The same for live keys: waits for the machine until one key byte has been let in.
   void wait_for_live_key();
-  void at_loop_pass(bool waits_may_follow);
+  void at_loop_pass(LoopWaits waits);
+  // A loop pass whose next event is @wait ends the run when the loop says no wait can come
+  // (for FROM_HELD_KEYS: no key is held), or after this many presents without a wait (keys
+  // held, but none leads to one): ten minutes of game time at 70 presents a second.
+  static constexpr long MAX_PRESENTS_BEFORE_A_WAIT = 42000;
   // A delay moves the virtual clock by its length.
   void after_delay(unsigned ms);
   long presents() const { return presents_; }
@@ -72,6 +78,7 @@ class KeyFeed {
   void record(uint8_t scan_byte, bool taken_by_wait);
   void record_line(const std::string& what, bool taken_by_wait);
   void flush_recording();
+  void end_if_no_wait_can_come(LoopWaits waits);
 
   std::vector<KeyEvent> events_;
   std::function<KeyEvent()> source_;
@@ -88,6 +95,8 @@ class KeyFeed {
   bool repeats_on_ = true;
   int repeat_code_ = -1;
   int64_t next_repeat_time_ = 0;
+  // The keys the feed has pressed and not yet released.
+  std::bitset<SCAN_BREAK_BIT> held_;
   // Live bytes (and LIVE_SAVE) wait here until the poll or the wait that lets them in.
   static constexpr int LIVE_SAVE = -1;
   std::deque<int> live_bytes_;
@@ -96,8 +105,8 @@ class KeyFeed {
 };
 KeyFeed& key_feed();
 
-// Ends the run at the game's next chance, with this exit status (0 window closed, 3 script
-// ended, 4 present limit), after a line on stderr when message is not empty.
+// Ends the run at the game's next chance, with this exit status (platform/exit_status.h), after
+// a line on stderr when message is not empty.
 void request_quit(int status, const std::string& message);
 // An output the run was asked for (frames, a recording) could not be written: the run ends with
 // status 1, even when it was already ending, so the failure is never reported as success.

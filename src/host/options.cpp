@@ -49,7 +49,8 @@ using Shower = std::function<std::string(const HostOptions& options)>;
 // One option: its name, the name of its value (nullptr for a switch), its help line, the range
 // of a number (high 0: not a number), and what it sets. A setting (one with show) may also
 // stand in the settings file, written there as show gives it; what changes a run's result
-// (the seed, the data, the input, a present limit) is never one.
+// (the seed, the data, the input, a present limit) is never one. An optional value comes only
+// after "=" (--hash=fnv1a), so the next argument is never taken for it; without one, set gets "".
 struct Option {
   std::string name;
   const char* value_name;
@@ -57,7 +58,33 @@ struct Option {
   unsigned long low, high;
   Setter set;
   Shower show;
+  bool value_optional = false;
   bool setting() const { return bool(show); }
+};
+
+constexpr bool OPTIONAL_VALUE = true;
+
+void set_frame_hash(HostOptions& options, const std::string& name) {
+  if (name.empty()) {
+    options.frame_hash = FrameHash::XXH3;
+  } else if (!frame_hash_named(name, options.frame_hash)) {
+    throw UsageError{"--hash: unknown hash '" + name + "' (xxh3 or fnv1a)"};
+  }
+}
+
+struct ExitStatusLine {
+  const char* status;
+  const char* meaning;
+};
+
+// What each status of platform/exit_status.h means, in the words of the usage text.
+const ExitStatusLine EXIT_STATUS_LINES[] = {
+    {"0", "normal end: Esc, the quit item, or the window closed"},
+    {"1", "a data file, save, frame or recording failed, or the display was lost"},
+    {"2", "bad options or key script, or no display to open a window on"},
+    {"3", "the input script ended, or its next @wait can never come"},
+    {"4", "the present limit (--max-presents) was reached"},
+    {"128+N", "stopped by signal N: 130 SIGINT, 143 SIGTERM, 129 SIGHUP"},
 };
 
 std::string text_of(bool value) { return value ? "true" : "false"; }
@@ -157,8 +184,9 @@ std::vector<Option> make_option_table() {
        [](HostOptions& o, const std::string& t, long) { o.frames_dir = t; }, nullptr},
       {"--shot", "N,M,...", "headless: write only these presents (needs --frames)", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.shot_list = t; }, nullptr},
-      {"--hash", nullptr, "headless: print \"frame N HASH\" for every present", 0, 0,
-       [](HostOptions& o, const std::string&, long) { o.hash_frames = true; }, nullptr},
+      {"--hash", "ALG", "headless: print \"frame N HASH\" for every present (xxh3, or fnv1a)",
+       0, 0, [](HostOptions& o, const std::string& t, long) { set_frame_hash(o, t); }, nullptr,
+       OPTIONAL_VALUE},
       {"--load", "FILE", "start from the save FILE instead of the title menu", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.load_file = t; }, nullptr},
       {"--save-dir", "DIR", "keep saves in DIR (default: a folder per game in ~/.local/share/rpg)",
@@ -264,7 +292,7 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
     long number = 1;  // a switch given is on
     if (!option->value_name) {
       if (has_value) throw UsageError{name + " takes no value"};
-    } else if (!has_value) {
+    } else if (!has_value && !option->value_optional) {
       if (i + 1 >= argc) throw UsageError{name + " needs a value"};
       value = argv[++i];
     }
@@ -279,15 +307,23 @@ std::string usage_text() {
   std::string text = "usage: rpg [options]\n";
   for (const Option& option : option_table()) {
     std::string left = "  " + option.name;
-    if (option.value_name) left += std::string(" ") + option.value_name;
+    if (option.value_name) {
+      left += option.value_optional ? std::string("[=") + option.value_name + "]"
+                                    : std::string(" ") + option.value_name;
+    }
     left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
     text += left + option.help + "\n";
   }
   text +=
       "Options from --scale on are settings, which the settings file may hold too (see\n"
-      "--write-config); the command line wins.\n"
-      "Exit status: 0 normal end, 2 bad options or input script, 3 input script ended,\n"
-      "4 present limit reached.\n";
+      "--write-config); the command line wins.\n";
+  constexpr size_t STATUS_COLUMN = 9;
+  text += "\nExit status:\n";
+  for (const ExitStatusLine& line : EXIT_STATUS_LINES) {
+    std::string left = "  " + std::string(line.status);
+    left.resize(std::max(left.size() + 1, STATUS_COLUMN), ' ');
+    text += left + line.meaning + "\n";
+  }
   return text;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "host/headless/frame_hash.h"
 #include "host/sdl/window_options.h"
 
 struct HostOptions {
@@ -17,7 +18,7 @@ struct HostOptions {
   bool headless = false;
   std::string frames_dir;
   std::string shot_list;
-  bool hash_frames = false;
+  FrameHash frame_hash = FrameHash::NONE;
   std::string load_file;      // start from this save instead of the title menu
   std::string save_dir;       // "" for the game's folder under the user's data folder
   std::string config_file;        // empty: the user's settings file (none when headless)

@@ -1,6 +1,7 @@
 #include "host/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -17,15 +18,15 @@
 #include "host/sdl/sdl_backend.h"
 #include "host/settings_file.h"
 #include "files/whole_file.h"
+#include "host/stop_signals.h"
 #include "platform/data_files.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/platform_backend.h"
 #include "platform/report.h"
 #include "shell/game_main.h"
 
 namespace {
-
-constexpr int EXIT_USAGE = 2;
 
 HostOptions options;
 std::unique_ptr<MonkeyInput> monkey;
@@ -49,7 +50,7 @@ void check_combinations() {
   }
   if (!options.headless) {
     if (!options.frames_dir.empty()) throw UsageError{"--frames needs --headless"};
-    if (options.hash_frames) throw UsageError{"--hash needs --headless"};
+    if (options.frame_hash != FrameHash::NONE) throw UsageError{"--hash needs --headless"};
   }
   if (options.monkey_esc && options.monkey_seed < 0) {
     throw UsageError{"--monkey-esc needs --monkey"};
@@ -152,7 +153,7 @@ void start_backend() {
       }
     }
     installed_backend =
-        std::make_unique<HeadlessBackend>(options.frames_dir, shots, options.hash_frames);
+        std::make_unique<HeadlessBackend>(options.frames_dir, shots, options.frame_hash);
   } else {
     std::string error;
     options.window.title = window_title();
@@ -185,13 +186,14 @@ bool start_host(int argc, char** argv, int* exit_status) {
       if (!write_whole_file(options.write_config_file, default_settings_text(), Durability::SYNCED,
                             error)) {
         report_error(error);
-        *exit_status = 1;
+        *exit_status = EXIT_FAULT;
       }
       return false;
     }
     read_settings(argc, argv, command_line);
     if (options.data_folder.empty()) options.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
     check_combinations();
+    install_stop_signals();
     set_data_folder(options.data_folder);
     start_key_feed();
     start_backend();
@@ -205,10 +207,20 @@ bool start_host(int argc, char** argv, int* exit_status) {
 }
 
 void stop_host() {
+  remove_stop_signals();
   key_feed().finish_recording();
   std::fflush(stdout);
   install_backend(nullptr);
   installed_backend.reset();
+}
+
+void abandon_run(int status, const std::string& message) {
+  report_error(message);
+  key_feed().finish_recording();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // exit() would run the destructors, which close the window through the lost display.
+  std::_Exit(status);
 }
 
 int run_program(int argc, char** argv) {

@@ -3,13 +3,12 @@
 
 #include <ctime>
 
+#include "platform/exit_status.h"
 #include "platform/platform_backend.h"
 
 namespace {
 
 constexpr int64_t CLOCK_TICKS_PER_10_SECONDS = 182;
-constexpr int EXIT_INPUT_ENDED = 3;
-constexpr int EXIT_OUTPUT_FAILED = 1;
 
 // Until a host installs a backend (tools and some tests): nothing to show and no keys, so a wait
 // for a key can only end the run.
@@ -19,8 +18,8 @@ class NoBackend : public PlatformBackend {
   void present(const uint8_t*, const uint8_t*) override {}
   void refresh(const uint8_t*, const uint8_t*) override {}
   void pump_keys() override {}
-  void wait_keys() override { platform_request_quit(EXIT_INPUT_ENDED); }
-  void loop_pass(bool) override {}
+  void wait_keys() override { platform_request_quit(EXIT_SCRIPT_ENDED); }
+  void loop_pass(LoopWaits) override {}
   int64_t now_ms() override { return 0; }
   void delay(unsigned) override {}
   void store_save(const std::string&) override {}
@@ -57,7 +56,7 @@ void platform_request_quit(int status) {
 
 void platform_fail_run() {
   quit = true;
-  exit_status = EXIT_OUTPUT_FAILED;
+  exit_status = EXIT_FAULT;
 }
 
 void platform_clear_quit() {
@@ -113,7 +112,7 @@ void wait_keys() {
   backend().wait_keys();
 }
 
-void note_loop_pass(bool waits_may_follow) { backend().loop_pass(waits_may_follow); }
+void note_loop_pass(LoopWaits waits) { backend().loop_pass(waits); }
 
 int32_t clock_ticks() {
   return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000);

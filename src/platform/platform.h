@@ -46,10 +46,16 @@ void pump_keys();
 // A blocking wait: lets the next key event in, waiting for it if need be. Returns at once when
 // the game has been asked to quit.
 void wait_keys();
+// What can bring a loop to a blocking wait before its next pass.
+enum class LoopWaits : uint8_t {
+  NONE,            // nothing (the title menu)
+  FROM_HELD_KEYS,  // only keys held down (the game loop: walking into someone, Space)
+  ANY,             // waits may come whatever the keys
+};
 // The title menu and the game loop call this at the start of every pass; a finished input
-// script ends the run there. A loop that can never reach a blocking wait (the title menu) says
-// so, and a script whose next event only a wait can take then ends too, instead of hanging.
-void note_loop_pass(bool waits_may_follow);
+// script ends the run there, and so does one whose next event only a wait can take when the
+// loop says no wait can come, instead of hanging.
+void note_loop_pass(LoopWaits waits);
 // True once the player closed the window or the input script ended: every wait returns and
 // the game ends at its next chance, through the normal shut-down.
 bool quit_requested();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 // What the platform layer calls on the installed backend.
 class PlatformBackend {
  public:
@@ -19,7 +21,7 @@ class PlatformBackend {
   // A blocking wait whose condition is still false: lets the next key event in, waiting for
   // one if need be, or ends the run when none can come.
   virtual void wait_keys() = 0;
-  virtual void loop_pass(bool waits_may_follow) = 0;
+  virtual void loop_pass(LoopWaits waits) = 0;
   virtual int64_t now_ms() = 0;
   virtual void delay(unsigned ms) = 0;
   // Saves, as platform.h describes them.

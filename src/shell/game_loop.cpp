@@ -101,7 +101,7 @@ bool run_game() {
     if (!quit_requested() && platform_take_save_request()) {
       platform_store_save(encode_save(capture_game()));
     }
-    note_loop_pass(true);
+    note_loop_pass(LoopWaits::FROM_HELD_KEYS);
     if (quit_requested()) break;
     play_frame();
   }

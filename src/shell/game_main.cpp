@@ -7,6 +7,7 @@
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
 #include "platform/data_files.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "shell/game_loop.h"
@@ -33,7 +34,7 @@ int fail_start(StartStage reached) {
   report_error(last_load_error());
   // Every start-up failure after the buffers is a data file: say where the game looked.
   if (reached > GRAPHICS_MODE) report_error("the data folder is " + data_folder() + "; give the game's folder with --data DIR");
-  return 1;
+  return EXIT_FAULT;
 }
 
 unsigned game_seed() {

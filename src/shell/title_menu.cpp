@@ -41,7 +41,7 @@ int16_t title_menu() {
   int16_t selected = MENU_NEW_GAME;
   // Keys are cleared at every pass, so an arrow moves the selection once per make code.
   while (!key_is_down(SCAN_ENTER)) {
-    note_loop_pass(false);
+    note_loop_pass(LoopWaits::NONE);
     if (quit_requested()) break;
     clear_keys();
     text_colour = ITEM_COLOUR;

@@ -14,7 +14,6 @@ namespace {
 // The shaded interior, inclusive.
 constexpr int16_t PANEL_LEFT = 5;
 constexpr int16_t PANEL_TOP = 140;
-constexpr int16_t PANEL_RIGHT = 314;
 constexpr int16_t PANEL_BOTTOM = 194;
 
 constexpr uint8_t FRAME_OUTER_COLOUR = 208;  // the inner and the outer line
@@ -26,10 +25,8 @@ constexpr int16_t OPENING_FRAMES = 52;
 constexpr int16_t CLOSING_FRAMES = 42;
 constexpr int16_t LINES_PER_FRAME = 3;
 
-constexpr int16_t TEXT_LEFT = 12;
 constexpr int16_t TEXT_TOP = 141;
 constexpr int16_t ROW_HEIGHT = 17;
-constexpr int16_t BYTE_WIDTH = 8;
 constexpr unsigned TYPING_PAUSE_MS = 25;
 
 void shade_column(int16_t x) { shade_rect(x, PANEL_TOP, x, PANEL_BOTTOM); }
@@ -78,9 +75,9 @@ void type_line(int16_t row, const uint8_t* text) {
     // A lead byte of 0x80 or more takes the next byte with it (the terminator at the very end).
     size_t bytes = text[i] >= 0x80 ? 2 : 1;
     uint8_t character[3] = {text[i], bytes == 2 ? text[i + 1] : uint8_t(0), 0};
-    text_draw(int16_t(TEXT_LEFT + BYTE_WIDTH * int(i)), y, character);
+    text_draw(int16_t(PANEL_TEXT_LEFT + TEXT_BYTE_WIDTH * int(i)), y, character);
     if (poll_last_key() != 0) {
-      text_draw(TEXT_LEFT, y, text);
+      text_draw(PANEL_TEXT_LEFT, y, text);
       present_frame();
       return;
     }

@@ -2,6 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "text/text.h"
+
+// The panel's right edge and where its lines start: a line wider than PANEL_TEXT_BYTES runs over
+// the frame.
+constexpr int16_t PANEL_RIGHT = 314;
+constexpr int16_t PANEL_TEXT_LEFT = 12;
+constexpr int PANEL_TEXT_BYTES = (PANEL_RIGHT - PANEL_TEXT_LEFT) / TEXT_BYTE_WIDTH;
+
 void redraw_dialogue();
 void open_dialogue();
 void close_dialogue();

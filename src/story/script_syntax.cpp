@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "story/talk.h"
+bool prefix_match(const char* s, const char* prefix) {
+  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
 
 const char* const command_keywords[COMMAND_COUNT] = {
     "if set flag(", "if not flag(", "set flag(", "not flag(", "map ",      "str ",

@@ -6,6 +6,9 @@
 
 enum ScriptLineKind : uint8_t { LINE_COMMENT, LINE_SECTION_END, LINE_COMMAND, LINE_TEXT };
 
+// True when s begins with prefix: how keywords and speaker names are recognised.
+bool prefix_match(const char* s, const char* prefix);
+
 // Told by the first characters alone: "'" comment, "##" section end, "#" command, else text.
 ScriptLineKind script_line_kind(const char* line);
 

@@ -33,9 +33,7 @@ constexpr uint8_t CAPTION_COLOUR = 112;
 // The "str " caption: a darkened band across the upper middle of the screen.
 constexpr int16_t CAPTION_LEFT = 10;
 constexpr int16_t CAPTION_TOP = 60;
-constexpr int16_t CAPTION_RIGHT = 310;
 constexpr int16_t CAPTION_BOTTOM = 96;
-constexpr int16_t CAPTION_TEXT_X = 50;
 constexpr int16_t CAPTION_TEXT_Y = 70;
 constexpr uint8_t SPEAKER_COLOUR = 136;
 constexpr uint8_t LINE_COLOUR = 192;
@@ -256,10 +254,6 @@ void run_section(int16_t section) {
 }
 
 }  // namespace
-
-bool prefix_match(const char* s, const char* prefix) {
-  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
-}
 
 void run_talk(int16_t section) {
   if (quit_requested()) return;

@@ -2,8 +2,15 @@
 #pragma once
 #include <cstdint>
 
+#include "text/text.h"
+
 constexpr int FLAG_COUNT = 500;
 constexpr int SCENE_NAME_BYTES = 256;
+// The "str " caption's box edge and where its text starts: a caption wider than
+// CAPTION_TEXT_BYTES runs past the box.
+constexpr int16_t CAPTION_RIGHT = 310;
+constexpr int16_t CAPTION_TEXT_X = 50;
+constexpr int CAPTION_TEXT_BYTES = (CAPTION_RIGHT - CAPTION_TEXT_X) / TEXT_BYTE_WIDTH;
 
 extern uint8_t flags[FLAG_COUNT];
 extern char current_map[SCENE_NAME_BYTES];
@@ -15,4 +22,3 @@ extern uint32_t scene_loads;
 // or actor file is missing or bad; the current scene then stays as it was.
 bool load_map(const char* name);
 void run_talk(int16_t section);
-bool prefix_match(const char* s, const char* prefix);

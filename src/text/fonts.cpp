@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/data_files.h"
-#include "text/text.h"
 
 uint8_t latin_font[LATIN_FONT_BYTES];
 uint8_t hangul_initials[HANGUL_INITIALS_BYTES];
@@ -33,8 +32,6 @@ const uint8_t vowel_set_final[20] = {0, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3
 
 namespace {
 
-constexpr int GLYPH_BYTES = 32;
-constexpr int GLYPH_SIZE = 16;
 constexpr int INITIALS_PER_SET = 20;
 constexpr int VOWELS_PER_SET = 22;
 constexpr int FINALS_PER_SET = 28;
@@ -61,8 +58,8 @@ bool load_blocks(const char* name, const Block (&blocks)[N]) {
 
 void or_glyph(uint8_t* work, const uint8_t* table, int set, int per_set, int glyph) {
   if (glyph == 0) return;
-  const uint8_t* piece = table + (set * per_set + glyph) * GLYPH_BYTES;
-  for (int k = 0; k < GLYPH_BYTES; ++k) work[k] |= piece[k];
+  const uint8_t* piece = table + (set * per_set + glyph) * HANGUL_GLYPH_BYTES;
+  for (int k = 0; k < HANGUL_GLYPH_BYTES; ++k) work[k] |= piece[k];
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ bool load_hangul_font(const char* name) {
 
 bool load_fonts() { return load_latin_font("ENGLISH.FNT") && load_hangul_font("HANGUL.FNT"); }
 
-void draw_hangul(int16_t x, int16_t y, uint8_t lead, uint8_t trail) {
+void compose_hangul(uint8_t lead, uint8_t trail, uint8_t (&glyph)[HANGUL_GLYPH_BYTES]) {
   // Bit 15 only marks the code as two bytes; then three 5-bit fields.
   int initial = initial_index[(lead & 0x7C) >> 2];
   int vowel = vowel_index[(lead & 3) * 8 + (trail >> 5)];
@@ -85,9 +82,8 @@ void draw_hangul(int16_t x, int16_t y, uint8_t lead, uint8_t trail) {
 
   int initial_set = final ? initial_set_final[vowel] : initial_set_plain[vowel];
   int vowel_set = final ? vowel_set_final[initial] : vowel_set_plain[initial];
-  uint8_t work[GLYPH_BYTES] = {};
-  or_glyph(work, hangul_initials, initial_set, INITIALS_PER_SET, initial);
-  or_glyph(work, hangul_vowels, vowel_set, VOWELS_PER_SET, vowel);
-  or_glyph(work, hangul_finals, final_set[vowel], FINALS_PER_SET, final);
-  draw_glyph(x, y, work, GLYPH_SIZE, GLYPH_SIZE);
+  std::memset(glyph, 0, HANGUL_GLYPH_BYTES);
+  or_glyph(glyph, hangul_initials, initial_set, INITIALS_PER_SET, initial);
+  or_glyph(glyph, hangul_vowels, vowel_set, VOWELS_PER_SET, vowel);
+  or_glyph(glyph, hangul_finals, final_set[vowel], FINALS_PER_SET, final);
 }

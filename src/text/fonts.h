@@ -7,6 +7,9 @@ constexpr int HANGUL_INITIALS_BYTES = 5120;
 constexpr int HANGUL_VOWELS_BYTES = 2816;
 constexpr int HANGUL_FINALS_BYTES = 3584;
 constexpr int HANGUL_FONT_BYTES = HANGUL_INITIALS_BYTES + HANGUL_VOWELS_BYTES + HANGUL_FINALS_BYTES;
+// A composed syllable: 16 x 16 pixels, two bytes a row.
+constexpr int HANGUL_GLYPH_SIZE = 16;
+constexpr int HANGUL_GLYPH_BYTES = 32;
 
 extern uint8_t latin_font[LATIN_FONT_BYTES];
 extern uint8_t hangul_initials[HANGUL_INITIALS_BYTES];
@@ -30,4 +33,5 @@ bool load_fonts();
 bool load_latin_font(const char* name);
 bool load_hangul_font(const char* name);
 
-void draw_hangul(int16_t x, int16_t y, uint8_t lead, uint8_t trail);
+// The syllable of a two-byte Johab code, its pieces laid over one another.
+void compose_hangul(uint8_t lead, uint8_t trail, uint8_t (&glyph)[HANGUL_GLYPH_BYTES]);

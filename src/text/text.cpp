@@ -18,7 +18,7 @@ uint8_t text_shadow = 1;
 
 namespace {
 
-constexpr int LATIN_WIDTH = 8;
+constexpr int LATIN_WIDTH = TEXT_BYTE_WIDTH;
 constexpr int GLYPH_HEIGHT = 16;
 constexpr int LATIN_GLYPH_BYTES = 16;
 constexpr int HANGUL_ADVANCE = 16;
@@ -94,6 +94,12 @@ void draw_glyph(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int1
     draw_bitmap_flat(int16_t(x + 2), int16_t(y + 2), bitmap, width, height, shadow_colour);
   }
   draw_bitmap_grad(x, y, bitmap, width, height, text_colour);
+}
+
+void draw_hangul(int16_t x, int16_t y, uint8_t lead, uint8_t trail) {
+  uint8_t glyph[HANGUL_GLYPH_BYTES];
+  compose_hangul(lead, trail, glyph);
+  draw_glyph(x, y, glyph, HANGUL_GLYPH_SIZE, HANGUL_GLYPH_SIZE);
 }
 
 void text_draw(int16_t x, int16_t y, const uint8_t* text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/pcx.h"
 #include "images/raw_image.h"
 #include "images/sprite_bank.h"

@@ -27,27 +27,35 @@ class HeadlessTest : public ::testing::Test {
   }
 };
 
+// The FNV-1a values are those earlier versions printed, which people may have stored.
 TEST_F(HeadlessTest, HashesEveryPresentAsFrameThenColours) {
-  key_feed().start_script({});
-  HeadlessBackend headless("", {}, true);
-  install_backend(&headless);
-  std::memset(display_memory(), 0, DISPLAY_BYTES);
-  dac_write_index(0);
-  for (int i = 0; i < 768; ++i) dac_write_data(0);
-  testing::internal::CaptureStdout();
-  platform_present();
-  platform_refresh();  // not counted, not hashed
-  fill_pattern();
-  platform_present();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "frame 1 98cde53605b96725\n"
-            "frame 2 1e6ab77b02d87e25\n");
+  const struct {
+    FrameHash hash;
+    const char* expected;
+  } cases[] = {
+      {FrameHash::XXH3, "frame 1 bd33fee1137e7855\nframe 2 a1196802dbc55bb0\n"},
+      {FrameHash::FNV1A, "frame 1 98cde53605b96725\nframe 2 1e6ab77b02d87e25\n"},
+  };
+  for (const auto& c : cases) {
+    key_feed().start_script({});
+    HeadlessBackend headless("", {}, c.hash);
+    install_backend(&headless);
+    std::memset(display_memory(), 0, DISPLAY_BYTES);
+    dac_write_index(0);
+    for (int i = 0; i < 768; ++i) dac_write_data(0);
+    testing::internal::CaptureStdout();
+    platform_present();
+    platform_refresh();  // not counted, not hashed
+    fill_pattern();
+    platform_present();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
+  }
 }
 
 TEST_F(HeadlessTest, WritesTheChosenPresentsAsIndexedPngsWithTheCurrentColours) {
   TempDir dir;
   key_feed().start_script({});
-  HeadlessBackend headless(dir.path(), {2, 4}, false);
+  HeadlessBackend headless(dir.path(), {2, 4}, FrameHash::NONE);
   install_backend(&headless);
   fill_pattern();
   for (int i = 0; i < 4; ++i) platform_present();
@@ -85,7 +93,7 @@ namespace {
 // An output the run was asked for and could not write is a failure, never a success.
 TEST_F(HeadlessTest, OutputsThatCannotBeWrittenEndTheRunWithStatus1) {
   key_feed().start_script({});
-  HeadlessBackend headless("/dev/null", {}, false);  // not a folder, even for root
+  HeadlessBackend headless("/dev/null", {}, FrameHash::NONE);  // not a folder, even for root
   install_backend(&headless);
   testing::internal::CaptureStderr();
   platform_present();

@@ -166,12 +166,12 @@ TEST_F(KeyFeedTest, RepeatOffStopsRepeatsFromWhereItStands) {
 TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
   testing::internal::CaptureStderr();
   start("@2 press A\n");
-  note_loop_pass(true);
+  note_loop_pass(LoopWaits::ANY);
   frames(1);
-  note_loop_pass(true);
+  note_loop_pass(LoopWaits::ANY);
   EXPECT_FALSE(quit_requested());
   frames(1);
-  note_loop_pass(true);
+  note_loop_pass(LoopWaits::ANY);
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "rpg: input script ended\n");
@@ -189,22 +189,69 @@ TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
 TEST_F(KeyFeedTest, AnAtWaitEventAtTheTitleMenuEndsTheRunInsteadOfHanging) {
   testing::internal::CaptureStderr();
   start("# no wait can come in the menu\n@wait press Enter\n");
-  note_loop_pass(true);  // the game loop may still reach a wait
+  note_loop_pass(LoopWaits::ANY);  // the game loop may still reach a wait
   EXPECT_FALSE(quit_requested());
-  note_loop_pass(false);
+  note_loop_pass(LoopWaits::NONE);
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "rpg: input script: line 2: an @wait event, but no wait can come before the game starts\n");
 }
 
+// The game loop reaches a wait only through keys held down: with none held a pending @wait ends
+// the run at once; with keys held, after a bounded stretch of presents without a wait.
+TEST_F(KeyFeedTest, AnAtWaitEventTheGameLoopCanNeverReachEndsTheRun) {
+  constexpr long LIMIT = KeyFeed::MAX_PRESENTS_BEFORE_A_WAIT;
+  const struct {
+    const char* script;
+    long presents_before_it_ends;
+    const char* message;
+  } cases[] = {
+      {"@wait press Space\n", 0,
+       "rpg: input script: line 1: an @wait event, but no key is held, so no wait can come\n"},
+      {"@1 press Up\n@+1 release Up\n@wait press Space\n", 2,
+       "rpg: input script: line 3: an @wait event, but no key is held, so no wait can come\n"},
+      {"@1 press Up\n@1 press A\n@+1 release A\n@wait press Space\n", 2 + LIMIT,
+       "rpg: input script: line 4: an @wait event, but no wait came in 42000 presents (ten "
+       "minutes of game time)\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    start(c.script);
+    for (long i = 0; i < c.presents_before_it_ends; ++i) {
+      note_loop_pass(LoopWaits::FROM_HELD_KEYS);
+      frames(1);
+    }
+    EXPECT_FALSE(quit_requested()) << c.script;
+    note_loop_pass(LoopWaits::FROM_HELD_KEYS);
+    EXPECT_TRUE(quit_requested()) << c.script;
+    EXPECT_EQ(platform_exit_status(), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+  }
+}
+
+// A loop whose waits come whatever the keys is given the same bounded stretch.
+TEST_F(KeyFeedTest, AnAtWaitEventIsGivenABoundedStretchWhenWaitsMayComeAnyway) {
+  testing::internal::CaptureStderr();
+  start("@wait press Space\n");
+  for (long i = 0; i < KeyFeed::MAX_PRESENTS_BEFORE_A_WAIT; ++i) {
+    note_loop_pass(LoopWaits::ANY);
+    frames(1);
+  }
+  EXPECT_FALSE(quit_requested());
+  note_loop_pass(LoopWaits::ANY);
+  EXPECT_EQ(platform_exit_status(), 3);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: an @wait event, but no wait came"),
+            std::string::npos);
+}
+
 TEST_F(KeyFeedTest, AFinalEscPressLeavesTheGameOnePassToSeeIt) {
   testing::internal::CaptureStderr();
   start("@1 press ESC\n");
   frames(1);
-  note_loop_pass(true);
+  note_loop_pass(LoopWaits::ANY);
   EXPECT_FALSE(quit_requested());
-  note_loop_pass(true);  // the game ignored it (a menu cleared the keys): the run ends anyway
+  note_loop_pass(LoopWaits::ANY);  // the game ignored it (a menu cleared the keys): the run ends anyway
   EXPECT_EQ(platform_exit_status(), 3);
   testing::internal::GetCapturedStderr();
 }

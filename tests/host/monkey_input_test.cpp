@@ -74,12 +74,12 @@ TEST(MonkeyInput, AFeedWithRandomInputAnswersEveryWaitAndEndsOnlyAtThePresentLim
   key_feed().set_event_source([&monkey] { return monkey.next_event(); });
   key_feed().set_max_presents(2000);
   for (int i = 0; i < 1000; ++i) {
-    note_loop_pass(true);
+    note_loop_pass(LoopWaits::ANY);
     wait_keys();
     ASSERT_FALSE(quit_requested()) << "at wait " << i;
   }
   while (!quit_requested()) {
-    note_loop_pass(true);
+    note_loop_pass(LoopWaits::ANY);
     pump_keys();
     platform_present();
   }

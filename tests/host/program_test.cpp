@@ -36,6 +36,9 @@ TEST_F(FrontEndTest, HelpAndVersionPrintAndStopWithStatus0) {
                              "--save-dir"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  128+N "}) {
+    EXPECT_NE(help.out.find(status), std::string::npos) << "exit status" << status;
+  }
   StartResult version = start({"--version"});
   EXPECT_FALSE(version.started);
   EXPECT_EQ(version.status, 0);
@@ -60,6 +63,8 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
       {{"--headless=yes"}, "rpg: --headless takes no value\n"},
       {{"--frames", "f"}, "rpg: --frames needs --headless\n"},
       {{"--hash"}, "rpg: --hash needs --headless\n"},
+      {{"--hash=fnv1a"}, "rpg: --hash needs --headless\n"},
+      {{"--headless", "--hash=md5"}, "rpg: --hash: unknown hash 'md5' (xxh3 or fnv1a)\n"},
       {{"--headless", "--shot", "3"}, "rpg: --shot needs --frames\n"},
       {{"--headless", "--frames", dir.file("f"), "--shot", "3,,4"},
        "rpg: --shot: '' is not a number from 1 to 2147483647\n"},

@@ -28,7 +28,7 @@ std::vector<Delivery> play() {
   install_keyboard();
   platform_set_key_handler(logging_isr);
   for (int frame = 0; frame < 150 && !quit_requested(); ++frame) {
-    note_loop_pass(true);
+    note_loop_pass(LoopWaits::ANY);
     if (quit_requested()) break;
     bool up = key_is_down(SCAN_UP);
     key_is_down(SCAN_DOWN);

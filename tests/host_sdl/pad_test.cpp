@@ -114,7 +114,7 @@ class PadPlayer : public Backend {
   void set_mode(int mode) override { window_.set_mode(mode); }
   void present(const uint8_t* frame, const uint8_t* dac) override {
     window_.present(frame, dac);
-    hashes.push_back(frame_hash(frame, dac));
+    hashes.push_back(frame_hash(FrameHash::XXH3, frame, dac));
   }
   void refresh(const uint8_t* frame, const uint8_t* dac) override { window_.refresh(frame, dac); }
   void poll() override {

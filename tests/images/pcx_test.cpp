@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/pcx.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"

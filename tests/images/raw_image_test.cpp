@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/raw_image.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"

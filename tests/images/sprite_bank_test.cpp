@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"

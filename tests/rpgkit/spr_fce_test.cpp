@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "images/file_bytes.h"
 #include "support/rpgkit_runner.h"
 
 using namespace rpgkit_test;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "support/rpgkit_runner.h"
 #include "text/fonts.h"
 
@@ -129,7 +130,8 @@ std::string report_line(const std::string& report, const std::string& place, con
   std::istringstream lines(report);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.find(place) != std::string::npos && line.find(message) != std::string::npos) return line;
+    // Every line speaks in the tool's voice: "rpgkit check: " and then the place.
+    if (line.rfind("rpgkit check: " + place, 0) == 0 && line.find(message) != std::string::npos) return line;
   }
   return "";
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "support/rpgkit_runner.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
@@ -63,6 +64,7 @@ class FontTool : public testing::Test {
     SKIP_WITHOUT_RPGKIT();
     if (!exists(UNIFONT)) GTEST_SKIP() << UNIFONT << " missing (Debian package unifont)";
     ASSERT_EQ(build->status, 0) << output(*build);
+    reset_game_state();
   }
   static TempDir* folder;
   static ToolRun* build;
@@ -145,7 +147,6 @@ Difference compose_and_compare(unsigned code) {
 TEST_F(FontTool, EngineComposesSyllablesCloseToUnifont) {
   folder->use_as_data_folder();
   ASSERT_TRUE(load_fonts());
-  uint8_t saved[] = {text_shadow, text_gradient, text_colour};
   text_shadow = 0;
   text_gradient = 0;
   text_colour = 15;
@@ -161,9 +162,6 @@ TEST_F(FontTool, EngineComposesSyllablesCloseToUnifont) {
     EXPECT_LE(d.total, c.most_total) << std::hex << "U+" << c.code;
     EXPECT_EQ(d.top, 0) << std::hex << "U+" << c.code;
   }
-  text_shadow = saved[0];
-  text_gradient = saved[1];
-  text_colour = saved[2];
 }
 
 // Unifont's code page 437 glyphs are all 8 pixels wide today; a 16-pixel one must still come
@@ -202,7 +200,7 @@ TEST(FontToolErrors, NameTheFileAndFailWithoutWriting) {
       {{"font", "build", "--unifont", dir.file("none.hex"), "-o", dir.file("out")}, dir.file("none.hex")},
       {{"font", "build", "--unifont", dir.file("bad.hex"), "-o", dir.file("out")}, dir.file("bad.hex") + ":2:"},
       {{"font", "build", "--unifont", dir.file("bad.hex")}, "-o DIR"},
-      {{"font", "frobnicate"}, "usage: rpgkit font"},
+      {{"font", "frobnicate"}, "rpgkit font: unknown action 'frobnicate' (see 'rpgkit font --help')\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);

@@ -70,7 +70,7 @@ grep -q '^flags set: 1$' "$work/show.txt" || fail "save show flags: $(cat "$work
 grep -q '^player: x 80, y 95 (cell 5, 5), facing left$' "$work/show.txt" ||
   fail "save show player: $(cat "$work/show.txt")"
 
-run() { "$rpg" --headless --data "$data" --max-presents 100000 --hash "$@"; }
+run() { "$rpg" --headless --data "$data" --seed 7 --max-presents 100000 --hash "$@"; }
 
 # --load starts from the save at once: its first frame is the first after the save.
 run --save-dir "$work/unused" --load "$save" --input <(echo 'repeat off'; cat "$work/k.keys") \

@@ -21,13 +21,6 @@ constexpr long OPENING_PRESENTS = 2;
 
 class GameLoopTest : public SceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    frames_drawn = 0.0;
-    scroll_speed = 1;
-    current_map[0] = '\0';
-    for (Actor& actor : actors) actor = Actor{};
-  }
   // Talks counted from the presents that are neither frames nor the opening.
   static long talks(long walking_presents = 0) {
     return presents() - OPENING_PRESENTS - long(frames_drawn) - walking_presents;

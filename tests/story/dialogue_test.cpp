@@ -20,19 +20,16 @@ class DialogueTest : public SceneTest {
     std::memcpy(saved_font, latin_font, sizeof saved_font);
     // 'A' becomes a solid 8 x 16 block, drawn flat without shadow.
     std::memset(latin_font + 'A' * 16, 0xFF, 16);
-    saved_style[0] = text_colour, saved_style[1] = text_gradient, saved_style[2] = text_shadow;
     text_colour = GLYPH_COLOUR, text_gradient = 0, text_shadow = 0;
   }
   void TearDown() override {
     std::memcpy(latin_font, saved_font, sizeof saved_font);
-    text_colour = saved_style[0], text_gradient = saved_style[1], text_shadow = saved_style[2];
     SceneTest::TearDown();
   }
   static void type(int16_t row, const char* text) {
     type_line(row, reinterpret_cast<const uint8_t*>(text));
   }
   uint8_t saved_font[LATIN_FONT_BYTES];
-  uint8_t saved_style[3];
 };
 
 TEST_F(DialogueTest, OpeningThenClosingLeavesTheSceneWithoutAPanel) {

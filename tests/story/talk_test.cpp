@@ -6,6 +6,7 @@
 
 #include "support/scene_fixture.h"
 #include "story/script_lines.h"
+#include "story/script_syntax.h"
 #include "story/talk.h"
 #include "text/text.h"
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
 #include "host/key_feed.h"
 #include "host/key_script.h"
 #include "platform/platform.h"
+#include "support/game_reset.h"
 #include "story/talk.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
@@ -58,7 +60,7 @@ class SceneTest : public ::testing::Test {
   void SetUp() override {
     dir.use_as_data_folder();
     ASSERT_TRUE(alloc_buffers());
-    std::fill(std::begin(flags), std::end(flags), uint8_t(0));
+    reset_game_state();
     ground = alloc_image(16, 16);
     std::fill(image_pixels(ground), image_pixels(ground) + 256, GROUND_COLOUR);
     saved_tile = tile_bank[0];

@@ -37,13 +37,3 @@ std::string read_file(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
-
-void append_u16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(uint8_t(value));
-  out.push_back(uint8_t(value >> 8));
-}
-
-void append_u32(std::vector<uint8_t>& out, uint32_t value) {
-  append_u16(out, uint16_t(value));
-  append_u16(out, uint16_t(value >> 16));
-}

@@ -24,7 +24,3 @@ class TempDir {
 
 // A whole file's bytes; "" when it cannot be read.
 std::string read_file(const std::string& path);
-
-// Little-endian helpers for building binary fixtures.
-void append_u16(std::vector<uint8_t>& out, uint16_t value);
-void append_u32(std::vector<uint8_t>& out, uint32_t value);

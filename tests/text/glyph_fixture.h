@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
 #include "text/text.h"
@@ -60,18 +61,12 @@ class GlyphTest : public FramesTest {
  protected:
   void SetUp() override {
     FramesTest::SetUp();
+    reset_game_state();
     dir.use_as_data_folder();
     dir.write("ENGLISH.FNT", latin_font_file());
     dir.write("HANGUL.FNT", hangul_font_file());
     ASSERT_TRUE(load_fonts());
     clear_back_buffer(BACKGROUND);
-  }
-  void TearDown() override {
-    text_colour = 112;
-    text_gradient = 1;
-    shadow_colour = 0;
-    text_shadow = 1;
-    FramesTest::TearDown();
   }
 
   // The bitmap as drawn with the gradient: a bit is set where row r shows text_colour + r.

@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "video/frames.h"
 #include "video/image.h"
@@ -67,12 +69,7 @@ class WorldTest : public ::testing::Test {
     ASSERT_TRUE(alloc_buffers());
     clear_back_buffer(0);
     dir.use_as_data_folder();
-    std::memset(actors, 0, sizeof actors);
-    actor_count = 1;
-    camera_x = 0;
-    camera_y = 0;
-    scroll_speed = 1;
-    npc_timer = 0;
+    reset_game_state();
   }
 
   void TearDown() override {

@@ -20,9 +20,15 @@
 #include "source_builds.h"
 #include "tool_files.h"
 #include "platform/data_files.h"
+#include "story/dialogue.h"
 #include "story/script_syntax.h"
+#include "story/talk.h"
+#include "tool_voice.h"
 
 namespace {
+
+// The help text below names the widths.
+static_assert(PANEL_TEXT_BYTES == 37 && CAPTION_TEXT_BYTES == 32, "say the new widths in HELP");
 
 namespace fs = std::filesystem;
 
@@ -37,10 +43,10 @@ const char* const HELP =
     "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
     "NAME.tmj) found in DIR are built first, in place of the data folder's NAME.TLK, NAME.MAP and\n"
     "NAME.DAT, and the report names the sources' files and lines.\n"
-    "Warnings (what will misbehave) go to stderr as \"FILE:LINE: warning: what\" (no LINE for the\n"
-    "file as a whole); notes (what the game allows but may not be meant) as \"FILE:LINE: note:\n"
-    "what\", only with -v. A summary line ends the report. Exit status: 0 without warnings\n"
-    "(notes do not count), 1 with warnings, 2 bad usage.\n"
+    "Warnings (what will misbehave) go to stderr as \"rpgkit check: FILE:LINE: warning: what\"\n"
+    "(no LINE for the file as a whole); notes (what the game allows but may not be meant) as\n"
+    "\"rpgkit check: FILE:LINE: note: what\", only with -v. A summary line ends the report.\n"
+    "Exit status: 0 without warnings (notes do not count), 1 with warnings, 2 bad usage.\n"
     "\n"
     "Start-up files:\n"
     "  - RPG.PAL, ENGLISH.FNT, HANGUL.FNT, TILE.SPR, SPRITE.SPR missing or refused by the game\n"
@@ -92,7 +98,7 @@ const char* const HELP =
     "  - note: an actor whose talk mode never talks (not 0 or 1)\n";
 
 int usage_error(const std::string& what) {
-  std::fprintf(stderr, "rpgkit check: %s (see 'rpgkit check --help')\n", what.c_str());
+  tool_say_usage(what);
   return 2;
 }
 
@@ -195,13 +201,13 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
     std::printf("rpgkit check: %s, no warnings%s\n", scenes.c_str(), noted.c_str());
     return 0;
   }
-  std::fprintf(stderr, "rpgkit check: %d warning%s in %s%s\n", warnings, warnings == 1 ? "" : "s", scenes.c_str(),
-               noted.c_str());
+  tool_say(Label::NONE, "", 0,
+           std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s") + " in " + scenes + noted);
   return 1;
 }
 
 int run(int argc, char** argv) {
-  use_command_name("check");
+  set_tool_command("check");
   std::string folder = ".";
   std::vector<std::string> source_folders;
   bool verbose = false;
@@ -237,9 +243,9 @@ int run(int argc, char** argv) {
     set_data_folder(built ? built->folder() : folder);
     return check_game(queue, verbose, built.get());
   } catch (const ToolFailure& failure) {
-    std::fprintf(stderr, "rpgkit check: %s\n", failure.message.c_str());
+    tool_say(Label::NONE, "", 0, failure.message);
   } catch (const fs::filesystem_error& error) {
-    std::fprintf(stderr, "rpgkit check: %s\n", error.what());
+    tool_say(Label::NONE, "", 0, error.what());
   }
   return 1;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "tool_voice.h"
+
 void CheckReport::warn(const std::string& file, int line, const std::string& what) { add(file, line, true, what); }
 
 void CheckReport::note(const std::string& file, int line, const std::string& what) { add(file, line, false, what); }
@@ -62,13 +64,15 @@ int CheckReport::print() const {
     const Kind kind{e.file_index, e.warning, without_digits(e.text)};
     const int count = ++shown[kind];
     if (count > SHOWN_PER_KIND) continue;
-    const char* label = e.warning ? "warning" : "note";
+    const Label label = e.warning ? Label::WARNING : Label::NOTE;
     const std::string& file = files_[e.file_index];
-    const std::string where = file + (e.line > 0 ? ":" + std::to_string(e.line) : "");
-    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), label, e.text.c_str());
+    tool_say(label, file, e.line, e.text);
     const int left_out = of_kind[kind] - SHOWN_PER_KIND;
-    if (count == SHOWN_PER_KIND && left_out > 0)
-      std::fprintf(stderr, "%s: %s: %d more %ss like the one above, not shown\n", file.c_str(), label, left_out, label);
+    if (count == SHOWN_PER_KIND && left_out > 0) {
+      tool_say(label, file, 0,
+               std::to_string(left_out) + " more " + (e.warning ? "warnings" : "notes") +
+                   " like the one above, not shown");
+    }
   }
   return warnings;
 }

@@ -12,9 +12,10 @@ class CheckReport {
   // Line 0: the file as a whole.
   void warn(const std::string& file, int line, const std::string& what);
   void note(const std::string& file, int line, const std::string& what);
-  // "FILE:LINE: warning: what" (or "note:") on stderr, each file's lines in order; the number
-  // of warnings, the ones left out included. Entries of one file that differ only in their
-  // numbers are of one kind: past SHOWN_PER_KIND of a kind, one line counts the rest.
+  // "rpgkit check: FILE:LINE: warning: what" (or "note:") on stderr through tool_say, each
+  // file's lines in order; the number of warnings, the ones left out included. Entries of one
+  // file that differ only in their numbers are of one kind: past SHOWN_PER_KIND of a kind, one
+  // line counts the rest.
   int print() const;
   int note_count() const;
   static constexpr int SHOWN_PER_KIND = 10;

@@ -7,14 +7,13 @@
 #include <cstring>
 
 #include "platform/data_files.h"
+#include "story/dialogue.h"
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
 
 namespace {
 
-constexpr size_t PANEL_TEXT_BYTES = 37;    // x = 12 to the frame at 314, 8 pixels a byte
-constexpr size_t CAPTION_TEXT_BYTES = 32;  // x = 50 to the box's edge at 310
 constexpr int16_t DIRECTION_COUNT = 4;
 constexpr uint8_t NUL_BYTE = 0x00;
 constexpr uint8_t DOS_END_OF_FILE = 0x1A;
@@ -351,7 +350,7 @@ class ScriptCheck {
         check_map(piece, argument);
         break;
       case COMMAND_STR:
-        if (std::strlen(argument) > CAPTION_TEXT_BYTES)
+        if (std::strlen(argument) > size_t(CAPTION_TEXT_BYTES))
           warn(piece.line, "caption of " + std::to_string(std::strlen(argument)) + " bytes: its box fits " +
                                std::to_string(CAPTION_TEXT_BYTES) + ", the rest runs past it");
         break;
@@ -385,7 +384,7 @@ class ScriptCheck {
 
   void check_text(const ScriptPiece& piece) {
     const std::string& text = piece.text;
-    if (text.size() > PANEL_TEXT_BYTES)
+    if (text.size() > size_t(PANEL_TEXT_BYTES))
       warn(piece.line, "text of " + std::to_string(text.size()) + " bytes: the panel fits " +
                            std::to_string(PANEL_TEXT_BYTES) + ", the rest runs over its frame");
     if (text[0] != '[') return;

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <new>
 
-namespace {
+#include "tool_voice.h"
 
-const char* current_command = "rpgkit";
+namespace {
 
 void print_usage(FILE* out, const char* description, const std::vector<Action>& actions) {
   std::fprintf(out, "usage:\n");
@@ -19,7 +19,7 @@ void print_usage(FILE* out, const char* description, const std::vector<Action>& 
 }
 
 int usage_error(const std::string& what) {
-  std::fprintf(stderr, "rpgkit %s: %s (see 'rpgkit %s --help')\n", current_command, what.c_str(), current_command);
+  tool_say_usage(what);
   return 2;
 }
 
@@ -39,11 +39,8 @@ void fail_at(const std::string& file, int line, int column, const std::string& w
   throw ToolFailure{file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what};
 }
 
-void use_command_name(const char* command) { current_command = command; }
-
 void warn(const std::string& file, int line, const std::string& what) {
-  std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
-  std::fprintf(stderr, "rpgkit %s: %s: warning: %s\n", current_command, where.c_str(), what.c_str());
+  tool_say(Label::WARNING, file, line, what);
 }
 
 void usage_fail(const std::string& what) { throw UsageFailure{what}; }
@@ -55,7 +52,7 @@ std::string ParsedArgs::value(const std::string& option) const {
 
 int run_actions(const char* command, const char* description, const std::vector<Action>& actions, int argc,
                 char** argv) {
-  current_command = command;
+  set_tool_command(command);
   for (int i = 1; i < argc; ++i) {
     if (is_help(argv[i])) {
       print_usage(stdout, description, actions);
@@ -96,19 +93,20 @@ int run_actions(const char* command, const char* description, const std::vector<
 }
 
 int run_action(const char* command, const Action& action, const ParsedArgs& args) {
-  current_command = command;
+  set_tool_command(command);
+  // The messages of a ToolFailure already start with their file and line.
   try {
     action.run(args);
   } catch (const UsageFailure& failure) {
     return usage_error(failure.message);
   } catch (const ToolFailure& failure) {
-    std::fprintf(stderr, "rpgkit %s: %s\n", command, failure.message.c_str());
+    tool_say(Label::NONE, "", 0, failure.message);
     return 1;
   } catch (const std::filesystem::filesystem_error& e) {
-    std::fprintf(stderr, "rpgkit %s: %s\n", command, e.what());
+    tool_say(Label::NONE, "", 0, e.what());
     return 1;
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rpgkit %s: out of memory\n", command);
+    tool_say(Label::NONE, "", 0, "out of memory");
     return 1;
   }
   return 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 // A fault in an input or output: the message after "rpgkit CMD: ", starting with the file name
-// (and line). The dispatcher prints it and exits with status 1.
+// (and line). The dispatcher prints it through tool_say and exits with status 1.
 struct ToolFailure {
   std::string message;
 };
@@ -15,8 +15,6 @@ struct ToolFailure {
 [[noreturn]] void fail_at(const std::string& file, int line, const std::string& what);
 // "FILE:LINE:COLUMN: what", the column counted in characters from 1.
 [[noreturn]] void fail_at(const std::string& file, int line, int column, const std::string& what);
-// The CMD of the messages below, for a command that does not run through run_actions.
-void use_command_name(const char* command);
 // "rpgkit CMD: FILE[:LINE]: warning: what" on stderr; the command goes on. Line 0: no line.
 void warn(const std::string& file, int line, const std::string& what);
 

@@ -17,8 +17,8 @@ void build(const ParsedArgs& args) {
   IndexedPng png = read_png(args.input);
   check_size(args.input, png.width, png.height);
   std::vector<uint8_t> out;
-  append_u16le(out, uint16_t(png.width));
-  append_u16le(out, uint16_t(png.height));
+  append_u16(out, uint16_t(png.width));
+  append_u16(out, uint16_t(png.height));
   out.insert(out.end(), png.pixels.begin(), png.pixels.end());
   write_bytes(args.output, out);
 }
@@ -26,8 +26,8 @@ void build(const ParsedArgs& args) {
 void export_image(const ParsedArgs& args) {
   std::vector<uint8_t> bytes = read_bytes(args.input);
   if (bytes.size() < 4) fail(args.input, "too short for a raw image");
-  const int width = read_u16(bytes, 0);
-  const int height = read_u16(bytes, 2);
+  const int width = u16_at(bytes, 0);
+  const int height = u16_at(bytes, 2);
   check_size(args.input, width, height);
   if (width == 0 || height == 0) fail(args.input, "empty image, a PNG cannot hold it");
   const size_t size = size_t(width) * size_t(height);

@@ -11,12 +11,13 @@
 #include "font_latin.h"
 #include "font_unifont.h"
 #include "tool_files.h"
+#include "tool_voice.h"
 #include "text/fonts.h"
 
 namespace {
 
-void print_help(FILE* out) {
-  std::fprintf(out,
+void print_help() {
+  std::printf(
                "usage: rpgkit font build [--unifont PATH] [-v] -o DIR\n\n"
                "Writes DIR/ENGLISH.FNT (ASCII and code page 437, 8 x 16) and DIR/HANGUL.FNT\n"
                "(jamo pieces fitted to the precomposed syllables) from GNU Unifont's hex file,\n"
@@ -54,12 +55,17 @@ void build(const ParsedArgs& args) {
 }
 
 int run_font(int argc, char** argv) {
+  set_tool_command("font");
   if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-    print_help(stdout);
+    print_help();
     return 0;
   }
-  if (argc < 2 || std::strcmp(argv[1], "build")) {
-    print_help(stderr);
+  if (argc < 2) {
+    tool_say_usage("missing action (build)");
+    return 2;
+  }
+  if (std::strcmp(argv[1], "build")) {
+    tool_say_usage(std::string("unknown action '") + argv[1] + "'");
     return 2;
   }
   // Unlike the other commands, build takes no input file, so its arguments are read here.
@@ -73,13 +79,12 @@ int run_font(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "-v")) {
       args.values["-v"] = "";
     } else {
-      std::fprintf(stderr, "rpgkit font: unexpected argument '%s'\n", argv[i]);
-      print_help(stderr);
+      tool_say_usage(std::string("unexpected argument '") + argv[i] + "'");
       return 2;
     }
   }
   if (args.output.empty()) {
-    std::fprintf(stderr, "rpgkit font: no output folder given (-o DIR)\n");
+    tool_say_usage("no output folder given (-o DIR)");
     return 2;
   }
   return run_action("font", {"build", "font build [--unifont PATH] [-v] -o DIR", {"--unifont"}, build}, args);

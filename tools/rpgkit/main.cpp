@@ -1,9 +1,11 @@
 // rpgkit: turns ordinary sources into the game's data files and back.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "command.h"
+#include "tool_voice.h"
 
 namespace {
 
@@ -12,10 +14,10 @@ std::vector<RpgkitCommand>& commands() {
   return list;
 }
 
-void print_usage(FILE* out) {
-  std::fprintf(out, "usage: rpgkit COMMAND [ARGS...]\n\nCommands:\n");
-  for (const RpgkitCommand& c : commands()) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
-  std::fprintf(out, "\n'rpgkit COMMAND --help' describes a command.\n");
+void print_usage() {
+  std::printf("usage: rpgkit COMMAND [ARGS...]\n\nCommands:\n");
+  for (const RpgkitCommand& c : commands()) std::printf("  %-8s %s\n", c.name, c.summary);
+  std::printf("\n'rpgkit COMMAND --help' describes a command.\n");
 }
 
 }  // namespace
@@ -24,17 +26,16 @@ RegisterCommand::RegisterCommand(RpgkitCommand command) { commands().push_back(c
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    print_usage(stderr);
+    tool_say_usage("missing COMMAND");
     return 2;
   }
   if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-    print_usage(stdout);
+    print_usage();
     return 0;
   }
   for (const RpgkitCommand& c : commands()) {
     if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "rpgkit: unknown command '%s'\n", argv[1]);
-  print_usage(stderr);
+  tool_say_usage(std::string("unknown command '") + argv[1] + "'");
   return 2;
 }

@@ -8,6 +8,7 @@
 #include "save/save_file.h"
 #include "world/map.h"
 #include "tool_files.h"
+#include "tool_voice.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void show(const ParsedArgs& args) {
 }
 
 int run(int argc, char** argv) {
+  set_tool_command("save");
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::printf("%s%s", USAGE, HELP);
@@ -50,7 +52,7 @@ int run(int argc, char** argv) {
     }
   }
   if (argc != 3 || std::strcmp(argv[1], "show") != 0) {
-    std::fprintf(stderr, "rpgkit save: expected 'save show FILE' (see 'rpgkit save --help')\n");
+    tool_say_usage("expected 'save show FILE'");
     return 2;
   }
   ParsedArgs args;

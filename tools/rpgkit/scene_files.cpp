@@ -16,8 +16,8 @@ const char* const DAT_COMMENT = "number col row sprite direction move talk";
 
 std::vector<uint8_t> encode_map(const SceneMap& map) {
   std::vector<uint8_t> out(MAP_HEADER_BYTES, 0);
-  append_u16le(out, uint16_t(map.width));
-  append_u16le(out, uint16_t(map.height));
+  append_u16(out, uint16_t(map.width));
+  append_u16(out, uint16_t(map.height));
   out.insert(out.end(), map.tiles.begin(), map.tiles.end());
   out.insert(out.end(), map.attrs.begin(), map.attrs.end());
   return out;
@@ -26,8 +26,8 @@ std::vector<uint8_t> encode_map(const SceneMap& map) {
 SceneMap decode_map(const std::vector<uint8_t>& bytes, const std::string& file) {
   if (bytes.size() < MAP_HEADER_BYTES + 4) fail(file, "too short for a map");
   SceneMap map;
-  map.width = int16_t(read_u16(bytes, MAP_HEADER_BYTES));
-  map.height = int16_t(read_u16(bytes, MAP_HEADER_BYTES + 2));
+  map.width = int16_t(u16_at(bytes, MAP_HEADER_BYTES));
+  map.height = int16_t(u16_at(bytes, MAP_HEADER_BYTES + 2));
   const long cells = long(map.width) * map.height;
   if (map.width < 1 || map.height < 1 || cells > 65535)
     fail(file, "map size " + std::to_string(map.width) + "x" + std::to_string(map.height) + " is not 1 to 65535 cells");

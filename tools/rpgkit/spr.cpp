@@ -35,16 +35,16 @@ std::vector<uint8_t> bank_bytes(const std::vector<Picture>& pictures, const std:
   if (pictures.size() > BANK_IMAGES_MAX)
     fail(where, std::to_string(pictures.size()) + " images, a bank holds at most 200");
   std::vector<uint8_t> out(HEADER_BYTES, 0);
-  append_u16le(out, uint16_t(pictures.size()));
+  append_u16(out, uint16_t(pictures.size()));
   uint32_t position = uint32_t(TABLE_OFFSET + 4 * pictures.size());
   for (const Picture& p : pictures) {
-    append_u32le(out, position);
+    append_u32(out, position);
     position += uint32_t(4 + p.pixels.size());
   }
   for (const Picture& p : pictures) {
     check_size(p);
-    append_u16le(out, uint16_t(p.width - 1));
-    append_u16le(out, uint16_t(p.height - 1));
+    append_u16(out, uint16_t(p.width - 1));
+    append_u16(out, uint16_t(p.height - 1));
     out.insert(out.end(), p.pixels.begin(), p.pixels.end());
   }
   return out;
@@ -119,17 +119,17 @@ void build(const ParsedArgs& args) {
 std::vector<Picture> read_bank(const std::string& path) {
   std::vector<uint8_t> bytes = read_bytes(path);
   if (bytes.size() < TABLE_OFFSET) fail(path, "too short for a sprite bank");
-  const int16_t count = int16_t(read_u16(bytes, COUNT_OFFSET));
+  const int16_t count = int16_t(u16_at(bytes, COUNT_OFFSET));
   if (count < 0 || count > BANK_IMAGES_MAX) fail(path, "image count " + std::to_string(count) + " is not 0 to 200");
   if (bytes.size() < TABLE_OFFSET + 4 * size_t(count)) fail(path, "shorter than its offset table");
   std::vector<Picture> pictures;
   for (int i = 0; i < count; ++i) {
     const std::string name = path + " image " + std::to_string(i);
-    const size_t at = read_u32(bytes, TABLE_OFFSET + 4 * size_t(i));
+    const size_t at = u32_at(bytes, TABLE_OFFSET + 4 * size_t(i));
     if (at > bytes.size() || bytes.size() - at < 4) fail(name, "record lies beyond the end of the file");
     // The game adds 1 in 16 bits, so a field of 65535 is an empty image.
-    const int width = uint16_t(read_u16(bytes, at) + 1);
-    const int height = uint16_t(read_u16(bytes, at + 2) + 1);
+    const int width = uint16_t(u16_at(bytes, at) + 1);
+    const int height = uint16_t(u16_at(bytes, at + 2) + 1);
     const size_t size = size_t(width) * size_t(height);
     if (width == 0 || height == 0) fail(name, "empty image, a PNG cannot hold it");
     if (bytes.size() - at - 4 < size) fail(name, "pixels run past the end of the file");

@@ -60,19 +60,3 @@ void write_png(const std::string& path, const IndexedPng& image) {
   std::string error;
   if (!write_indexed_png(path, image, error)) throw ToolFailure{error};
 }
-
-uint16_t read_u16(const std::vector<uint8_t>& bytes, size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
-
-uint32_t read_u32(const std::vector<uint8_t>& bytes, size_t at) {
-  return uint32_t(read_u16(bytes, at)) | uint32_t(read_u16(bytes, at + 2)) << 16;
-}
-
-void append_u16le(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(uint8_t(value));
-  out.push_back(uint8_t(value >> 8));
-}
-
-void append_u32le(std::vector<uint8_t>& out, uint32_t value) {
-  append_u16le(out, uint16_t(value));
-  append_u16le(out, uint16_t(value >> 16));
-}

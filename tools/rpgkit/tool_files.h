@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/indexed_png.h"
+#include "images/file_bytes.h"
 
 constexpr int PALETTE_BYTES = 768;  // 256 colours of red, green, blue, 8 bits each
 
@@ -20,8 +21,3 @@ std::vector<uint8_t> export_palette(const std::string& palette_path);
 
 IndexedPng read_png(const std::string& path);
 void write_png(const std::string& path, const IndexedPng& image);
-
-uint16_t read_u16(const std::vector<uint8_t>& bytes, size_t at);
-uint32_t read_u32(const std::vector<uint8_t>& bytes, size_t at);
-void append_u16le(std::vector<uint8_t>& out, uint16_t value);
-void append_u32le(std::vector<uint8_t>& out, uint32_t value);

@@ -5,20 +5,18 @@
 #include <utility>
 
 #include "host/display_picture.h"
+#include "host/headless/frame_hash.h"
 #include "host/key_feed.h"
-#include "platform/checksums.h"
 #include "platform/platform.h"
 
-uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac) {
-  return fnv1a_64(fnv1a_64(FNV1A_64_START, frame, DISPLAY_BYTES), dac, DAC_BYTES);
-}
-
-HeadlessBackend::HeadlessBackend(std::string frames_dir, std::set<long> shots, bool hash)
+HeadlessBackend::HeadlessBackend(std::string frames_dir, std::set<long> shots, FrameHash hash)
     : frames_dir_(std::move(frames_dir)), shots_(std::move(shots)), hash_(hash) {}
 
 void HeadlessBackend::present(const uint8_t* frame, const uint8_t* dac) {
   ++presents_;
-  if (hash_) std::printf("frame %ld %016" PRIx64 "\n", presents_, frame_hash(frame, dac));
+  if (hash_ != FrameHash::NONE) {
+    std::printf("frame %ld %016" PRIx64 "\n", presents_, frame_hash(hash_, frame, dac));
+  }
   bool wanted = shots_.empty() || shots_.count(presents_) != 0;
   if (!frames_dir_.empty() && wanted) write_frame(frame, dac);
 }

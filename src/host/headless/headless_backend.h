@@ -6,17 +6,14 @@
 #include <string>
 
 #include "host/backend.h"
-
-// What --hash prints for a present: 64-bit FNV-1a of the 64000 frame bytes followed by the 768
-// DAC bytes.
-uint64_t frame_hash(const uint8_t* frame, const uint8_t* dac);
+#include "host/headless/frame_hash.h"
 
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend() = default;
   // frames_dir: where presented frames go ("" for none); shots: the presents to write (empty:
-  // all); hash: one "frame N HASH" line per present on stdout.
-  HeadlessBackend(std::string frames_dir, std::set<long> shots, bool hash);
+  // all); hash: unless NONE, one "frame N HASH" line per present on stdout.
+  HeadlessBackend(std::string frames_dir, std::set<long> shots, FrameHash hash);
 
   void set_mode(int) override {}
   void present(const uint8_t* frame, const uint8_t* dac) override;
@@ -31,6 +28,6 @@ class HeadlessBackend : public Backend {
 
   std::string frames_dir_;
   std::set<long> shots_;
-  bool hash_ = false;
+  FrameHash hash_ = FrameHash::NONE;
   long presents_ = 0;
 };

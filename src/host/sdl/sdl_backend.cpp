@@ -20,8 +20,10 @@
 #include "host/key_feed.h"
 #include "host/pad_input.h"
 #include "host/screenshot_folder.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
+#include "host/sdl/display_loss.h"
 #include "host/save_store.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_manager.h"
@@ -214,11 +216,14 @@ bool SdlBackend::open(std::string& error) {
   // The native window surface (shared memory on X11) is several times cheaper per present than
   // routing it through an OpenGL texture: 0.5 ms against 5 ms at 3x under Xvfb.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The program's own handlers end a run on SIGINT, SIGTERM and SIGHUP (host/stop_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
   video_started_ = true;
+  watch_for_display_loss();
   // With no display SDL falls back to a driver that shows nothing; a game running unseen is
   // no use to a player, so that counts as no window unless someone asked for it by name.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -424,7 +429,7 @@ void SdlBackend::wait_for_event(int timeout_ms) {
 void SdlBackend::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      request_quit(0, "");
+      request_quit(EXIT_NORMAL, "");
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

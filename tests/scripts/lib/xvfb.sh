@@ -42,11 +42,27 @@ stop_xvfb() {
 
 # In a sanitizer build: the D-Bus and Mesa libraries that SDL opens keep allocations to the end,
 # which are theirs to free; the full stacks let the suppressions find those libraries.
-run_in_window() {  # run_in_window COMMAND...: in the background, its pid in window_pid
+suppress_library_leaks() {
   printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
-  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0" \
-    "$@" >"$work/rpg.out" 2>"$work/rpg.err" &
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0"
+}
+
+run_in_window() {  # run_in_window COMMAND...: in the background, its pid in window_pid
+  ( suppress_library_leaks; exec "$@" >"$work/rpg.out" 2>"$work/rpg.err" ) &
   window_pid=$!
+}
+
+# The id of the game's window of this size, by its title (empty if none appeared while the
+# game ran); needs xwininfo.
+find_window() {  # find_window PID WIDTHxHEIGHT [TITLE]
+  local i id title=${3:-rpg}
+  for ((i = 0; i < xvfb_timeout * 10; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    id=$(xwininfo -root -tree 2>/dev/null |
+      awk -v size="$2" -v title="\"$title\"" 'index($0, title) && index($0, size "+") { print $1; exit }')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
 }
 
 # A grab that the X server never answers (seen on a loaded machine) is a missed shot, not a hang.
