@@ -18,11 +18,16 @@ mkdir -p fuzz/crashes "$build/logs"
 # Every input is written to a file and read back; a memory file system keeps that fast.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-# The words of a text format, in fuzz/dict/FORMAT.dict.
+# The words of a text format, in fuzz/dict/FORMAT.dict, and the extreme numbers every target
+# gets (fuzz/dict/numbers.dict); libFuzzer takes one dictionary, so they are joined.
 dictionary_of() {
-  local format="$1"
+  local target="$1" format="$1"
   [ "$format" = recording ] && format=key_script
-  [ -f "fuzz/dict/$format.dict" ] && echo "-dict=fuzz/dict/$format.dict"
+  [ "$format" = check_tlk ] || [ "$format" = tlk_johab ] && format=talk
+  local joined="$build/dict/$target.dict"
+  mkdir -p "$build/dict"
+  cat fuzz/dict/numbers.dict $(ls "fuzz/dict/$format.dict" 2>/dev/null) >"$joined"
+  echo "-dict=$joined"
 }
 
 run_target() {

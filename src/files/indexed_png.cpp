@@ -2,16 +2,11 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cstring>
+
+#include "platform/bounded_read.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 void on_png_error(png_structp png, png_const_charp message) {
   auto* error = static_cast<std::string*>(png_get_error_ptr(png));
@@ -24,17 +19,32 @@ void on_png_warning(png_structp, png_const_charp) {}
 // Deflate packs at most 1032 bytes into one: a header that claims more pixel data than the
 // file could hold is refused before the pixels are allocated, not after gigabytes are.
 constexpr uintmax_t DEFLATE_MAX_RATIO = 1032;
+// The largest picture any source needs (a full sheet of 200 cells of 255 x 255 is 13 million
+// pixels), with room to spare; a larger one is refused before its pixels are allocated.
+constexpr uintmax_t MAX_PIXELS = uintmax_t(1) << 26;
 
-}  // namespace
+// libpng reads the file's bytes from memory, after the bounded read.
+struct MemoryReader {
+  const std::string& bytes;
+  size_t next = 0;
+};
 
-bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& error) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = path + ": cannot open";
-    return false;
-  }
-  uint8_t signature[8] = {};
-  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (reader->bytes.size() - reader->next < count) png_error(png, "Read Error");
+  std::memcpy(out, reader->bytes.data() + reader->next, count);
+  reader->next += count;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t count) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), count);
+}
+
+void flush_nothing(png_structp) {}
+
+bool decode_indexed_png(const std::string& bytes, const std::string& path, IndexedPng& image,
+                        std::string& error) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
     error = path + ": not a PNG file";
     return false;
   }
@@ -49,12 +59,13 @@ bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& e
   // Everything that libpng may abandon by longjmp is owned outside this frame.
   std::vector<png_bytep> rows;
   IndexedPng result;
+  MemoryReader reader{bytes, 8};
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     error = path + ": " + png_error;
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_read_fn(png, &reader, read_from_memory);
   png_set_sig_bytes(png, 8);
   png_set_user_limits(png, 65536, 65536);
   png_read_info(png, info);
@@ -65,13 +76,16 @@ bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& e
     error = path + ": not an indexed (palette) PNG";
     return false;
   }
-  std::error_code size_error;
-  const uintmax_t file_bytes = std::filesystem::file_size(path, size_error);
-  const uintmax_t data_bytes = uintmax_t(png_get_rowbytes(png, info)) * png_get_image_height(png, info);
-  if (!size_error && data_bytes > DEFLATE_MAX_RATIO * file_bytes) {
+  // The pixels as they are kept, one byte each once packed pixels are spread out: a 1-bit
+  // picture takes eight times the bytes its rows pack into.
+  const uintmax_t pixel_bytes = uintmax_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
+  const uintmax_t packed_bytes = uintmax_t(png_get_rowbytes(png, info)) * png_get_image_height(png, info);
+  if (packed_bytes > DEFLATE_MAX_RATIO * bytes.size() || pixel_bytes > MAX_PIXELS) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + ": " + std::to_string(data_bytes) + " bytes of pixels cannot fit in a file of " +
-            std::to_string(file_bytes);
+    error = path + ": " + std::to_string(png_get_image_width(png, info)) + " x " +
+            std::to_string(png_get_image_height(png, info)) + " pixels, " +
+            (pixel_bytes > MAX_PIXELS ? "more than the " + std::to_string(MAX_PIXELS) + " a picture may hold"
+                                      : "more than a file of " + std::to_string(bytes.size()) + " bytes can hold");
     return false;
   }
   if (bit_depth < 8) png_set_packing(png);
@@ -97,17 +111,8 @@ bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& e
   return true;
 }
 
-bool write_indexed_png(const std::string& path, const IndexedPng& image, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != size_t(image.width) * size_t(image.height)) {
-    error = path + ": no picture to write";
-    return false;
-  }
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = path + ": cannot create";
-    return false;
-  }
+// The whole PNG file in memory, so that it reaches the disk in one whole-file write.
+bool encode_indexed_png(const IndexedPng& image, const std::string& path, std::string& bytes, std::string& error) {
   std::string png_error;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -123,7 +128,7 @@ bool write_indexed_png(const std::string& path, const IndexedPng& image, std::st
     error = path + ": " + png_error;
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &bytes, write_to_memory, flush_nothing);
   png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Always 256 entries, so every index a pixel can hold has a colour.
@@ -141,10 +146,26 @@ bool write_indexed_png(const std::string& path, const IndexedPng& image, std::st
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  // The last bytes reach the disk only when the file is closed: a full disk shows there.
-  if (std::fclose(file.release()) != 0) {
-    error = path + ": cannot be written";
+  return true;
+}
+
+}  // namespace
+
+bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& error) {
+  std::string bytes;
+  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE, {SOURCE_FILE_MAX_BYTES, "a PNG source"},
+                         bytes, error))
+    return false;
+  return decode_indexed_png(bytes, path, image, error);
+}
+
+bool write_indexed_png(const std::string& path, const IndexedPng& image, Durability durability,
+                       std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != size_t(image.width) * size_t(image.height)) {
+    error = path + ": no picture to write";
     return false;
   }
-  return true;
+  std::string bytes;
+  return encode_indexed_png(image, path, bytes, error) && write_whole_file(path, bytes, durability, error);
 }

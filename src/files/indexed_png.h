@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/whole_file.h"
+
 struct IndexedPng {
   int width = 0;
   int height = 0;
@@ -15,4 +17,6 @@ struct IndexedPng {
 // False with error set (naming the file) when the file is missing, not a PNG, or not indexed
 // with 8 bits or fewer per pixel.
 bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& error);
-bool write_indexed_png(const std::string& path, const IndexedPng& image, std::string& error);
+// Encoded in memory, then written whole (see whole_file.h): a failed write leaves the old file.
+bool write_indexed_png(const std::string& path, const IndexedPng& image, Durability durability,
+                       std::string& error);

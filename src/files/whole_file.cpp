@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -34,13 +35,42 @@ bool write_all(int fd, const char* data, size_t size) {
   return true;
 }
 
+// The rename is an entry of the folder: synced too, so a power cut cannot bring the old file
+// back. Best effort: some file systems cannot sync a folder, and the file itself is safe.
+void sync_folder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The file that path leads to: a link is followed, so the link stays and its target is
+// replaced. Empty with error set when something other than a file stands there: a rename over
+// a device would put a file in its place.
+std::string target_of(const std::string& path, std::string& error) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return path;
+  if (!S_ISREG(status.st_mode)) {
+    error = path + ": cannot be written (" + (S_ISDIR(status.st_mode) ? "a folder" : "not a regular file") +
+            " stands there)";
+    return std::string();
+  }
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
 }  // namespace
 
-bool write_whole_file(const std::string& path, const void* data, size_t size,
+bool write_whole_file(const std::string& named_path, const void* data, size_t size,
                       Durability durability, std::string& error) {
+  const std::string path = target_of(named_path, error);
+  if (path.empty()) return false;
   std::string temporary = folder_of(path) + ".rpg-write-XXXXXX";
   int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail(path, "cannot be written", errno, error);
+  if (fd < 0) return fail(named_path, "cannot be written", errno, error);
   // mkstemp makes the file private; a whole-file write gives it the usual permissions.
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -61,7 +91,8 @@ bool write_whole_file(const std::string& path, const void* data, size_t size,
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return fail(path, "cannot be written", saved_errno, error);
+    return fail(named_path, "cannot be written", saved_errno, error);
   }
+  if (durability == Durability::SYNCED) sync_folder(folder_of(path));
   return true;
 }

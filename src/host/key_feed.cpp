@@ -1,5 +1,6 @@
 #include "host/key_feed.h"
 
+
 #include "host/backend.h"
 #include "host/key_names.h"
 #include "host/stop_signals.h"
@@ -74,7 +75,8 @@ bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::strin
   }
   recording_path_ = path;
   // The recording lists the repeats it saw as presses, so a replay must not add its own.
-  std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
+  int written = std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
+  recorded_bytes_ = written > 0 ? size_t(written) : 0;
   return true;
 }
 
@@ -198,7 +200,8 @@ bool KeyFeed::next_is_due() {
     case KEY_AT_POLL:
       return presents_ > event.present || (presents_ == event.present && polls_ >= event.poll);
     case KEY_AFTER_PREVIOUS:
-      return presents_ >= previous_delivery_present_ + event.present;
+      // A difference, not a sum: @+N may be as large as a long holds.
+      return presents_ - previous_delivery_present_ >= event.present;
     default:
       return false;
   }
@@ -274,21 +277,26 @@ void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
 
 void KeyFeed::record_load(ScriptLoad load, const std::string& save_bytes) {
   if (!recording_) return;
-  std::fprintf(recording_, "%s\n", loaded_line(load, save_bytes).c_str());
-  flush_recording();
+  write_recording_line(loaded_line(load, save_bytes) + "\n");
 }
 
 void KeyFeed::record_line(const std::string& what, bool taken_by_wait) {
   if (!recording_) return;
-  if (taken_by_wait) {
-    std::fprintf(recording_, "@wait %s\n", what.c_str());
-  } else {
-    std::fprintf(recording_, "@%ld/%ld %s\n", presents_, polls_, what.c_str());
-  }
-  flush_recording();
+  const std::string time =
+      taken_by_wait ? "@wait" : "@" + std::to_string(presents_) + "/" + std::to_string(polls_);
+  write_recording_line(time + " " + what + "\n");
 }
 
-void KeyFeed::flush_recording() {
+void KeyFeed::write_recording_line(const std::string& line) {
+  if (recorded_bytes_ + line.size() > recording_limit_) {
+    // A longer recording could not be replayed: it ends here, whole, and the run fails.
+    fail_output(recording_path_ + ": the recording would pass " + std::to_string(recording_limit_) +
+                " bytes, the most " + KEY_SCRIPT_LIMIT.kind + " holds");
+    finish_recording();
+    return;
+  }
+  recorded_bytes_ += line.size();
+  std::fputs(line.c_str(), recording_);
   // A run that crashes still leaves its recording for the bug report.
   if (std::fflush(recording_) != 0) {
     fail_output(recording_path_ + ": recording could not be written");

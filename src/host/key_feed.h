@@ -28,6 +28,8 @@ class KeyFeed {
   // written. The recording starts with "repeat off" and the seed.
   bool start_recording(const std::string& path, unsigned seed, std::string& error);
   void finish_recording();
+  // Tests stand in a small limit for the key script's, to reach it in a short run.
+  void set_recording_limit(size_t bytes) { recording_limit_ = bytes; }
   // --max-presents: the run ends once this many presents have been made (-1: no limit).
   void set_max_presents(long limit) { max_presents_ = limit; }
 
@@ -77,7 +79,8 @@ class KeyFeed {
   void deliver_live(bool taken_by_wait);
   void record(uint8_t scan_byte, bool taken_by_wait);
   void record_line(const std::string& what, bool taken_by_wait);
-  void flush_recording();
+  // Writes and flushes one line, unless it would take the recording past its limit.
+  void write_recording_line(const std::string& line);
   void end_if_no_wait_can_come(LoopWaits waits);
 
   std::vector<KeyEvent> events_;
@@ -102,6 +105,8 @@ class KeyFeed {
   std::deque<int> live_bytes_;
   FILE* recording_ = nullptr;
   std::string recording_path_;
+  size_t recorded_bytes_ = 0;
+  size_t recording_limit_ = KEY_SCRIPT_LIMIT.bytes;
 };
 KeyFeed& key_feed();
 

@@ -1,10 +1,10 @@
 #include "host/key_script.h"
 
 #include <climits>
-#include <cstdio>
 #include <sstream>
 
 #include "host/key_names.h"
+#include "platform/bounded_read.h"
 #include "platform/platform.h"
 
 namespace {
@@ -220,15 +220,8 @@ std::string loaded_line(ScriptLoad load, const std::string& save_bytes) {
 }
 
 bool load_key_script(const std::string& path, KeyScript& script, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = path + ": cannot be read";
-    return false;
-  }
   std::string text;
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  std::fclose(file);
+  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE, KEY_SCRIPT_LIMIT, text, error))
+    return false;
   return parse_key_script(text, path, script, error);
 }

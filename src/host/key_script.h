@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bounded_read.h"
+
 enum KeyEventKind : uint8_t {
   KEY_AT_PRESENT,      // @N: once N presents have been made
   KEY_AT_POLL,         // @N/K: at the K-th poll after present N
@@ -30,6 +32,9 @@ constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
 // scripts: the save folder decides), no save found, a save chosen at the title menu, or a save
 // the run started from.
 enum class ScriptLoad : uint8_t { NOT_GIVEN, NONE, MENU, START };
+
+// A recording stops before it passes this, so that it can always be read back.
+constexpr SizeLimit KEY_SCRIPT_LIMIT = {SOURCE_FILE_MAX_BYTES, "a key script"};
 
 struct KeyScript {
   std::vector<KeyEvent> events;

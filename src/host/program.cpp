@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "files/same_file.h"
 #include "host/backend.h"
 #include "host/default_data.h"
 #include "host/headless/headless_backend.h"
@@ -57,6 +58,15 @@ void check_combinations() {
   }
   if (!options.shot_list.empty() && options.frames_dir.empty()) {
     throw UsageError{"--shot needs --frames"};
+  }
+  // Before anything is read: a recording made over its own script would destroy it.
+  const char* script_option = options.replay_file.empty() ? "--input" : "--replay";
+  const std::string& script_file =
+      options.replay_file.empty() ? options.input_file : options.replay_file;
+  if (!script_file.empty() && !options.record_file.empty() &&
+      same_file(script_file, options.record_file)) {
+    throw UsageError{"--record " + options.record_file + " is the same file as " + script_option +
+                     " " + script_file + ": refused, nothing was read or written"};
   }
   std::error_code error;
   if (!std::filesystem::is_directory(options.data_folder, error)) {

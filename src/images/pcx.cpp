@@ -21,6 +21,10 @@ constexpr size_t YMAX_OFFSET = 10;
 // A byte above this starts a run of (byte - RUN_BASE) pixels; 192 itself is a plain pixel.
 constexpr uint8_t RUN_BASE = 192;
 constexpr uint8_t PAST_END_BYTE = 255;
+// The header, a full screen coded at its worst (a run byte before every pixel), the palette's
+// mark and the palette.
+constexpr SizeLimit PCX_FILE_LIMIT = {PCX_HEADER_BYTES + 2 * FRAME_BYTES + 1 + PALETTE_BYTES,
+                                      "a PCX picture"};
 
 struct PcxFile {
   std::string bytes;
@@ -38,7 +42,7 @@ bool long_enough(const char* name, const std::string& bytes, size_t least, const
 }
 
 bool open_pcx(const char* name, PcxFile& pcx) {
-  if (!read_data_file(name, pcx.bytes) || !long_enough(name, pcx.bytes, PCX_HEADER_BYTES, "header"))
+  if (!read_data_file(name, PCX_FILE_LIMIT, pcx.bytes) || !long_enough(name, pcx.bytes, PCX_HEADER_BYTES, "header"))
     return false;
   int16_t x_min = int16_t(u16_at(pcx.bytes, XMIN_OFFSET));
   int16_t y_min = int16_t(u16_at(pcx.bytes, YMIN_OFFSET));
@@ -137,7 +141,7 @@ bool load_pcx_screen(const char* name) {
 
 bool load_pcx_palette(const char* name) {
   std::string bytes;
-  if (!read_data_file(name, bytes) || !long_enough(name, bytes, PALETTE_BYTES, "palette"))
+  if (!read_data_file(name, PCX_FILE_LIMIT, bytes) || !long_enough(name, bytes, PALETTE_BYTES, "palette"))
     return false;
   take_palette(bytes);
   return true;

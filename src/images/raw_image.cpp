@@ -10,7 +10,7 @@
 
 Image* load_raw_image(const char* name) {
   std::string file;
-  if (!read_data_file(name, file)) return nullptr;
+  if (!read_data_file(name, {SINGLE_IMAGE_MAX_BYTES, "a raw image"}, file)) return nullptr;
   if (file.size() < size_t(IMAGE_HEADER_BYTES)) {
     set_load_error("%s: %zu bytes, too short for the image size", name, file.size());
     return nullptr;

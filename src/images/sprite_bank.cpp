@@ -19,6 +19,11 @@ constexpr size_t COUNT_OFFSET = 13;
 constexpr size_t TABLE_OFFSET = 15;
 constexpr size_t TABLE_ENTRY_BYTES = 4;
 constexpr size_t RECORD_HEADER_BYTES = 4;
+// A full table and a full bank of the largest records; records may lie anywhere, but a bank
+// never needs more room than that.
+constexpr SizeLimit BANK_FILE_LIMIT = {
+    TABLE_OFFSET + BANK_CAPACITY * (TABLE_ENTRY_BYTES + RECORD_HEADER_BYTES + IMAGE_MAX_BYTES),
+    "an image bank"};
 
 // One record as a new Image, or nullptr with the error set.
 Image* read_record(const char* name, const std::string& file, int index) {
@@ -56,7 +61,7 @@ Image* read_record(const char* name, const std::string& file, int index) {
 
 bool load_sprite_bank(const char* name, Image** bank, int16_t* count) {
   std::string file;
-  if (!read_data_file(name, file)) return false;
+  if (!read_data_file(name, BANK_FILE_LIMIT, file)) return false;
   if (file.size() < TABLE_OFFSET) {
     set_load_error("%s: %zu bytes, too short for the image count", name, file.size());
     return false;

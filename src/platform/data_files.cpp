@@ -63,20 +63,18 @@ FILE* open_data_file(const char* name) {
   return file;
 }
 
-bool read_data_file(const char* name, std::string& contents) {
-  contents.clear();
-  FILE* file = open_data_file(name);
-  if (!file) return false;
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) contents.append(block, got);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    set_load_error("%s: read error", name);
-    return false;
-  }
-  return true;
+bool read_data_file(const char* name, SizeLimit limit, std::string& contents) {
+  std::string error;
+  if (read_bounded_file(path_in_any_case(name), name, FileKinds::REGULAR, limit, contents, error))
+    return true;
+  set_load_error("%s", error.c_str());
+  return false;
+}
+
+bool data_file_missing(const char* name) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path_in_any_case(name), error).type() ==
+         std::filesystem::file_type::not_found;
 }
 
 void set_load_error(const char* format, ...) {

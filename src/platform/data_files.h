@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/bounded_read.h"
+
 void set_data_folder(const std::string& folder);
 const std::string& data_folder();
 std::string data_path(const char* name);
@@ -16,8 +18,11 @@ uint64_t data_identity();
 
 // Opens a data file in binary mode; nullptr when it cannot be opened (the error is set).
 FILE* open_data_file(const char* name);
-// Reads a whole data file; false with the error set when it cannot be read.
-bool read_data_file(const char* name, std::string& contents);
+// Reads a whole data file, a regular file of at most limit.bytes; false with the error set when
+// it cannot be read, is a folder, FIFO or device, or is larger than its kind can be.
+bool read_data_file(const char* name, SizeLimit limit, std::string& contents);
+// True when there is no such file at all, as opposed to one that cannot be read.
+bool data_file_missing(const char* name);
 
 // printf-style: sets the message of the last failure, e.g. "RPG.PAL: 512 bytes, expected 768".
 void set_load_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -15,7 +15,7 @@ bool is_scanf_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool DosTextFile::open(const char* name) {
   std::string bytes;
   open_bytes(bytes);
-  if (!read_data_file(name, bytes)) return false;
+  if (!read_data_file(name, DOS_TEXT_LIMIT, bytes)) return false;
   open_bytes(bytes);
   return true;
 }

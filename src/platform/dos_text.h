@@ -3,6 +3,12 @@
 #pragma once
 #include <string>
 
+#include "platform/bounded_read.h"
+
+// The game's own scripts are a few kilobytes; this holds tens of thousands of lines more, while
+// a talk that runs itself a thousand times still reads it in seconds.
+constexpr SizeLimit DOS_TEXT_LIMIT = {size_t(4) << 20, "a talk script or actor file"};
+
 class DosTextFile {
  public:
   // Loads the file from the data folder; false with the load error set when it cannot be read.

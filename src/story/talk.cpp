@@ -223,8 +223,12 @@ void run_section(int16_t section) {
   Talk talk;
   char script_name[SCENE_NAME_BYTES];
   scene_file_name(script_name, current_map, ".TLK");
-  // A scene without a script simply has nothing to say.
-  if (!talk.script.open(script_name) || !find_section(talk.script, section)) return;
+  // A scene without a script simply has nothing to say; one that cannot be read is a fault.
+  if (!talk.script.open(script_name)) {
+    if (!data_file_missing(script_name)) warn_load_error();
+    return;
+  }
+  if (!find_section(talk.script, section)) return;
 
   char line[SCRIPT_LINE_BYTES];
   while (!quit_requested()) {

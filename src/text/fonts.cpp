@@ -43,9 +43,11 @@ struct Block {
 
 // Fills the blocks one after another from the file; a short file leaves the rest zero.
 template <size_t N>
-bool load_blocks(const char* name, const Block (&blocks)[N]) {
+bool load_blocks(const char* name, const char* kind, const Block (&blocks)[N]) {
+  size_t whole = 0;
+  for (const Block& block : blocks) whole += block.size;
   std::string file;
-  if (!read_data_file(name, file)) return false;
+  if (!read_data_file(name, {whole, kind}, file)) return false;
   size_t at = 0;
   for (const Block& block : blocks) {
     std::memset(block.table, 0, block.size);
@@ -64,10 +66,10 @@ void or_glyph(uint8_t* work, const uint8_t* table, int set, int per_set, int gly
 
 }  // namespace
 
-bool load_latin_font(const char* name) { return load_blocks(name, {{latin_font, LATIN_FONT_BYTES}}); }
+bool load_latin_font(const char* name) { return load_blocks(name, "a Latin font", {{latin_font, LATIN_FONT_BYTES}}); }
 
 bool load_hangul_font(const char* name) {
-  return load_blocks(name, {{hangul_initials, HANGUL_INITIALS_BYTES},
+  return load_blocks(name, "a Hangul font", {{hangul_initials, HANGUL_INITIALS_BYTES},
                             {hangul_vowels, HANGUL_VOWELS_BYTES},
                             {hangul_finals, HANGUL_FINALS_BYTES}});
 }

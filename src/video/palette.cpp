@@ -100,9 +100,13 @@ void build_shade_table(int16_t percent) {
   }
 }
 
+// Only the first 768 bytes are used and a longer file loads, as it always did; but a file
+// this much longer is no palette.
+constexpr SizeLimit PALETTE_FILE_LIMIT = {65536, "a palette file"};
+
 bool load_palette_file(const char* name) {
   std::string bytes;
-  if (!read_data_file(name, bytes)) return false;
+  if (!read_data_file(name, PALETTE_FILE_LIMIT, bytes)) return false;
   // A short file leaves the palette as it was.
   if (bytes.size() < PALETTE_BYTES) {
     set_load_error("%s: %zu bytes, expected %d", name, bytes.size(), PALETTE_BYTES);

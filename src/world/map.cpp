@@ -24,6 +24,9 @@ namespace {
 
 constexpr size_t SIZES_BYTES = 4;
 constexpr long MAX_CELLS = 65535;
+// Pixel positions are 16-bit: the last pixel of cell 2047 is 32767.
+constexpr int16_t MAX_SIDE_CELLS = 2047;
+constexpr SizeLimit MAP_FILE_LIMIT = {MAP_HEADER_BYTES + SIZES_BYTES + 2 * MAX_CELLS, "a .MAP file"};
 // 21 x 14 cells cover the screen for every offset of 0..15 pixels.
 constexpr int16_t DRAWN_COLUMNS = 21;
 constexpr int16_t DRAWN_ROWS = 14;
@@ -44,7 +47,7 @@ void fill_no_map(int x, int y, int width, int height) {
 
 bool load_map_file(const char* name) {
   std::string file;
-  if (!read_data_file(name, file)) return false;
+  if (!read_data_file(name, MAP_FILE_LIMIT, file)) return false;
   if (file.size() < MAP_HEADER_BYTES + SIZES_BYTES) {
     set_load_error("%s: %zu bytes, too short to hold the map sizes", name, file.size());
     return false;
@@ -54,6 +57,11 @@ bool load_map_file(const char* name) {
   long cells = long(width) * height;
   if (width <= 0 || height <= 0 || cells > MAX_CELLS) {
     set_load_error("%s: %d x %d cells, expected 1 to %ld cells", name, width, height, MAX_CELLS);
+    return false;
+  }
+  if (width > MAX_SIDE_CELLS || height > MAX_SIDE_CELLS) {
+    set_load_error("%s: %d x %d cells, more than %d a side: positions past pixel 32767 do not fit",
+                   name, width, height, MAX_SIDE_CELLS);
     return false;
   }
   size_t expected = MAP_HEADER_BYTES + SIZES_BYTES + 2 * size_t(cells);

@@ -120,7 +120,7 @@ TEST(BadSources, MalformedPngImagesAreRefusedNamingTheFile) {
   expect_every_cut_named(dir, "cut.png", good);
   const ToolRun missing = run_rpgkit(dir, {"fce", "build", dir.file("none.png"), "-o", dir.file("OUT.FCE")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.stderr_text, "rpgkit fce: " + dir.file("none.png") + ": cannot open\n");
+  EXPECT_EQ(missing.stderr_text, "rpgkit fce: " + dir.file("none.png") + ": cannot open (No such file or directory)\n");
 }
 
 const std::string GOOD_TMX =

@@ -1,6 +1,7 @@
 #include "files/indexed_png.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/temp_dir.h"
 
@@ -20,7 +21,7 @@ TEST(IndexedPng, IndicesAndColoursComeBackAsWritten) {
   TempDir dir;
   std::string error;
   IndexedPng written = small_picture();
-  ASSERT_TRUE(write_indexed_png(dir.file("p.png"), written, error)) << error;
+  ASSERT_TRUE(write_indexed_png(dir.file("p.png"), written, Durability::SYNCED, error)) << error;
   IndexedPng read;
   ASSERT_TRUE(read_indexed_png(dir.file("p.png"), read, error)) << error;
   EXPECT_EQ(read.width, 3);
@@ -29,11 +30,14 @@ TEST(IndexedPng, IndicesAndColoursComeBackAsWritten) {
   EXPECT_EQ(read.palette_rgb, written.palette_rgb);
 }
 
-// A full disk shows only when the file is closed; the write must not pass for done.
-TEST(IndexedPng, AWriteThatCannotReachTheDiskFails) {
+// A device in the target's place is never replaced by a file, even for root.
+TEST(IndexedPng, AWriteOverADeviceIsRefusedAndLeavesIt) {
   std::string error;
-  EXPECT_FALSE(write_indexed_png("/dev/full", small_picture(), error));
+  EXPECT_FALSE(write_indexed_png("/dev/full", small_picture(), Durability::UNSYNCED, error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+  struct stat status;
+  ASSERT_EQ(::stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
        "rpg: --shot: '' is not a number from 1 to 2147483647\n"},
       {{"--input", "a", "--replay", "b"}, "rpg: give --input or --replay, not both\n"},
       {{"--data", dir.file("nowhere")}, "rpg: --data: '" + dir.file("nowhere") + "' is not a folder\n"},
-      {{"--headless", "--input", dir.file("none.txt")}, "rpg: " + dir.file("none.txt") + ": cannot be read\n"},
+      {{"--headless", "--input", dir.file("none.txt")}, "rpg: " + dir.file("none.txt") + ": cannot open (No such file or directory)\n"},
       {{"--headless", "--input", dir.file("keys.txt")},
        "rpg: " + dir.file("keys.txt") + ":2: unknown action 'jump' (expected press, release, tap or save)\n"},
       {{"--load", dir.file("none.sav")}, "rpg: --load: '" + dir.file("none.sav") + "' is not a file\n"},

@@ -49,7 +49,7 @@ TEST_P(PcxReferenceTest, DecodesEveryPixelAsImageMagickReadsIt) {
   ASSERT_TRUE(run(std::string(CONVERT) + " " + png + " -colors 200 PCX:" + pcx));
 
   std::string file;
-  ASSERT_TRUE(read_data_file("PIC.PCX", file));
+  ASSERT_TRUE(read_data_file("PIC.PCX", {size_t(1) << 20, "a PCX picture"}, file));
   ASSERT_GT(file.size(), 128u + 769u);
   ASSERT_EQ(file[3], 8) << "bits per pixel";
   ASSERT_EQ(file[65], 1) << "planes";

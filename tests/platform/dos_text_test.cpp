@@ -68,18 +68,20 @@ TEST(DosTextFile, OpensFromTheDataFolderOrSetsTheLoadError) {
   EXPECT_EQ(last_load_error().rfind("MISSING.DAT: ", 0), 0u) << last_load_error();
 }
 
+constexpr SizeLimit ANY_SIZE = {size_t(1) << 20, "a test file"};
+
 TEST(DataFiles, ReadsWholeFilesFromTheDataFolder) {
   TempDir dir;
   dir.write("RPG.PAL", std::string(768, '\x3F'));
   dir.use_as_data_folder();
   EXPECT_EQ(data_path("RPG.PAL"), dir.path() + "/RPG.PAL");
   std::string bytes;
-  ASSERT_TRUE(read_data_file("RPG.PAL", bytes));
+  ASSERT_TRUE(read_data_file("RPG.PAL", ANY_SIZE, bytes));
   EXPECT_EQ(bytes, std::string(768, '\x3F'));
-  EXPECT_FALSE(read_data_file("NONE.PAL", bytes));
+  EXPECT_FALSE(read_data_file("NONE.PAL", ANY_SIZE, bytes));
   EXPECT_EQ(last_load_error().rfind("NONE.PAL: cannot open", 0), 0u) << last_load_error();
   dir.write("tile.spr", std::string("lower"));
-  ASSERT_TRUE(read_data_file("TILE.SPR", bytes)) << "names match in any case";
+  ASSERT_TRUE(read_data_file("TILE.SPR", ANY_SIZE, bytes)) << "names match in any case";
   EXPECT_EQ(bytes, "lower");
   set_load_error("%s: %d bytes, expected %d", "X.PAL", 5, 768);
   EXPECT_EQ(last_load_error(), "X.PAL: 5 bytes, expected 768");

@@ -53,7 +53,7 @@ void write_png_fixture(const TempDir& dir, const std::string& name, int width, i
                        const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& palette) {
   std::string error;
   IndexedPng png{width, height, pixels, palette};
-  ASSERT_TRUE(write_indexed_png(dir.file(name), png, error)) << error;
+  ASSERT_TRUE(write_indexed_png(dir.file(name), png, Durability::UNSYNCED, error)) << error;
 }
 
 namespace {

@@ -251,7 +251,7 @@ TEST_F(WorldTest, OverlayColumnsAndRowsWrapAsSixteenBitValues) {
   make_sprites(8, 16, 16);
   // x 32760: left + w = 32768 wraps to -32768, so the last column lies before the first and no
   // overlay column is examined: nothing covers the sprite.
-  load_plain_map(2049, 31, 1, ATTR_UNDER_OVERLAY);
+  load_plain_map(2047, 31, 1, ATTR_UNDER_OVERLAY);
   place_actor(1, 32760, 80, 0, DIR_DOWN, 0, 0);
   camera_x = 32600;
   camera_y = 0;
@@ -259,15 +259,16 @@ TEST_F(WorldTest, OverlayColumnsAndRowsWrapAsSixteenBitValues) {
   draw_actor(1);
   EXPECT_EQ(pixel(160, 70), sprite_colour(2));
 
-  // y -32753: y - 16 wraps to 32767, so the pass for the row above the feet examines row 2047.
-  load_plain_map(31, 2048, 1, ATTR_UNDER);
+  // y -32753: y - 16 wraps to 32767, so the pass for the row above the feet examines row 2047,
+  // which no map the game loads has (2047 rows at most, 0 to 2046): nothing is drawn there.
+  load_plain_map(31, 2047, 1, ATTR_UNDER);
   place_actor(1, 40, -32752, 0, DIR_DOWN, 0, 0);
   ASSERT_EQ(actors[1].y, -32753);
   camera_x = 0;
   camera_y = int16_t(2047 * 16);
   clear_back_buffer(0);
   draw_actor(1);
-  EXPECT_EQ(pixel(33, 1), tile_colour(1));
+  EXPECT_EQ(pixel(33, 1), 0);
 }
 
 TEST_F(WorldTest, LowerFeetAreDrawnLaterAndTheExchangeOrderDecidesTies) {

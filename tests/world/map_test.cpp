@@ -150,8 +150,13 @@ TEST_F(WorldTest, BadMapFilesFailAndLeaveTheCurrentMapAsItWas) {
       {"ZERO.MAP", sized_file(0, 5, 100), "ZERO.MAP: 0 x 5 cells, expected 1 to 65535 cells"},
       {"NEG.MAP", sized_file(-3, -4, 100), "NEG.MAP: -3 x -4 cells, expected 1 to 65535 cells"},
       // 256 x 256 would wrap to 0 cells in 16 bits.
-      {"WRAP.MAP", sized_file(256, 256, 200000), "WRAP.MAP: 256 x 256 cells, expected 1 to 65535 cells"},
-      {"BIG.MAP", sized_file(300, 300, 200000), "BIG.MAP: 300 x 300 cells, expected 1 to 65535 cells"},
+      {"WRAP.MAP", sized_file(256, 256, 100000), "WRAP.MAP: 256 x 256 cells, expected 1 to 65535 cells"},
+      {"BIG.MAP", sized_file(300, 300, 100000), "BIG.MAP: 300 x 300 cells, expected 1 to 65535 cells"},
+      // Cell 2048 would begin at pixel 32768, past the game's 16-bit positions.
+      {"WIDE.MAP", sized_file(2048, 1, 5000), "WIDE.MAP: 2048 x 1 cells, more than 2047 a side"},
+      {"TALL.MAP", sized_file(1, 4095, 9000), "TALL.MAP: 1 x 4095 cells, more than 2047 a side"},
+      // Refused from its size, before a byte is read.
+      {"HUGE.MAP", sized_file(2, 2, 131096), "HUGE.MAP: 131096 bytes, more than 131095 bytes, the most a .MAP file holds"},
       {"VILLAGE.MAP", sized_file(40, 30, 1200), "VILLAGE.MAP: 1200 bytes, expected 2425 for 40 x 30 cells"},
       {"SHORT.MAP", sized_file(40, 30, 2424), "SHORT.MAP: 2424 bytes, expected 2425 for 40 x 30 cells"},
   };
@@ -169,8 +174,8 @@ TEST_F(WorldTest, BadMapFilesFailAndLeaveTheCurrentMapAsItWas) {
     EXPECT_EQ(std::vector<uint8_t>(tile_layer, tile_layer + 4), tiles);
     EXPECT_EQ(std::vector<uint8_t>(attr_layer, attr_layer + 4), attrs);
   }
-  // The largest map allowed, 65535 cells, loads.
-  dir.write("MAX.MAP", sized_file(65535 / 5, 5, 25 + 2 * 65535));
+  // The largest map allowed, 65535 cells within 2047 a side, loads.
+  dir.write("MAX.MAP", sized_file(1285, 51, 25 + 2 * 65535));
   EXPECT_TRUE(load_map_file("MAX.MAP")) << last_load_error();
 }
 

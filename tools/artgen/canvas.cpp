@@ -84,7 +84,7 @@ bool save_png(const std::string& path, const Canvas& image) {
   png.pixels = image.pixels;
   png.palette_rgb = palette_rgb();
   std::string error;
-  if (!write_indexed_png(path, png, error)) {
+  if (!write_indexed_png(path, png, Durability::SYNCED, error)) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());
     return false;
   }

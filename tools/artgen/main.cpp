@@ -1,11 +1,11 @@
 // artgen: draws the demo game's palette, tile sheet, sprite sheet and portraits. Run by hand;
 // its output is committed under assets/ and edited from there.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 
 #include "characters.h"
+#include "files/whole_file.h"
 #include "tiles.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
   mkdir((dir + "/portraits").c_str(), 0777);
-  std::ofstream(dir + "/palette.gpl", std::ios::binary) << palette_gpl();
+  std::string error;
+  if (!write_whole_file(dir + "/palette.gpl", palette_gpl(), Durability::SYNCED, error)) {
+    std::fprintf(stderr, "artgen: %s\n", error.c_str());
+    return 1;
+  }
   const auto& people = cast();
   bool ok = save_png(dir + "/tiles.png", draw_tiles().compose()) &&
             save_png(dir + "/attr.png", draw_attr_tiles()) &&

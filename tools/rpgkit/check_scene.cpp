@@ -205,7 +205,7 @@ void check_actors(const std::string& scene, const Script& script,
     return;
   }
   std::string bytes;
-  if (read_data_file(name.c_str(), bytes)) check_end_of_file_byte(bytes, file, report);
+  if (read_data_file(name.c_str(), DOS_TEXT_LIMIT, bytes)) check_end_of_file_byte(bytes, file, report);
   const DatReading reading = read_records(bytes);
   check_reading(file, reading, report);
   // The later record of a number wins; the earlier ones are checked only for their number.

@@ -98,7 +98,7 @@ class ScriptCheck {
   // Bytes that the line reader hides: 0x00 ends a line's text, 0x1A the file.
   void check_bytes() {
     std::string bytes;
-    if (!read_data_file(scene_file(scene_, ".TLK").c_str(), bytes)) return;
+    if (!read_data_file(scene_file(scene_, ".TLK").c_str(), DOS_TEXT_LIMIT, bytes)) return;
     const size_t end = check_end_of_file_byte(bytes, file_, report_);
     int line = 1;
     int nul_line = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 
+#include "files/same_file.h"
 #include "tool_voice.h"
 
 namespace {
@@ -24,6 +25,38 @@ int usage_error(const std::string& what) {
 }
 
 bool is_help(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
+
+struct NamedFile {
+  std::string option;  // "the input", "-o", "--dat"
+  std::string path;
+};
+
+std::vector<NamedFile> named_files(const ParsedArgs& args, const std::vector<const char*>& options) {
+  std::vector<NamedFile> files;
+  for (const char* option : options) {
+    if (args.has(option)) files.push_back({option, args.value(option)});
+  }
+  return files;
+}
+
+// Refused before anything is read: an output over an input destroys the user's source, and two
+// outputs on one file keep only the later.
+void refuse_writing_over_own_files(const Action& action, const ParsedArgs& args) {
+  std::vector<NamedFile> inputs = named_files(args, action.input_options);
+  inputs.insert(inputs.begin(), {"the input", args.input});
+  std::vector<NamedFile> outputs = named_files(args, action.output_options);
+  outputs.insert(outputs.begin(), {"-o", args.output});
+  for (size_t o = 0; o < outputs.size(); ++o) {
+    const NamedFile& output = outputs[o];
+    std::vector<NamedFile> others = inputs;
+    others.insert(others.end(), outputs.begin() + long(o) + 1, outputs.end());
+    for (const NamedFile& other : others) {
+      if (!same_file(output.path, other.path)) continue;
+      usage_fail(output.option + " " + output.path + " is the same file as " + other.option + " " + other.path +
+                 ": refused, nothing was read or written");
+    }
+  }
+}
 
 }  // namespace
 
@@ -96,6 +129,7 @@ int run_action(const char* command, const Action& action, const ParsedArgs& args
   set_tool_command(command);
   // The messages of a ToolFailure already start with their file and line.
   try {
+    refuse_writing_over_own_files(action, args);
     action.run(args);
   } catch (const UsageFailure& failure) {
     return usage_error(failure.message);

@@ -32,6 +32,10 @@ struct Action {
   const char* usage;                 // the synopsis line after "rpgkit "
   std::vector<const char*> options;  // options taking a value, besides the mandatory -o
   void (*run)(const ParsedArgs& args);
+  // The options among those that name files the action reads, and files it writes, besides
+  // the input and -o: no output may be an input or another output.
+  std::vector<const char*> input_options = {};
+  std::vector<const char*> output_options = {};
 };
 
 // Runs "rpgkit COMMAND ACTION ..." (argv[0] is COMMAND): --help prints the usage on stdout and

@@ -44,7 +44,7 @@ int run(int argc, char** argv) {
                      "A raw image is width and height as 16-bit words, then the pixels; it must stay\n"
                      "within 32767 bytes. PNG pixels are palette indices used as they are.",
                      {{"build", "fce build IN.png -o OUT.FCE", {}, build},
-                      {"export", "fce export IN.FCE [--palette RPG.PAL] -o OUT.png", {"--palette"}, export_image}},
+                      {"export", "fce export IN.FCE [--palette RPG.PAL] -o OUT.png", {"--palette"}, export_image, {"--palette"}}},
                      argc, argv);
 }
 

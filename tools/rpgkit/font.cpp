@@ -87,7 +87,7 @@ int run_font(int argc, char** argv) {
     tool_say_usage("no output folder given (-o DIR)");
     return 2;
   }
-  return run_action("font", {"build", "font build [--unifont PATH] [-v] -o DIR", {"--unifont"}, build}, args);
+  return run_action("font", {"build", "font build [--unifont PATH] [-v] -o DIR", {"--unifont"}, build, {"--unifont"}}, args);
 }
 
 const RegisterCommand registered{

@@ -1,9 +1,10 @@
 #include "font_unifont.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "cli.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ bool parse_line(const std::string& line, uint32_t& code, UnifontGlyph& glyph) {
 }  // namespace
 
 Unifont read_unifont(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) fail(path, "cannot open the Unifont hex file");
+  std::istringstream in(read_text(path));
   Unifont font;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

@@ -246,9 +246,9 @@ int run(int argc, char** argv) {
       "layer besides \"attr\"; layer data: CSV, XML, base64, base64+zlib, base64+gzip; no flipped\n"
       "or rotated tiles.\n"
       "Export writes OUT_attr.png beside OUT.tmx for the attr layer's tileset.",
-      {{"build", "map build IN.tmx|IN.tmj -o OUT.MAP [--dat OUT.DAT]", {"--dat"}, build},
+      {{"build", "map build IN.tmx|IN.tmj -o OUT.MAP [--dat OUT.DAT]", {"--dat"}, build, {}, {"--dat"}},
        {"export", "map export IN.MAP [--dat IN.DAT] [--tileset TILES.png] -o OUT.tmx", {"--dat", "--tileset"},
-        export_map}},
+        export_map, {"--dat"}}},
       argc, argv);
 }
 

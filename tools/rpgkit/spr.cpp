@@ -169,7 +169,7 @@ int run(int argc, char** argv) {
                      "A bank holds up to 200 images, each at most 65535 bytes with its 4-byte header.\n"
                      "PNG pixels are palette indices used as they are; colour 255 is transparent.",
                      {{"build", "spr build DIR|SHEET.png [--cell WxH [--count N]] -o BANK.SPR", {"--cell", "--count"}, build},
-                      {"export", "spr export BANK.SPR [--palette RPG.PAL] -o DIR", {"--palette"}, export_bank}},
+                      {"export", "spr export BANK.SPR [--palette RPG.PAL] -o DIR", {"--palette"}, export_bank, {"--palette"}}},
                      argc, argv);
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr long MAP_CELLS_MAX = 65535;  // the game multiplies width by height in 16 bits
-constexpr long MAP_SIDE_MAX = 32767;   // sides are 16-bit signed in the game
+constexpr long MAP_SIDE_MAX = 2047;    // the last pixel of cell 2047 is 32767, the game's 16-bit limit
 
 int base64_value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -70,7 +70,7 @@ std::vector<uint8_t> inflate_layer(const std::vector<uint8_t>& packed, bool gzip
 
 void check_map_size(int width, int height, const std::string& file, int line) {
   if (width < 1 || height < 1 || width > MAP_SIDE_MAX || height > MAP_SIDE_MAX)
-    fail_at(file, line, "map size " + std::to_string(width) + "x" + std::to_string(height) + " is not 1 to 32767 cells a side");
+    fail_at(file, line, "map size " + std::to_string(width) + "x" + std::to_string(height) + " is not 1 to " + std::to_string(MAP_SIDE_MAX) + " cells a side");
   if (long(width) * height > MAP_CELLS_MAX)
     fail_at(file, line, "map of " + std::to_string(width) + "x" + std::to_string(height) + " = " +
                             std::to_string(long(width) * height) + " cells, a .MAP holds at most 65535");

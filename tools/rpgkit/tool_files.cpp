@@ -1,40 +1,32 @@
 #include "tool_files.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "cli.h"
+#include "files/whole_file.h"
+#include "platform/bounded_read.h"
 
-namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-}  // namespace
-
-std::vector<uint8_t> read_bytes(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) fail(path, "cannot open");
-  std::vector<uint8_t> bytes;
-  uint8_t block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
-  if (std::ferror(file.get())) fail(path, "cannot read");
+std::string read_text(const std::string& path) {
+  std::string bytes, error;
+  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE, {SOURCE_FILE_MAX_BYTES, "an rpgkit source"},
+                         bytes, error))
+    throw ToolFailure{error};
   return bytes;
 }
 
+std::vector<uint8_t> read_bytes(const std::string& path) {
+  const std::string bytes = read_text(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) fail(path, "cannot create");
-  // An empty vector may hold no buffer at all, which fwrite must not be given.
-  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  if (!written || std::fflush(file.get()) != 0) fail(path, "cannot write");
+  std::string error;
+  // An empty vector may hold no buffer at all, which a write must not be given.
+  if (!write_whole_file(path, bytes.empty() ? nullptr : bytes.data(), bytes.size(), Durability::SYNCED, error))
+    throw ToolFailure{error};
 }
 
 void write_text(const std::string& path, const std::string& text) {
-  write_bytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+  std::string error;
+  if (!write_whole_file(path, text, Durability::SYNCED, error)) throw ToolFailure{error};
 }
 
 std::vector<uint8_t> read_palette_file(const std::string& path) {
@@ -58,5 +50,5 @@ IndexedPng read_png(const std::string& path) {
 
 void write_png(const std::string& path, const IndexedPng& image) {
   std::string error;
-  if (!write_indexed_png(path, image, error)) throw ToolFailure{error};
+  if (!write_indexed_png(path, image, Durability::SYNCED, error)) throw ToolFailure{error};
 }

@@ -10,6 +10,8 @@
 
 constexpr int PALETTE_BYTES = 768;  // 256 colours of red, green, blue, 8 bits each
 
+// A source may be a pipe, but never more than the bounded reader takes (bounded_read.h).
+std::string read_text(const std::string& path);
 std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void write_text(const std::string& path, const std::string& text);

@@ -26,7 +26,7 @@ void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06ld.png", presents_);
   std::string error;
-  if (!write_indexed_png(frames_dir_ + name, image, error)) {
+  if (!write_indexed_png(frames_dir_ + name, image, Durability::UNSYNCED, error)) {
     fail_output(error + ": the run stops");
   }
 }

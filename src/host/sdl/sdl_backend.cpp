@@ -626,7 +626,7 @@ void SdlBackend::save_screenshot() const {
     std::string path = (folder / name).string();
     if (std::filesystem::exists(path, error_code)) continue;
     std::string error;
-    if (write_indexed_png(path, image, error)) {
+    if (write_indexed_png(path, image, Durability::UNSYNCED, error)) {
       report_errorf("picture saved as %s", path.c_str());
     } else {
       report_error(error);
