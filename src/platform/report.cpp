@@ -1,5 +1,7 @@
 #include "platform/report.h"
 
+#include "platform/terminal_text.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,7 +10,7 @@ namespace {
 constexpr const char* PROGRAM = "rpg";
 
 void say(const char* kind, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, kind, message.c_str());
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, kind, escaped_for_terminal(message).c_str());
 }
 
 std::string formatted(const char* format, va_list args) {

@@ -1,5 +1,6 @@
 // The engine's one voice on stderr: "rpg: FILE: problem" for errors and notices,
-// "rpg: warning: ..." for faults the run survives. Every layer reports through these.
+// "rpg: warning: ..." for faults the run survives. Every layer reports through these, and the
+// text is escaped on its way out (terminal_text.h).
 #pragma once
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/report.h"
+#include "platform/terminal_text.h"
 
 bool ScriptLines::open(const char* name) {
   name_ = name;
@@ -32,7 +33,9 @@ void ScriptLines::warn(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
-  report_warningf("%s:%d: %s", name_.c_str(), line_number_, message);
+  // The script's name and the excerpts in the message are Johab, as the script is.
+  report_warningf("%s:%d: %s", johab_for_terminal(name_).c_str(), line_number_,
+                  johab_for_terminal(message).c_str());
 }
 
 int16_t script_number(const char* text) {

@@ -89,9 +89,10 @@ TEST_F(BadText, TalkScriptsWithBadBytesAndShapesRunAsTheGameReadsThem) {
       {"a section that runs itself twice", "##1\n#run talk(1)\n#run talk(1)\n#set flag(10)\n", {10},
        "warning: TOWN.TLK:2: more than 1000 talks run from one: refused"},
       {"a scene name with a control byte", "##1\n#map TO\x01WN\n#set flag(10)\n", {10},
-       "warning: TOWN.TLK:2: scene name refused: TO\x01WN"},
+       "warning: TOWN.TLK:2: scene name refused: TO\\x01WN"},
+      // The escape byte reaches the terminal escaped, so it cannot clear the screen.
       {"a scene name with an escape byte", "##1\n#map \x1b[2J\n#set flag(10)\n", {10},
-       "scene name refused"},
+       "scene name refused: \\x1B[2J"},
       {"an absolute scene name", "##1\n#map /etc/passwd\n#set flag(10)\n", {10}, "scene name refused: /etc/passwd"},
       {"a scene name that climbs out", "##1\n#map ..\\..\\TOWN\n#set flag(10)\n", {10}, "scene name refused"},
   };

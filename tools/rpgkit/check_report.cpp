@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/terminal_text.h"
 #include "tool_voice.h"
 
 void CheckReport::warn(const std::string& file, int line, const std::string& what) { add(file, line, true, what); }
@@ -77,16 +78,4 @@ int CheckReport::print() const {
   return warnings;
 }
 
-std::string shown(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F) {
-      out += char(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
+std::string shown(const std::string& text) { return johab_for_terminal(text); }

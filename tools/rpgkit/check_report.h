@@ -43,5 +43,5 @@ class CheckReport {
   void add(const std::string& file, int line, bool warning, const std::string& what);
 };
 
-// Script text for a message: printable ASCII as it is, other bytes (Johab, control) as \xNN.
+// Script text for a message: its Hangul as UTF-8, printable ASCII as it is, other bytes as \xNN.
 std::string shown(const std::string& text);

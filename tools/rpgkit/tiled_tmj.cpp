@@ -123,7 +123,9 @@ class TmjReader {
     for (const json& object : layer.value("objects", json::array())) {
       if (object.contains("template"))
         fail(path_, "object templates are not supported (detach the object from its template)");
-      TiledObject o{0, int(object.value("id", 0)), text(object, "name"), real(object, "x"), real(object, "y"),
+      // The id only names the object in messages, but a number of any size may stand there.
+      const int id = object.contains("id") ? int(number(object, "id", 0, 1L << 30, "an object")) : 0;
+      TiledObject o{0, id, text(object, "name"), real(object, "x"), real(object, "y"),
                     real(object, "width"), real(object, "height"), object.contains("gid"), {}};
       for (const json& p : object.value("properties", json::array()))
         o.properties.push_back({text(p, "name"), p.contains("type") ? text(p, "type") : "string",

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/terminal_text.h"
+
 namespace {
 
 std::string command_name;
@@ -18,7 +20,8 @@ void tool_say(Label label, const std::string& file, int line, const std::string&
   if (label == Label::WARNING) text += "warning: ";
   if (label == Label::NOTE) text += "note: ";
   text += what + "\n";
-  std::fputs(text.c_str(), stderr);
+  // File names and excerpts come from outside: nothing in them may drive the terminal.
+  std::fputs(escaped_for_terminal(text).c_str(), stderr);
 }
 
 void tool_say_usage(const std::string& what) {

@@ -1,4 +1,5 @@
-// rpgkit's one voice on stderr: every line it prints there comes through tool_say.
+// rpgkit's one voice on stderr: every line it prints there comes through tool_say, escaped
+// on its way out (platform/terminal_text.h).
 #pragma once
 #include <string>
 
