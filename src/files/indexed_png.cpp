@@ -81,11 +81,11 @@ bool decode_indexed_png(const std::string& bytes, const std::string& path, Index
   const uintmax_t pixel_bytes = uintmax_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
   const uintmax_t packed_bytes = uintmax_t(png_get_rowbytes(png, info)) * png_get_image_height(png, info);
   if (packed_bytes > DEFLATE_MAX_RATIO * bytes.size() || pixel_bytes > MAX_PIXELS) {
-    png_destroy_read_struct(&png, &info, nullptr);
     error = path + ": " + std::to_string(png_get_image_width(png, info)) + " x " +
             std::to_string(png_get_image_height(png, info)) + " pixels, " +
             (pixel_bytes > MAX_PIXELS ? "more than the " + std::to_string(MAX_PIXELS) + " a picture may hold"
                                       : "more than a file of " + std::to_string(bytes.size()) + " bytes can hold");
+    png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
   if (bit_depth < 8) png_set_packing(png);

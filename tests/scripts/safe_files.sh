@@ -1,0 +1,166 @@
+#!/bin/bash
+# Nothing a user made is lost: one row per case, each giving the command, its exit status, a
+# piece of its message and the files that must come out of it byte for byte as they went in.
+# Outputs named as inputs, files of the wrong kind, endless inputs, huge numbers, a PNG bomb,
+# a full disk and a kill in the middle of a write.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/demo_run.sh"
+rpgkit="$RPG_BINARY_DIR/tools/rpgkit"
+[ -x "$rpgkit" ] || { echo "skipped: rpgkit is not built"; exit 77; }
+
+# row NAME STATUS MESSAGE [KEPT_FILE...] -- COMMAND...
+row() {
+  local name=$1 status=$2 message=$3
+  shift 3
+  local kept=()
+  while [ "$1" != -- ]; do kept+=("$1"); shift; done
+  shift
+  local before=""
+  [ ${#kept[@]} -gt 0 ] && before=$(sha256sum "${kept[@]}")
+  timeout 60 "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  [ "$got" = "$status" ] || fail "$name: exit $got, expected $status: $(head -c 300 "$work/err")"
+  grep -qF -- "$message" "$work/err" || fail "$name: no '$message' in: $(head -c 300 "$work/err")"
+  if [ ${#kept[@]} -gt 0 ] && [ "$(sha256sum "${kept[@]}")" != "$before" ]; then
+    fail "$name: a file that should stay as it was changed"
+  fi
+  if find "$work" -name '.rpg-write-*' | grep -q .; then
+    fail "$name: a temporary file was left behind"
+    find "$work" -name '.rpg-write-*' -delete
+  fi
+}
+
+src="$work/src"
+mkdir "$src"
+cd "$src" || exit 1
+printf '##1\n안녕하세요\n' >s.txt
+"$rpgkit" tlk build s.txt -o S.TLK 2>/dev/null
+"$rpgkit" fce export "$data/M7.FCE" --palette "$data/RPG.PAL" -o face.png 2>/dev/null
+"$rpgkit" pal export "$data/RPG.PAL" -o colours.gpl 2>/dev/null
+"$rpgkit" map export "$data/VILLAGE.MAP" --dat "$data/VILLAGE.DAT" -o village.tmx 2>/dev/null
+"$rpgkit" spr export "$data/TILE.SPR" -o tiles 2>/dev/null
+cp "$data/RPG.PAL" RPG.PAL
+cp "$data/M7.FCE" M7.FCE
+ln s.txt linked.txt
+ln -s s.txt symlinked.txt
+printf 'seed 1\n@5 press Enter\n@+1 release Enter\n@+20 press Esc\n' >k.txt
+ln -s k.txt keys-link.txt
+for f in S.TLK face.png colours.gpl village.tmx tiles/000.png; do [ -s "$f" ] || fail "setup: $f not made"; done
+
+same="is the same file as"
+row "tlk build onto its source" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o s.txt
+row "tlk build onto ./source" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o ./s.txt
+row "tlk build onto a hard link" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o linked.txt
+row "tlk build onto a symlink" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o symlinked.txt
+row "tlk export onto its source" 2 "$same the input" S.TLK -- "$rpgkit" tlk export S.TLK -o ../src/S.TLK
+row "fce build onto its source" 2 "$same the input" face.png -- "$rpgkit" fce build face.png -o face.png
+row "fce export onto its palette" 2 "$same --palette" RPG.PAL M7.FCE -- "$rpgkit" fce export M7.FCE --palette RPG.PAL -o RPG.PAL
+row "pal build onto its source" 2 "$same the input" colours.gpl -- "$rpgkit" pal build colours.gpl -o colours.gpl
+row "spr build onto its sheet" 2 "$same the input" tiles/000.png -- "$rpgkit" spr build tiles/000.png --cell 16x16 -o tiles/000.png
+row "map build -o its source" 2 "$same the input" village.tmx -- "$rpgkit" map build village.tmx -o village.tmx
+row "map build --dat its source" 2 "$same the input" village.tmx -- "$rpgkit" map build village.tmx -o V.MAP --dat village.tmx
+row "map build -o and --dat one file" 2 "-o V.MAP $same --dat V.MAP" village.tmx -- "$rpgkit" map build village.tmx -o V.MAP --dat V.MAP
+[ -e V.MAP ] && fail "map build -o and --dat one file: V.MAP was written"
+row "rpg --record its --input" 2 "--record k.txt $same --input k.txt" k.txt -- "$rpg" --headless --data "$data" --input k.txt --record k.txt
+row "rpg --record its --replay" 2 "$same --replay" k.txt -- "$rpg" --headless --data "$data" --replay k.txt --record keys-link.txt
+
+# Files of the wrong kind and endless inputs: refused by name and kind, never a hang.
+bad="$work/bad"
+cp -r "$data" "$bad"
+rm "$bad/RPG.PAL" "$bad/TILE.SPR" "$bad/SPRITE.SPR"
+mkfifo "$bad/RPG.PAL"
+row "palette is a FIFO" 1 "RPG.PAL: is a FIFO (named pipe), not a file" -- "$rpg" --headless --data "$bad" --input k.txt
+rm "$bad/RPG.PAL" && cp "$data/RPG.PAL" "$bad/RPG.PAL"
+ln -s /dev/zero "$bad/TILE.SPR"
+row "bank is /dev/zero" 1 "TILE.SPR: is a device, not a file" -- "$rpg" --headless --data "$bad" --input k.txt
+rm "$bad/TILE.SPR" && cp "$data/TILE.SPR" "$bad/TILE.SPR"
+mkdir "$bad/SPRITE.SPR"
+row "bank is a folder" 1 "SPRITE.SPR: is a folder, not a file" -- "$rpg" --headless --data "$bad" --input k.txt
+head -c 20000000 /dev/zero >"$bad/big.spr"
+rmdir "$bad/SPRITE.SPR" && mv "$bad/big.spr" "$bad/SPRITE.SPR"
+row "bank larger than any bank" 1 "SPRITE.SPR: 20000000 bytes, more than" -- "$rpg" --headless --data "$bad" --input k.txt
+mkdir keys-folder
+row "key script is a folder" 2 "keys-folder: is a folder, not a file" -- "$rpg" --headless --data "$data" --input keys-folder
+row "key script is /dev/zero" 2 "/dev/zero: is a device, not a file" -- "$rpg" --headless --data "$data" --input /dev/zero
+mkfifo endless.fifo
+(cat /dev/zero >endless.fifo 2>/dev/null &)
+row "key script piped endlessly" 2 "endless.fifo: more than 67108864 bytes, the most a key script holds" -- \
+  "$rpg" --headless --data "$data" --input endless.fifo
+(cat /dev/zero >endless.fifo 2>/dev/null &)
+row "tlk source piped endlessly" 1 "endless.fifo: more than 67108864 bytes" -- "$rpgkit" tlk build endless.fifo -o E.TLK
+row "a piped key script plays" 3 "input script ended" -- bash -c "cat k.txt | '$rpg' --headless --data '$data' --input /dev/stdin"
+
+# Numbers at the end of the range: checked, never wrapped.
+# (That @+9223372036854775807 never falls due is KeyFeedTest.ARelativeEventOfTheLargestLongNeverFallsDue.)
+printf '@+9223372036854775808 press Esc\n' >past.txt
+row "@+ past the largest long" 2 "past.txt:1: bad time" -- "$rpg" --headless --data "$data" --input past.txt
+sed 's/<object id="\([0-9]*\)"/<object id="99999999999999999999"/' village.tmx >bad-id.tmx
+row "tmx object id past 64 bits" 1 "bad-id.tmx:" -- "$rpgkit" map build bad-id.tmx -o B.MAP
+
+# A PNG bomb: 1 bit per pixel, 65536 x 65536, refused from its header with little memory.
+python3 - <<'PY'
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+row = b'\0' * (1 + 65536 // 8)
+idat = zlib.compressobj(9)
+packed = b''.join(idat.compress(row * 1024) for _ in range(64)) + idat.flush()
+png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 65536, 65536, 1, 3, 0, 0, 0)) +
+       chunk(b'PLTE', b'\0\0\0\xff\xff\xff') + chunk(b'IDAT', packed) + chunk(b'IEND', b''))
+open('bomb.png', 'wb').write(png)
+PY
+limit_memory=""
+ldd "$rpgkit" | grep -q libasan || limit_memory="ulimit -v 1000000;"
+row "PNG bomb" 1 "bomb.png: 65536 x 65536 pixels, more than" -- bash -c "$limit_memory '$rpgkit' pal build bomb.png -o BOMB.PAL"
+
+# A full disk: a small tmpfs where the test may mount one, else a preloaded write() that fails
+# for the temporary file alone.
+shim="$work/write_fault.so"
+cc -shared -fPIC -o "$shim" "$here/lib/write_fault.c" -ldl || fail "cannot build the write shim"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+full="$work/full"
+mkdir "$full"
+seq 1 200000 | sed 's/^/말씀 /' >"$work/long.txt"
+sed -i '1i ##1' "$work/long.txt"
+cp S.TLK "$full/S.TLK"
+mkdir "$full/frames"
+cp face.png "$full/frames/frame-000001.png"
+# SAFE_FILES_NO_MOUNT=1 tries the fallback where mounting is allowed.
+if [ -z "${SAFE_FILES_NO_MOUNT:-}" ] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+  cp S.TLK "$full/S.TLK" && mkdir "$full/frames" && cp face.png "$full/frames/frame-000001.png"
+  cat /dev/zero >"$full/filler" 2>/dev/null
+  on_full_disk=()
+  trap 'umount "$full"; rm -rf "$work"' EXIT
+else
+  on_full_disk=(env WRITE_FAULT=full LD_PRELOAD="$shim")
+fi
+row "tlk build on a full disk" 1 "S.TLK: cannot be written (No space left on device)" "$full/S.TLK" -- \
+  "${on_full_disk[@]}" "$rpgkit" tlk build "$work/long.txt" -o "$full/S.TLK"
+row "map build on a full disk" 1 "cannot be written (No space left on device)" "$full/S.TLK" -- \
+  "${on_full_disk[@]}" "$rpgkit" map build village.tmx -o "$full/S.TLK"
+row "frames on a full disk" 1 "frame-000001.png: cannot be written" "$full/frames/frame-000001.png" -- \
+  "${on_full_disk[@]}" "$rpg" --headless --data "$data" --input k.txt --frames "$full/frames"
+
+# kill -9 in the middle of a write: the old file survives byte for byte.
+cp S.TLK kept.TLK
+rm -f "$work/mark"
+WRITE_FAULT=stall WRITE_FAULT_MARK="$work/mark" LD_PRELOAD="$shim" "$rpgkit" tlk build "$work/long.txt" -o kept.TLK 2>/dev/null &
+writer=$!
+for ((i = 0; i < 600; i++)); do [ -e "$work/mark" ] && break; sleep 0.1; done
+[ -e "$work/mark" ] || fail "kill -9: the write never started"
+kill -9 "$writer"
+wait "$writer" 2>/dev/null
+cmp -s S.TLK kept.TLK || fail "kill -9 in the middle of a write: the old file did not survive"
+# A killed writer cannot remove its temporary file; it is never the target.
+find "$work" -name '.rpg-write-*' -delete
+
+# An unreadable talk script is not an empty one.
+unreadable="$work/unreadable"
+cp -r "$data" "$unreadable"
+rm "$unreadable/BLANK.TLK" && mkdir "$unreadable/BLANK.TLK"
+row "talk script is a folder" 3 "warning: BLANK.TLK: is a folder, not a file" -- \
+  "$rpg" --headless --data "$unreadable" --input "$work/start.keys"
+
+[ "$failures" = 0 ] && echo "all cases passed"
+exit $((failures != 0))
