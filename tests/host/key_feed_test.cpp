@@ -93,7 +93,7 @@ TEST_F(KeyFeedTest, ASaveEventAsksForASaveMovesNoKeyAndTimesTheEventsAfterIt) {
 
 // The largest wait a script can write is a wait, not an overflow that makes it fall due at once.
 TEST_F(KeyFeedTest, ARelativeEventOfTheLargestLongNeverFallsDue) {
-  start("@2 press A\n@+9223372036854775807 press B\n");
+  start("repeat off\n@2 press A\n@+9223372036854775807 press B\n");
   frames(50);
   EXPECT_EQ(delivered, (std::vector<Delivery>{{A, 2, 0}}));
 }

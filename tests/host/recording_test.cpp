@@ -85,6 +85,31 @@ TEST(Recording, AScriptedRunWithRepeatsReplaysTheSameDeliveries) {
   EXPECT_EQ(again, original);
 }
 
+// A recording never grows past what a key script may hold: it stops whole, and the run fails.
+TEST(Recording, ARecordingThatWouldPassTheLimitStopsWithAnErrorAndStillReplays) {
+  TempDir dir;
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(parse_key_script("@1 tap A\n@2 tap B\n@3 tap A\n@4 tap B\n@5 tap A\n@6 tap Esc\n", "script",
+                               script, error));
+  testing::internal::CaptureStderr();
+  key_feed().start_script(script.events);
+  key_feed().set_recording_limit(100);
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  play();
+  key_feed().finish_recording();
+  const std::string messages = testing::internal::GetCapturedStderr();
+  key_feed().set_recording_limit(KEY_SCRIPT_LIMIT.bytes);
+  EXPECT_NE(messages.find("rec.txt: the recording would pass 100 bytes"), std::string::npos) << messages;
+  EXPECT_EQ(platform_exit_status(), 1);
+  const std::string recorded = read_file(dir.file("rec.txt"));
+  EXPECT_LE(recorded.size(), 100u);
+  EXPECT_EQ(recorded.back(), '\n') << "it ends with a whole line";
+  KeyScript again;
+  EXPECT_TRUE(load_key_script(dir.file("rec.txt"), again, error)) << error;
+  EXPECT_GE(again.events.size(), 2u);
+}
+
 // Live keys by the backend's own poll number, the way a window hands them over.
 class LiveBackend : public Backend {
  public:
