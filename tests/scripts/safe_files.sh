@@ -162,5 +162,8 @@ rm "$unreadable/BLANK.TLK" && mkdir "$unreadable/BLANK.TLK"
 row "talk script is a folder" 3 "warning: BLANK.TLK: is a folder, not a file" -- \
   "$rpg" --headless --data "$unreadable" --input "$work/start.keys"
 
+row "rpgkit check of a talk script that is a folder" 1 "BLANK.TLK: warning: the game cannot read it" -- \
+  "$rpgkit" check --data "$unreadable" BLANK
+
 [ "$failures" = 0 ] && echo "all cases passed"
 exit $((failures != 0))

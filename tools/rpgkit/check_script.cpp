@@ -22,6 +22,7 @@ Script read_script(const std::string& scene) {
   Script script;
   ScriptLines lines;
   script.found = lines.open(scene_file(scene, ".TLK").c_str());
+  if (!script.found) script.fault = last_load_error();
   char line[SCRIPT_LINE_BYTES];
   while (lines.next(line)) {
     script.pieces.push_back({lines.line_number(), line});
@@ -77,6 +78,10 @@ class ScriptCheck {
         findings_(findings) {}
 
   void run() {
+    if (!script_.found && !data_file_missing(scene_file(scene_, ".TLK").c_str())) {
+      warn(0, "the game cannot read it, and warns at every talk: " + script_.fault);
+      return;
+    }
     if (!script_.found) {
       warn(0, "missing: the scene's script reads as empty, so nothing is ever said in " + scene_);
       return;

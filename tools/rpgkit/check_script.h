@@ -15,6 +15,7 @@ struct ScriptPiece {
 
 struct Script {
   bool found = false;
+  std::string fault;  // why it could not be read, when it was not found
   std::vector<ScriptPiece> pieces;
   std::map<int16_t, int> sections;  // section number -> line of the header that the game uses
 };
