@@ -1,6 +1,5 @@
 #include "host/key_feed.h"
 
-
 #include "host/backend.h"
 #include "host/key_names.h"
 #include "host/stop_signals.h"

@@ -8,6 +8,7 @@
 #include "files/whole_file.h"
 #include "host/backend.h"
 #include "host/key_feed.h"
+#include "platform/bounded_read.h"
 #include "platform/data_files.h"
 #include "platform/report.h"
 
@@ -32,18 +33,6 @@ std::string default_save_folder() {
   char identity[17];
   std::snprintf(identity, sizeof identity, "%016" PRIx64, data_identity());
   return base + "/rpg/" + identity;
-}
-
-bool read_file(const std::string& path, std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bytes.clear();
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
 }
 
 // The player sees how a save went: on stderr, and in the window as a note over the picture.
@@ -100,8 +89,10 @@ bool fetch_save(std::string& bytes, std::string& name) {
     name = settings.load_file.empty() ? save_path : settings.load_file;
     std::error_code unused;
     have = !name.empty() && std::filesystem::exists(name, unused);
-    if (have && !read_file(name, bytes)) {
-      report_error(name + ": cannot be read");
+    // A save is a few kilobytes; the bound keeps a FIFO or a huge file from stalling the load.
+    std::string error;
+    if (have && !read_bounded_file(name, name, FileKinds::REGULAR, {65536, "a save file"}, bytes, error)) {
+      report_error(error);
       have = false;
     }
   }

@@ -46,7 +46,8 @@ uint64_t data_identity() {
   uint64_t hash = FNV1A_64_START;
   for (const char* name : identity_files) {
     std::string contents;
-    read_data_file(name, contents);
+    // Bounded only so a FIFO or device cannot stall it; the loaders refuse what is too large.
+    read_data_file(name, {SOURCE_FILE_MAX_BYTES, "a data file"}, contents);
     hash = fnv1a_64(hash, name, std::strlen(name) + 1);
     uint8_t size[8];
     for (int i = 0; i < 8; ++i) size[i] = uint8_t(uint64_t(contents.size()) >> (8 * i));
