@@ -116,8 +116,8 @@ row "PNG bomb" 1 "bomb.png: 65536 x 65536 pixels, more than" -- bash -c "$limit_
 
 # A full disk: a small tmpfs where the test may mount one, else a preloaded write() that fails
 # for the temporary file alone.
-shim="$work/write_fault.so"
-cc -shared -fPIC -o "$shim" "$here/lib/write_fault.c" -ldl || fail "cannot build the write shim"
+shim="$RPG_BINARY_DIR/tests/libfail_writes.so"
+[ -f "$shim" ] || fail "the write shim $shim is not built"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 full="$work/full"
 mkdir "$full"
@@ -131,9 +131,9 @@ if [ -z "${SAFE_FILES_NO_MOUNT:-}" ] && mount -t tmpfs -o size=64k tmpfs "$full"
   cp S.TLK "$full/S.TLK" && mkdir "$full/frames" && cp face.png "$full/frames/frame-000001.png"
   cat /dev/zero >"$full/filler" 2>/dev/null
   on_full_disk=()
-  trap 'umount "$full"; rm -rf "$work"' EXIT
+  trap 'umount "$full"; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 else
-  on_full_disk=(env WRITE_FAULT=full LD_PRELOAD="$shim")
+  on_full_disk=(env RPG_FAIL_WRITES=full LD_PRELOAD="$shim")
 fi
 row "tlk build on a full disk" 1 "S.TLK: cannot be written (No space left on device)" "$full/S.TLK" -- \
   "${on_full_disk[@]}" "$rpgkit" tlk build "$work/long.txt" -o "$full/S.TLK"
@@ -145,7 +145,7 @@ row "frames on a full disk" 1 "frame-000001.png: cannot be written" "$full/frame
 # kill -9 in the middle of a write: the old file survives byte for byte.
 cp S.TLK kept.TLK
 rm -f "$work/mark"
-WRITE_FAULT=stall WRITE_FAULT_MARK="$work/mark" LD_PRELOAD="$shim" "$rpgkit" tlk build "$work/long.txt" -o kept.TLK 2>/dev/null &
+RPG_FAIL_WRITES=stall RPG_FAIL_WRITES_MARK="$work/mark" LD_PRELOAD="$shim" "$rpgkit" tlk build "$work/long.txt" -o kept.TLK 2>/dev/null &
 writer=$!
 for ((i = 0; i < 600; i++)); do [ -e "$work/mark" ] && break; sleep 0.1; done
 [ -e "$work/mark" ] || fail "kill -9: the write never started"

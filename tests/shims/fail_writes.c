@@ -1,6 +1,8 @@
-/* Preloaded by the save tests to make whole-file writes fail as a full or read-only disk
-   would: with RPG_FAIL_WRITES=full every write() into a temporary file of a whole-file write
-   fails with ENOSPC; with RPG_FAIL_WRITES=read-only making such a file fails with EROFS. */
+/* Preloaded by the save and safe-file tests to make whole-file writes fail as a full or
+   read-only disk would: with RPG_FAIL_WRITES=full every write() into a temporary file of a
+   whole-file write fails with ENOSPC; with RPG_FAIL_WRITES=read-only making such a file fails
+   with EROFS; with RPG_FAIL_WRITES=stall the first such write() writes half, makes the file
+   named by RPG_FAIL_WRITES_MARK and sleeps, so a test can kill the writer in mid-write. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -31,6 +33,13 @@ ssize_t write(int fd, const void* data, size_t size) {
   if (failing("full") && is_temporary(fd)) {
     errno = ENOSPC;
     return -1;
+  }
+  if (failing("stall") && is_temporary(fd)) {
+    ssize_t written = real_write(fd, data, size / 2 + 1);
+    FILE* mark = fopen(getenv("RPG_FAIL_WRITES_MARK"), "w");
+    if (mark) fclose(mark);
+    sleep(60);
+    return written;
   }
   return real_write(fd, data, size);
 }
