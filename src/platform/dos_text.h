@@ -5,9 +5,9 @@
 
 #include "platform/bounded_read.h"
 
-// The game's own scripts are a few kilobytes; this holds tens of thousands of lines more, while
-// a talk that runs itself a thousand times still reads it in seconds.
-constexpr SizeLimit DOS_TEXT_LIMIT = {size_t(4) << 20, "a talk script or actor file"};
+// The game's own scripts are a few kilobytes; this holds a hundred thousand lines more, while a
+// talk that runs itself the thousand times allowed reads at most 2 GB instead of without end.
+constexpr SizeLimit DOS_TEXT_LIMIT = {size_t(2) << 20, "a talk script or actor file"};
 
 class DosTextFile {
  public:
