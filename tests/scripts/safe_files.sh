@@ -123,22 +123,27 @@ full="$work/full"
 mkdir "$full"
 seq 1 200000 | sed 's/^/말씀 /' >"$work/long.txt"
 sed -i '1i ##1' "$work/long.txt"
-cp S.TLK "$full/S.TLK"
-mkdir "$full/frames"
-cp face.png "$full/frames/frame-000001.png"
+# The good files the writes must leave as they are.
+stock_full_disk() {
+  mkdir -p "$full/frames" "$full/bank"
+  cp S.TLK "$full/S.TLK" && cp face.png "$full/frames/frame-000001.png" && cp tiles/000.png "$full/bank/000.png"
+}
 # SAFE_FILES_NO_MOUNT=1 tries the fallback where mounting is allowed.
 if [ -z "${SAFE_FILES_NO_MOUNT:-}" ] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
-  cp S.TLK "$full/S.TLK" && mkdir "$full/frames" && cp face.png "$full/frames/frame-000001.png"
+  trap 'umount "$full"; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+  stock_full_disk
   cat /dev/zero >"$full/filler" 2>/dev/null
   on_full_disk=()
-  trap 'umount "$full"; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 else
+  stock_full_disk
   on_full_disk=(env RPG_FAIL_WRITES=full LD_PRELOAD="$shim")
 fi
 row "tlk build on a full disk" 1 "S.TLK: cannot be written (No space left on device)" "$full/S.TLK" -- \
   "${on_full_disk[@]}" "$rpgkit" tlk build "$work/long.txt" -o "$full/S.TLK"
 row "map build on a full disk" 1 "cannot be written (No space left on device)" "$full/S.TLK" -- \
   "${on_full_disk[@]}" "$rpgkit" map build village.tmx -o "$full/S.TLK"
+row "spr export on a full disk" 1 "000.png: cannot be written" "$full/bank/000.png" -- \
+  "${on_full_disk[@]}" "$rpgkit" spr export "$data/TILE.SPR" -o "$full/bank"
 row "frames on a full disk" 1 "frame-000001.png: cannot be written" "$full/frames/frame-000001.png" -- \
   "${on_full_disk[@]}" "$rpg" --headless --data "$data" --input k.txt --frames "$full/frames"
 
