@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/bounded_read.h"
 #include "platform/report.h"
 
 namespace {
@@ -30,11 +30,13 @@ std::string default_settings_path() {
 bool read_settings_file(const std::string& path, HostOptions& options, std::string& error) {
   std::error_code unused;
   if (!std::filesystem::exists(path, unused)) return true;
-  std::ifstream file(path, std::ios::binary);
-  if (!file || std::filesystem::is_directory(path, unused)) {
-    error = path + ": the settings file cannot be read";
+  // A settings file is a few lines; the bound keeps a FIFO or a huge file from stalling start-up.
+  std::string text, why;
+  if (!read_bounded_file(path, path, FileKinds::REGULAR, {65536, "a settings file"}, text, why)) {
+    error = path + ": the settings file cannot be read (" + why.substr(path.size() + 2) + ")";
     return false;
   }
+  std::istringstream file(text);
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {
     std::string text = trimmed(line);

@@ -42,12 +42,14 @@ struct Block {
 };
 
 // Fills the blocks one after another from the file; a short file leaves the rest zero.
+// Only the tables are used and a longer file loads, as it always did; but a file this much
+// longer is no font.
+constexpr size_t FONT_FILE_MAX_BYTES = 65536;
+
 template <size_t N>
 bool load_blocks(const char* name, const char* kind, const Block (&blocks)[N]) {
-  size_t whole = 0;
-  for (const Block& block : blocks) whole += block.size;
   std::string file;
-  if (!read_data_file(name, {whole, kind}, file)) return false;
+  if (!read_data_file(name, {FONT_FILE_MAX_BYTES, kind}, file)) return false;
   size_t at = 0;
   for (const Block& block : blocks) {
     std::memset(block.table, 0, block.size);

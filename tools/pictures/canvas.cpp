@@ -17,7 +17,7 @@ void write_cut(const std::string& path, const Cut& cut, int scale, const std::ve
           back_buffer[(cut.y + y / scale) * FRAME_WIDTH + cut.x + x / scale];
   }
   std::string error;
-  if (!write_indexed_png(path, png, error)) throw std::runtime_error(error);
+  if (!write_indexed_png(path, png, Durability::UNSYNCED, error)) throw std::runtime_error(error);
 }
 
 namespace {

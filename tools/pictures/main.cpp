@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     need(load_sprite_bank("SPRITE.SPR", sprite_bank, &sprite_count));
     Pictures p{argv[2], {}, 0, 0};
     std::string bytes;
-    need(read_data_file("RPG.PAL", bytes));
+    need(read_data_file("RPG.PAL", {65536, "a palette file"}, bytes));
     p.palette.assign(bytes.begin(), bytes.begin() + PALETTE_BYTES);
     p.bright = brightest_colour(p.palette);
     p.dark = darkest_colour(p.palette);

@@ -35,7 +35,7 @@ bool startup_file(const char* name, bool loaded, CheckReport& report) {
 // is too short leaves the rest of its glyphs blank.
 void check_size(const char* name, size_t expected, CheckReport& report) {
   std::string bytes;
-  if (!read_data_file(name, bytes)) return;
+  if (!read_data_file(name, {SOURCE_FILE_MAX_BYTES, "a data file"}, bytes)) return;
   const std::string size = std::to_string(bytes.size()) + " bytes";
   if (bytes.size() > expected)
     report.note(shown_path(name), 0, size + ": the game reads the first " + std::to_string(expected) +
