@@ -68,7 +68,7 @@ void set_frame_hash(HostOptions& options, const std::string& name) {
   if (name.empty()) {
     options.frame_hash = FrameHash::XXH3;
   } else if (!frame_hash_named(name, options.frame_hash)) {
-    throw UsageError{"--hash: unknown hash '" + name + "' (xxh3 or fnv1a)"};
+    throw UsageError{"unknown hash '" + name + "' (xxh3 or fnv1a)"};  // set_option names it
   }
 }
 
