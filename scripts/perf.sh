@@ -6,7 +6,9 @@
 #   3. presents per second of the headless demo playthrough;
 #   4. start-up to the first title frame, headless;
 #   5. peak memory of the headless playthrough;
-#   6. the window's share of one core at 3x under Xvfb: over a fixed replay, and waiting for a key.
+#   6. the window under Xvfb: start-up to the first present, its peak memory and threads; its
+#      share of one core (and the X server's) over a fixed replay at 3x, walking at 3x and 6x,
+#      and waiting for a key; then bench_window_present on that X server.
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
 # PERF_BENCHES names the benchmark programs to run (default: video world text game_frame
 # actor_frame);
