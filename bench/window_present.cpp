@@ -98,8 +98,8 @@ BENCHMARK(BM_WindowPacedPresent)->Iterations(300)->UseRealTime()->Unit(benchmark
 void BM_PictureScaler(benchmark::State& state) {
   int factor = int(state.range(0));
   bool aspect = state.range(1) != 0;
-  PictureRect rect = picture_rect_for(DISPLAY_WIDTH * factor, aspect ? 240 * factor : DISPLAY_HEIGHT * factor,
-                                      aspect, Scaling::SHARP);
+  int height = (aspect ? 240 : DISPLAY_HEIGHT) * factor;
+  PictureRect rect = picture_rect_for(DISPLAY_WIDTH * factor, height, aspect, Scaling::SHARP);
   PictureScaler scaler;
   scaler.set_size(rect.width, rect.height, Scaling::SHARP);
   std::vector<uint32_t> colours(256, 0x00406080), out(size_t(rect.width) * rect.height);

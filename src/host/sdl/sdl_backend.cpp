@@ -244,10 +244,12 @@ bool SdlBackend::open(std::string& error) {
 
 bool SdlBackend::choose_presenter(std::string& error) {
   // No renderer unless asked for: making one only to find a software rasteriser behind it cost
-  // 171 ms, 86 MiB and 31 threads before the window surface was taken anyway.
+  // about 100 ms, 70 MB and 31 threads before the window surface was taken anyway.
   if (options_.renderer == WindowRenderer::GPU) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) report_warningf("no graphics card renderer (%s): drawing in software", SDL_GetError());
+    if (!renderer_) {
+      report_warningf("no graphics card renderer (%s): drawing in software", SDL_GetError());
+    }
   }
   if (!renderer_) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -324,7 +326,8 @@ void SdlBackend::show(const uint8_t* frame, const uint8_t* dac) {
   if (changed_.empty()) return;
   for (const RowSpan& span : changed_) {
     size_t offset = size_t(span.first) * DISPLAY_WIDTH;
-    std::memcpy(shown_frame_ + offset, frame + offset, size_t(span.end - span.first) * DISPLAY_WIDTH);
+    std::memcpy(shown_frame_ + offset, frame + offset,
+                size_t(span.end - span.first) * DISPLAY_WIDTH);
   }
   draw_rows(changed_);
 }
@@ -378,7 +381,8 @@ void SdlBackend::draw_to_surface(const std::vector<RowSpan>& spans, bool whole) 
   for (const RowSpan& span : whole ? whole_picture() : spans) {
     RowSpan reached = scaler_.rows_reached(span);
     scaler_.scale_rows(picture_, colours_, span, origin + size_t(reached.first) * pitch, pitch);
-    sent_.push_back(SDL_Rect{rect.x, rect.y + reached.first, rect.width, reached.end - reached.first});
+    sent_.push_back(
+        SDL_Rect{rect.x, rect.y + reached.first, rect.width, reached.end - reached.first});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
