@@ -1,4 +1,4 @@
-// The cost of showing a frame in the window at 3x: with SDL_VIDEODRIVER=dummy, or on an X
+// The cost of showing a frame in the window: with SDL_VIDEODRIVER=dummy, or on an X
 // server (DISPLAY=:99 with Xvfb) to include the trip to the server.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,15 +21,20 @@ struct Picture {
     for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i * 13 + i / DISPLAY_WIDTH);
     for (int i = 0; i < DAC_BYTES; ++i) dac[i] = uint8_t(i % 64);
   }
-  // A new picture every time, as in the game's animations.
-  void change() { frame[0] = uint8_t(frame[0] + 1); }
+  // A new picture every time, as in the game's animations: one pixel in each of rows rows in
+  // the middle (while walking a median of 17 rows change).
+  void change(int rows) {
+    for (int y = (DISPLAY_HEIGHT - rows) / 2; y < (DISPLAY_HEIGHT + rows) / 2; ++y) {
+      frame[size_t(y) * DISPLAY_WIDTH] = uint8_t(frame[size_t(y) * DISPLAY_WIDTH] + 1);
+    }
+  }
   std::vector<uint8_t> frame;
   std::vector<uint8_t> dac;
 };
 
-std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect) {
+std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect, int scale = 3) {
   WindowOptions options;
-  options.scale = 3;
+  options.scale = scale;
   options.aspect = aspect;
   // Without an X server the window is measured off screen, with SDL's dummy driver.
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -44,18 +49,27 @@ std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect) {
   return window;
 }
 
-// One changed picture shown at 3x (unpaced): conversion, scaling and sending to the display.
+// One changed picture shown (unpaced): conversion, scaling and sending to the display of the
+// changed rows, at 3x (4:3 or not) and 6x.
 void BM_WindowShowChangedPicture(benchmark::State& state) {
-  std::unique_ptr<Backend> window = open_window(state, state.range(0) != 0);
+  std::unique_ptr<Backend> window =
+      open_window(state, state.range(0) != 0, int(state.range(1)));
   if (!window) return;
   Picture picture;
   for (auto _ : state) {
-    picture.change();
+    picture.change(int(state.range(2)));
     window->refresh(picture.frame.data(), picture.dac.data());
     window->poll();
   }
 }
-BENCHMARK(BM_WindowShowChangedPicture)->Arg(0)->Arg(1)->ArgName("aspect");
+BENCHMARK(BM_WindowShowChangedPicture)
+    ->ArgNames({"aspect", "scale", "rows"})
+    ->Args({0, 3, 200})
+    ->Args({0, 3, 17})
+    ->Args({1, 3, 200})
+    ->Args({1, 3, 17})
+    ->Args({0, 6, 200})
+    ->Args({0, 6, 17});
 
 // The same picture again: compared and skipped.
 void BM_WindowShowSamePicture(benchmark::State& state) {
@@ -72,17 +86,20 @@ void BM_WindowPacedPresent(benchmark::State& state) {
   if (!window) return;
   Picture picture;
   for (auto _ : state) {
-    picture.change();
+    picture.change(DISPLAY_HEIGHT);
     window->present(picture.frame.data(), picture.dac.data());
     window->poll();
   }
 }
 BENCHMARK(BM_WindowPacedPresent)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The software path's conversion and scaling alone, into memory.
+// The software path's conversion and scaling alone of a whole picture, into memory: whole
+// factors 2 to 6, and 3x stretched to 4:3.
 void BM_PictureScaler(benchmark::State& state) {
-  PictureRect rect =
-      picture_rect_for(960, state.range(0) ? 720 : 600, state.range(0) != 0, Scaling::SHARP);
+  int factor = int(state.range(0));
+  bool aspect = state.range(1) != 0;
+  int height = (aspect ? 240 : DISPLAY_HEIGHT) * factor;
+  PictureRect rect = picture_rect_for(DISPLAY_WIDTH * factor, height, aspect, Scaling::SHARP);
   PictureScaler scaler;
   scaler.set_size(rect.width, rect.height, Scaling::SHARP);
   std::vector<uint32_t> colours(256, 0x00406080), out(size_t(rect.width) * rect.height);
@@ -92,6 +109,13 @@ void BM_PictureScaler(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_PictureScaler)->Arg(0)->Arg(1)->ArgName("aspect");
+BENCHMARK(BM_PictureScaler)
+    ->ArgNames({"factor", "aspect"})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Args({5, 0})
+    ->Args({6, 0})
+    ->Args({3, 1});
 
 }  // namespace

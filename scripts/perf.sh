@@ -6,7 +6,9 @@
 #   3. presents per second of the headless demo playthrough;
 #   4. start-up to the first title frame, headless;
 #   5. peak memory of the headless playthrough;
-#   6. the window's share of one core at 3x under Xvfb: over a fixed replay, and waiting for a key.
+#   6. the window under Xvfb: start-up to the first present, its peak memory and threads; its
+#      share of one core (and the X server's) over a fixed replay at 3x, walking at 3x and 6x,
+#      and waiting for a key; then bench_window_present on that X server.
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
 # PERF_BENCHES names the benchmark programs to run (default: video world text game_frame
 # actor_frame);
@@ -136,26 +138,30 @@ awk -F: '/Maximum resident set size/ { printf "%.1f MB maximum resident set size
   "$work/time.txt"
 
 if [ "${PERF_SKIP_WINDOW:-0}" = 1 ]; then exit 0; fi
-section "Window at 3x under Xvfb (software rendering)"
+section "Window under Xvfb (software rendering)"
 display=""
 for n in $(seq 90 99); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 if [ -z "$display" ]; then echo "no free X display number"; exit 1; fi
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Large enough for the window at 6x.
+Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY=$display
 # No silent fall-back to an off-screen driver: the figure is for a real X server.
 export SDL_VIDEODRIVER=x11
-window=("$rpg" --data "$data" --seed 1 --scale 3)
-# user + sys over wall for one whole command, start-up included, as a share of one core.
+window=("$rpg" --data "$data" --seed 1)
+# user + sys over wall for one whole command, start-up included, as a share of one core, and
+# its peak memory.
 cpu_share() {
-  /usr/bin/time -f '%e %U %S' -o "$work/cpu.txt" "$@" >/dev/null 2>&1 || true
+  /usr/bin/time -f '%e %U %S %M' -o "$work/cpu.txt" "$@" >/dev/null 2>&1 || true
   tail -n 1 "$work/cpu.txt" | awk '{
-    printf "%.2f%% of one core (%.2f s user + %.2f s sys over %.2f s wall)", ($2 + $3) / $1 * 100, $2, $3, $1 }'
+    printf "%.2f%% of one core (%.2f s user + %.2f s sys over %.2f s wall), peak memory %.1f MB",
+           ($2 + $3) / $1 * 100, $2, $3, $1, $4 / 1024 }'
 }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+threads() { awk '/^Threads:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 # The share once start-up is over: CPU ticks of the running game (and of the X server) over
 # 10 s of wall time. SETUP runs 2 s after the start, the 10 s begin 3 s after it.
 settled_share() {
@@ -176,12 +182,47 @@ settled_share() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
+# The most threads the window has in its first two seconds, looked at every 10 ms.
+peak_threads() {
+  local pid most=0 n
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 200); do
+    n=$(threads "$pid")
+    [ "${n:-0}" -gt "$most" ] && most=$n
+    sleep 0.01
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$most"
+}
 # A real key press through the X server: a click gives the window the focus, then Enter.
 press_enter() { xte 'mousemove 640 512' 'mouseclick 1' 'sleep 1' 'keydown Return' 'usleep 100000' 'keyup Return'; }
+# Walking: the opening answered, then the player walks left and right across the village.
+walk=$work/walk.keys
+{
+  echo "seed 7"
+  echo "repeat off"
+  echo "@5 tap Enter"
+  for key in Space Space Space Space Space Enter Space; do echo "@wait tap $key"; done
+  for _ in $(seq 60); do
+    echo "@+10 press Left"; echo "@+48 release Left"; echo "@+10 press Right"; echo "@+48 release Right"
+  done
+} >"$walk"
+echo "start-up to the first present, --scale 3 (whole process, median of 21): $(startup_ms "${window[@]}" --scale 3 --max-presents 1) ms; target <= 90 ms"
+echo "  one present: $(cpu_share "${window[@]}" --scale 3 --max-presents 1); peak memory target <= 20 MB"
+echo "  threads, most seen in the first 2 s: $(peak_threads "${window[@]}" --scale 3 --input "$walk"); target <= 2"
 window_presents=${PERF_WINDOW_PRESENTS:-2100}
-echo "replay of the first $window_presents presents of $(basename "$replay"), paced to 70 a second:"
-echo "  whole run: $(cpu_share "${window[@]}" --input "$replay" --max-presents "$window_presents")"
-echo "  settled:   $(settled_share : "${window[@]}" --input "$replay")"
-echo "waiting for a key, no input script:"
-echo "  at the title menu:             $(settled_share : "${window[@]}")"
-echo "  at the opening's first page:   $(settled_share press_enter "${window[@]}")"
+echo "3x, replay of the first $window_presents presents of $(basename "$replay"), paced to 70 a second:"
+echo "  whole run: $(cpu_share "${window[@]}" --scale 3 --input "$replay" --max-presents "$window_presents")"
+echo "  settled:   $(settled_share : "${window[@]}" --scale 3 --input "$replay")"
+echo "walking in the village, settled; targets: 3x <= 1.5% each, 6x <= 3% each:"
+for scale in 3 6; do
+  echo "  ${scale}x: $(settled_share : "${window[@]}" --scale $scale --input "$walk")"
+done
+echo "waiting for a key at 3x, no input script (target: close to 0):"
+echo "  at the title menu:             $(settled_share : "${window[@]}" --scale 3)"
+echo "  at the opening's first page:   $(settled_share press_enter "${window[@]}" --scale 3)"
+echo "-- bench_window_present (on this X server)"
+"$build/bench/bench_window_present" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
+  --benchmark_display_aggregates_only=true 2>/dev/null | grep -E '_median|^Benchmark|^-'

@@ -59,6 +59,8 @@ bool HostNote::ended(int64_t now_ms) {
   return true;
 }
 
+RowSpan HostNote::rows_covered() { return RowSpan{MARGIN, MARGIN + GLYPH_HEIGHT + 2 * PADDING}; }
+
 void HostNote::draw(uint8_t* picture, const uint8_t* dac) const {
   uint8_t dark = 0, bright = 0;
   for (int colour = 1; colour < 256; ++colour) {
@@ -66,7 +68,8 @@ void HostNote::draw(uint8_t* picture, const uint8_t* dac) const {
     if (brightness(dac, colour) > brightness(dac, bright)) bright = uint8_t(colour);
   }
   int width = int(text_.size()) * ADVANCE - 1 + 2 * PADDING;
-  fill(picture, MARGIN, MARGIN, width, GLYPH_HEIGHT + 2 * PADDING, dark);
+  RowSpan rows = rows_covered();
+  fill(picture, MARGIN, rows.first, width, rows.end - rows.first, dark);
   for (size_t i = 0; i < text_.size(); ++i) {
     const Glyph* glyph = glyph_for(text_[i]);
     if (!glyph) continue;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/display_picture.h"
+
 class HostNote {
  public:
   // Shown from now_ms for a couple of seconds.
@@ -14,6 +16,8 @@ class HostNote {
   bool ended(int64_t now_ms);
   // The note over picture (64000 display bytes), in colours of the 768 6-bit dac values.
   void draw(uint8_t* picture, const uint8_t* dac) const;
+  // The rows of the picture a note may cover: what to draw again when it comes and goes.
+  static RowSpan rows_covered();
 
  private:
   std::string text_;

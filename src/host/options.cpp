@@ -207,6 +207,14 @@ std::vector<Option> make_option_table() {
          }
        },
        [](const HostOptions& o) { return std::string(scaling_name(o.window.scaling)); }},
+      {"--renderer", "NAME", "window: software, or gpu for a graphics card's renderer", 0, 0,
+       [](HostOptions& o, const std::string& t, long) {
+         if (t != "software" && t != "gpu") throw UsageError{"'" + t + "' is not software or gpu"};
+         o.window.renderer = t == "gpu" ? WindowRenderer::GPU : WindowRenderer::SOFTWARE;
+       },
+       [](const HostOptions& o) {
+         return std::string(o.window.renderer == WindowRenderer::GPU ? "gpu" : "software");
+       }},
       number_setting("--speed", "window: N times 70 presents a second (0: as fast as it goes)", 0,
                      MAX_SPEED, &WindowOptions::speed),
       text_setting("--title", "TEXT", "window: its title (default: the data folder's name)",

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/display_picture.h"
+
 constexpr int MAX_WINDOW_SCALE = 16;
 
 enum class Scaling {
@@ -54,6 +56,12 @@ class PictureScaler {
   int height() const { return height_; }
   // colours: 256 pixels with four 8-bit channels in any order; dest_pitch counts pixels.
   void scale(const uint8_t* frame, const uint32_t* colours, uint32_t* dest, int dest_pitch);
+  // The destination rows that the picture's rows in source reach: the ones scale_rows writes.
+  RowSpan rows_reached(RowSpan source) const;
+  // Only the picture's rows in source, and the destination rows they reach; dest points at
+  // the first of those. The other rows must be as the last call left them, in the same colours.
+  void scale_rows(const uint8_t* frame, const uint32_t* colours, RowSpan source, uint32_t* dest,
+                  int dest_pitch);
 
  private:
   // One destination column or row: a blend of two source columns or rows.
@@ -63,11 +71,17 @@ class PictureScaler {
     uint32_t weight = 0;  // of second, out of 256; 0 when the two are the same
   };
   static std::vector<Tap> taps_for(int source_length, int factor, int dest_length);
+  using WideRow = void (*)(const uint8_t* source, const uint32_t* colours, uint32_t* out,
+                           int factor);
+  using WholeRows = void (*)(const uint8_t* source, const uint32_t* colours, uint32_t* out,
+                             int pitch, int factor);
 
   int width_ = 0;
   int height_ = 0;
   int factor_ = 1;
   bool whole_multiple_ = false;  // width and height both factor_ times the picture's
+  WideRow wide_row_ = nullptr;      // one row through the colours, factor_ times as wide
+  WholeRows whole_rows_ = nullptr;  // and factor_ times as tall
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   std::vector<uint32_t> wide_rows_;  // every source row, already at the destination width

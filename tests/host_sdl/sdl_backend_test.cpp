@@ -263,6 +263,45 @@ TEST_F(WindowTest, UnchangedPicturesAreNotSentAgain) {
   EXPECT_EQ(window_uploads(*window_), 3);
 }
 
+// Only the rows a frame changes are scaled and sent; what changes every row's colour, or what
+// lies over the picture, sends all it touches.
+TEST_F(WindowTest, OnlyChangedRowsAreSentAndANewPaletteSendsAll) {
+  WindowOptions twice;
+  twice.scale = 2;
+  open_window(twice);
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 5);
+  std::vector<uint8_t> dac(768);
+  for (int i = 0; i < 768; ++i) dac[i] = uint8_t(i % 64);
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_rows_sent(*window_), 400);
+  frame[10 * DISPLAY_WIDTH + 3] = 6;
+  frame[11 * DISPLAY_WIDTH + 300] = 6;
+  frame[150 * DISPLAY_WIDTH] = 7;
+  window_->present(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 2);
+  EXPECT_EQ(window_rows_sent(*window_), 400 + 2 * 2 + 1 * 2);
+
+  SDL_Surface* surface = SDL_GetWindowSurface(window());
+  ASSERT_NE(surface, nullptr);
+  auto pixel_at = [&](int x, int y) {
+    Uint32 pixel;
+    std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + 4 * x, 4);
+    return pixel;
+  };
+  EXPECT_NE(pixel_at(6, 20), pixel_at(6, 18));
+  EXPECT_EQ(pixel_at(600, 22), pixel_at(6, 20));
+  EXPECT_EQ(pixel_at(6, 21), pixel_at(6, 20));
+  EXPECT_EQ(pixel_at(0, 300), pixel_at(0, 301));
+  EXPECT_NE(pixel_at(0, 300), pixel_at(6, 20));
+
+  dac[3 * 5] = 63;
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_rows_sent(*window_), 406 + 400);
+  window_->show_note("SAVED");
+  EXPECT_EQ(window_rows_sent(*window_), 806 + 2 * 13);
+  EXPECT_EQ(window_uploads(*window_), 4);
+}
+
 TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
   WindowOptions twice;
   twice.scale = 2;

@@ -100,12 +100,77 @@ class ScalerTest : public ::testing::Test {
 
 TEST_F(ScalerTest, WholeMultipleIsNearestNeighbourThroughTheColourTable) {
   for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i * 7 + i / DISPLAY_WIDTH);
-  std::vector<uint32_t> out = scale(960, 600);
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 960; ++x) {
-      ASSERT_EQ(out[size_t(y) * 960 + x], colours[frame[(y / 3) * DISPLAY_WIDTH + x / 3]])
-          << x << "," << y;
+  // Each factor with a writer of its own, and one past them.
+  for (int factor = 1; factor <= 9; ++factor) {
+    int width = DISPLAY_WIDTH * factor, height = DISPLAY_HEIGHT * factor;
+    std::vector<uint32_t> out = scale(width, height);
+    long wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        wrong += out[size_t(y) * width + x] !=
+                 colours[frame[(y / factor) * DISPLAY_WIDTH + x / factor]];
+      }
     }
+    EXPECT_EQ(wrong, 0) << "factor " << factor;
+  }
+}
+
+// Scaling only the changed rows over the last picture gives what scaling all of it gives,
+// also where the linear step blends rows on both sides of a changed span.
+TEST_F(ScalerTest, ChangedRowsOverTheLastPictureEqualTheWholePicture) {
+  for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i * 7 + i / DISPLAY_WIDTH);
+  std::vector<uint8_t> before = frame;
+  for (int y : {0, 1, 2, 57, 60, 61, 62, 133, 199}) {
+    for (int x = 10; x < 200; x += 3) frame[size_t(y) * DISPLAY_WIDTH + x] ^= 0x5A;
+  }
+  std::vector<RowSpan> spans;
+  changed_rows(frame.data(), before.data(), 2, spans);
+  struct Case {
+    int width, height;
+    Scaling scaling;
+  };
+  for (Case c : {Case{960, 600, Scaling::WHOLE}, Case{1920, 1200, Scaling::WHOLE},
+                 Case{960, 720, Scaling::SHARP}, Case{1000, 611, Scaling::SHARP},
+                 Case{700, 450, Scaling::SMOOTH}, Case{321, 201, Scaling::SMOOTH}}) {
+    std::vector<uint32_t> whole = scale(c.width, c.height, c.scaling);
+    std::swap(frame, before);
+    std::vector<uint32_t> out = scale(c.width, c.height, c.scaling);
+    std::swap(frame, before);
+    for (const RowSpan& span : spans) {
+      RowSpan reached = scaler.rows_reached(span);
+      ASSERT_LE(0, reached.first);
+      ASSERT_LE(reached.end, c.height);
+      scaler.scale_rows(frame.data(), colours, span, out.data() + size_t(reached.first) * c.width,
+                        c.width);
+    }
+    EXPECT_TRUE(out == whole) << c.width << "x" << c.height << " " << scaling_name(c.scaling);
+  }
+}
+
+TEST(ChangedRows, SpansOfChangedRowsJoinedAcrossSmallGaps) {
+  std::vector<uint8_t> before(DISPLAY_BYTES, 1);
+  struct Case {
+    std::vector<int> rows;  // each changed in one pixel
+    int gap;
+    std::vector<std::pair<int, int>> spans;
+  };
+  const Case cases[] = {
+      {{}, 3, {}},
+      {{0}, 3, {{0, 1}}},
+      {{199}, 1, {{199, 200}}},
+      {{4, 5, 6}, 1, {{4, 7}}},
+      {{4, 6}, 1, {{4, 5}, {6, 7}}},
+      {{4, 6}, 2, {{4, 7}}},
+      {{10, 13, 50, 52, 199}, 3, {{10, 14}, {50, 53}, {199, 200}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> frame = before;
+    for (int y : c.rows) frame[size_t(y) * DISPLAY_WIDTH + (y * 37) % DISPLAY_WIDTH] = 2;
+    std::vector<RowSpan> spans{{7, 8}};  // what a last call left is dropped
+    changed_rows(frame.data(), before.data(), c.gap, spans);
+    std::vector<std::pair<int, int>> found;
+    for (const RowSpan& span : spans) found.emplace_back(span.first, span.end);
+    EXPECT_EQ(found, c.spans) << "gap " << c.gap << ", " << c.rows.size() << " rows";
   }
 }
 

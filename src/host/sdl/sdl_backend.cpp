@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "host/display_picture.h"
 #include "host/host_note.h"
@@ -49,30 +50,15 @@ struct LiveKey {
   bool extended = false;
 };
 
+const std::vector<RowSpan>& whole_picture() {
+  static const std::vector<RowSpan> rows = {RowSpan{0, DISPLAY_HEIGHT}};
+  return rows;
+}
+
 HostKey host_key(const std::string& name) {
   HostKey key;
   parse_host_key(name, key);  // the options checked every name
   return key;
-}
-
-// True for a renderer that draws on a graphics card. A render-driver hint can hand back the
-// software renderer even when acceleration was asked for, and OpenGL may be a software
-// rasteriser: under Xvfb its present at 3x took 4 ms against 0.5 ms for the window surface.
-bool on_graphics_card(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) {
-    return false;
-  }
-  if (std::strncmp(info.name, "opengl", 6) != 0) return true;
-  constexpr unsigned GL_RENDERER_NAME = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const char* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : "";
-  if (!name) name = "";
-  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-    if (std::strstr(name, software)) return false;
-  }
-  return true;
 }
 
 class SdlBackend : public Backend {
@@ -98,19 +84,21 @@ class SdlBackend : public Backend {
   }
   void show_note(const std::string& text) override {
     note_.show(text, now_ms());
-    redraw();
+    draw_rows({HostNote::rows_covered()});
   }
 
   long uploads() const { return uploads_; }
+  long rows_sent() const { return rows_sent_; }
 
  private:
   bool choose_presenter(std::string& error);
   void wait_for_refresh();
   void show(const uint8_t* frame, const uint8_t* dac);
   void redraw();
-  void build_colours(const SDL_PixelFormat* format);
-  void draw_to_surface();
-  void draw_with_renderer();
+  void draw_rows(const std::vector<RowSpan>& spans);
+  bool build_colours(const SDL_PixelFormat* format);
+  void draw_to_surface(const std::vector<RowSpan>& spans, bool whole);
+  void draw_with_renderer(const std::vector<RowSpan>& spans);
   void handle(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& key);
   bool window_key_action(const SDL_Keysym& keysym);
@@ -130,9 +118,9 @@ class SdlBackend : public Backend {
 
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
-  // A renderer on a graphics card scales there; without one the picture is scaled straight
-  // into the window surface (at 3x under Xvfb 0.5 ms a present, SDL's software renderer 1.2).
-  // The software renderer is left for window surfaces that are not 32 bits a pixel.
+  // The picture is scaled straight into the window surface (at 3x under Xvfb 0.5 ms a whole
+  // present, SDL's software renderer 1.2), unless a graphics card's renderer is asked for. The
+  // software renderer is left for window surfaces that are not 32 bits a pixel.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;       // 320 x 200
   SDL_Texture* whole_scaled_ = nullptr;  // the whole-factor step, when a linear one follows
@@ -140,6 +128,7 @@ class SdlBackend : public Backend {
   PictureScaler scaler_;
   PictureScaler texture_scaler_;  // the picture at 1x, through the colours, into texture_
   bool surface_layout_stale_ = true;
+  SDL_Surface* drawn_surface_ = nullptr;  // SDL makes a new one after a resize
 
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};
@@ -150,7 +139,10 @@ class SdlBackend : public Backend {
   HostNote note_;
   uint32_t colours_[COLOURS] = {};
   Uint32 colours_format_ = SDL_PIXELFORMAT_UNKNOWN;
+  std::vector<RowSpan> changed_;
+  std::vector<SDL_Rect> sent_;
   long uploads_ = 0;
+  long rows_sent_ = 0;  // window rows sent to the window system (or the texture)
 
   // Window keys pressed down: their repeats and release stay away from the game too.
   std::set<SDL_Scancode> window_keys_down_;
@@ -251,10 +243,13 @@ bool SdlBackend::open(std::string& error) {
 }
 
 bool SdlBackend::choose_presenter(std::string& error) {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ && !on_graphics_card(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  // No renderer unless asked for: making one only to find a software rasteriser behind it cost
+  // about 100 ms, 70 MB and 31 threads before the window surface was taken anyway.
+  if (options_.renderer == WindowRenderer::GPU) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+      report_warningf("no graphics card renderer (%s): drawing in software", SDL_GetError());
+    }
   }
   if (!renderer_) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -315,19 +310,31 @@ void SdlBackend::wait_for_refresh() {
   last_deadline_ = deadline;
 }
 
+// Spans of changed rows closer than this are sent as one: each rectangle is a request of its own.
+constexpr int JOINED_ROW_GAP = 3;
+
 void SdlBackend::show(const uint8_t* frame, const uint8_t* dac) {
-  bool dac_changed = std::memcmp(dac, shown_dac_, DAC_BYTES) != 0;
-  if (shown_ && !dac_changed && std::memcmp(frame, shown_frame_, DISPLAY_BYTES) == 0) return;
-  if (dac_changed) {
+  if (!shown_ || std::memcmp(dac, shown_dac_, DAC_BYTES) != 0) {
     std::memcpy(shown_dac_, dac, DAC_BYTES);
     colours_format_ = SDL_PIXELFORMAT_UNKNOWN;
+    std::memcpy(shown_frame_, frame, DISPLAY_BYTES);
+    shown_ = true;
+    redraw();
+    return;
   }
-  std::memcpy(shown_frame_, frame, DISPLAY_BYTES);
-  shown_ = true;
-  redraw();
+  changed_rows(frame, shown_frame_, JOINED_ROW_GAP, changed_);
+  if (changed_.empty()) return;
+  for (const RowSpan& span : changed_) {
+    size_t offset = size_t(span.first) * DISPLAY_WIDTH;
+    std::memcpy(shown_frame_ + offset, frame + offset,
+                size_t(span.end - span.first) * DISPLAY_WIDTH);
+  }
+  draw_rows(changed_);
 }
 
-void SdlBackend::redraw() {
+void SdlBackend::redraw() { draw_rows(whole_picture()); }
+
+void SdlBackend::draw_rows(const std::vector<RowSpan>& spans) {
   if (!shown_) return;
   ++uploads_;
   picture_ = shown_frame_;
@@ -337,47 +344,67 @@ void SdlBackend::redraw() {
     picture_ = noted_frame_;
   }
   if (renderer_) {
-    draw_with_renderer();
+    draw_with_renderer(spans);
   } else {
-    draw_to_surface();
+    draw_to_surface(spans, &spans == &whole_picture());
   }
 }
 
-void SdlBackend::build_colours(const SDL_PixelFormat* format) {
-  if (colours_format_ == format->format) return;
+// False when the colours were already those of this format.
+bool SdlBackend::build_colours(const SDL_PixelFormat* format) {
+  if (colours_format_ == format->format) return false;
   for (int i = 0; i < COLOURS; ++i) {
     const uint8_t* rgb = shown_dac_ + 3 * i;
     colours_[i] = SDL_MapRGB(format, eight_bit(rgb[0]), eight_bit(rgb[1]), eight_bit(rgb[2]));
   }
   colours_format_ = format->format;
+  return true;
 }
 
-void SdlBackend::draw_to_surface() {
+void SdlBackend::draw_to_surface(const std::vector<RowSpan>& spans, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   PictureRect rect = picture_rect_for(surface->w, surface->h, options_.aspect, options_.scaling);
-  if (surface_layout_stale_ || rect.width != scaler_.width() || rect.height != scaler_.height()) {
+  if (surface_layout_stale_ || surface != drawn_surface_ || rect.width != scaler_.width() ||
+      rect.height != scaler_.height()) {
     scaler_.set_size(rect.width, rect.height, options_.scaling);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     surface_layout_stale_ = false;
+    drawn_surface_ = surface;
+    whole = true;
   }
-  build_colours(surface->format);
+  if (build_colours(surface->format)) whole = true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   int pitch = surface->pitch / 4;
   uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + size_t(rect.y) * pitch + rect.x;
-  scaler_.scale(picture_, colours_, origin, pitch);
+  sent_.clear();
+  for (const RowSpan& span : whole ? whole_picture() : spans) {
+    RowSpan reached = scaler_.rows_reached(span);
+    scaler_.scale_rows(picture_, colours_, span, origin + size_t(reached.first) * pitch, pitch);
+    sent_.push_back(
+        SDL_Rect{rect.x, rect.y + reached.first, rect.width, reached.end - reached.first});
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+    rows_sent_ += surface->h;
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), int(sent_.size()));
+    for (const SDL_Rect& sent : sent_) rows_sent_ += sent.h;
+  }
 }
 
-void SdlBackend::draw_with_renderer() {
-  build_colours(texture_format_);
-  void* pixels;
-  int pitch;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  texture_scaler_.scale(picture_, colours_, static_cast<uint32_t*>(pixels), pitch / 4);
-  SDL_UnlockTexture(texture_);
-
+void SdlBackend::draw_with_renderer(const std::vector<RowSpan>& spans) {
+  bool whole = build_colours(texture_format_);
+  for (const RowSpan& span : whole ? whole_picture() : spans) {
+    SDL_Rect rows{0, span.first, DISPLAY_WIDTH, span.end - span.first};
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+    texture_scaler_.scale_rows(picture_, colours_, span, static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(texture_);
+    rows_sent_ += rows.h;
+  }
   int output_width, output_height;
   if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0) return;
   PictureRect rect = picture_rect_for(output_width, output_height, options_.aspect,
@@ -415,7 +442,7 @@ void SdlBackend::draw_with_renderer() {
 void SdlBackend::poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
-  if (note_.ended(now_ms())) redraw();
+  if (note_.ended(now_ms())) draw_rows({HostNote::rows_covered()});
   held_keys_.tick(now_ms());
 }
 
@@ -649,4 +676,9 @@ Backend* create_sdl_backend(const WindowOptions& options, std::string& error) {
 long window_uploads(const Backend& b) {
   const auto* window = dynamic_cast<const SdlBackend*>(&b);
   return window ? window->uploads() : -1;
+}
+
+long window_rows_sent(const Backend& b) {
+  const auto* window = dynamic_cast<const SdlBackend*>(&b);
+  return window ? window->rows_sent() : -1;
 }

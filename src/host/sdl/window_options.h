@@ -8,11 +8,16 @@
 #include "host/pad_input.h"
 #include "host/window_layout.h"
 
+// How the picture reaches the screen: scaled by the processor into the window's own surface,
+// or by a graphics card's renderer where SDL has one.
+enum class WindowRenderer { SOFTWARE, GPU };
+
 struct WindowOptions {
   int scale = 0;            // whole factor of the 320 x 200 picture; 0: largest that fits
   bool aspect = false;      // the 4:3 shape of the old display
   bool fullscreen = false;
   Scaling scaling = Scaling::WHOLE;
+  WindowRenderer renderer = WindowRenderer::SOFTWARE;
   int speed = 1;            // times 70 presents a second; 0: as fast as the machine goes
   std::string title;        // empty: "rpg"
   std::string screenshot_folder;  // empty: the user's pictures folder, then rpg/
