@@ -4,9 +4,10 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
 DATA ?= $(BUILD)/data
 
-.PHONY: run test configure build game asan setup bench perf fuzz clean pictures install package
+.PHONY: run test configure build game asan web setup bench perf fuzz clean pictures install package
 
 setup:
 	@bash scripts/setup.sh
@@ -25,13 +26,22 @@ asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRPG_SANITIZE=ON -DRPG_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The browser build: build-web/site/ is the static page with the demo game. Its tests compare
+# with the native build, so that comes first. Emscripten needs Debian's node modules.
+web: build
+	@npm ci --no-audit --no-fund --silent
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DRPG_DEMO_DATA=$(abspath $(DATA)) -DRPG_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
 run: game
 	@echo "Starting the demo game from $(DATA)"
 	@$(BUILD)/rpg --data $(DATA) $(ARGS)
 
-test: build asan
+test: build asan web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The figures of docs/formats.md, redrawn from the demo by the build (a test compares them).
 pictures: build
@@ -63,4 +73,4 @@ fuzz: setup
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

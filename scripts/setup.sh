@@ -10,7 +10,11 @@ packages=(
   unifont
   xvfb xautomation imagemagick x11-utils xdotool openbox
   valgrind
+  emscripten chromium
 )
+# node and npm for the browser build's tests, unless a node of another origin is already there.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -310,6 +310,70 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
   }
 }
 
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A part of an address as the browser sends it: %XX escapes, '+' for a space.
+std::string decode_address_part(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
+               hex_digit(text[i + 2]) >= 0) {
+      out += char(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// A page switch: 1 or nothing turns it on, 0 leaves it off.
+bool page_switch(const std::string& name, const std::string& value) {
+  if (value.empty() || value == "1") return true;
+  if (value == "0") return false;
+  throw UsageError{"page parameter " + name + ": '" + value + "' is neither 1 nor 0"};
+}
+
+}  // namespace
+
+std::vector<std::string> page_arguments(const std::string& query,
+                                        const std::string& recording_path) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string item = query.substr(start, end - start);
+    start = end + 1;
+    if (item.empty()) continue;
+    size_t equals = item.find('=');
+    std::string name = decode_address_part(item.substr(0, equals));
+    std::string value = equals == std::string::npos ? "" : decode_address_part(item.substr(equals + 1));
+    if (name == "game") continue;
+    if (name == "record") {
+      if (page_switch(name, value)) words.insert(words.end(), {"--record", recording_path});
+      continue;
+    }
+    const Option* option = find_option("--" + name);
+    if (!option) throw UsageError{"unknown page parameter '" + name + "'"};
+    if (!option->value_name) {
+      if (page_switch(name, value)) words.push_back(option->name);
+    } else {
+      words.push_back(std::string(option->name) + "=" + value);
+    }
+  }
+  return words;
+}
+
 std::string usage_text() {
   constexpr size_t HELP_COLUMN = 26;
   std::string text = "usage: rpg [options]\n";

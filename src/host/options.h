@@ -2,6 +2,7 @@
 // the settings file all come from it (and later the web page's parameters).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "host/headless/frame_hash.h"
 #include "host/sdl/window_options.h"
@@ -38,6 +39,11 @@ long number_option(const std::string& name, const std::string& text, unsigned lo
                    unsigned long high);
 // Fills options from the command line; throws UsageError.
 void parse_command_line(int argc, char** argv, HostOptions& options);
+// The parameters of a web page's address ("seed=7&aspect=1", without the '?') as command-line
+// words, through the same table: a switch takes 1 (on) or 0 (off), an option with a value takes
+// its value. Two belong to the page: game (the zip it has already unpacked) is passed over, and
+// record=1 records to recording_path. Throws UsageError for a name or value the table refuses.
+std::vector<std::string> page_arguments(const std::string& query, const std::string& recording_path);
 // The usage text, made from the table.
 std::string usage_text();
 

@@ -10,13 +10,13 @@
 #include "files/same_file.h"
 #include "host/backend.h"
 #include "host/default_data.h"
+#include "host/devices.h"
 #include "host/headless/headless_backend.h"
 #include "host/key_feed.h"
 #include "host/key_script.h"
 #include "host/monkey_input.h"
 #include "host/options.h"
 #include "host/save_store.h"
-#include "host/sdl/sdl_backend.h"
 #include "host/settings_file.h"
 #include "files/whole_file.h"
 #include "host/stop_signals.h"
@@ -55,6 +55,9 @@ void check_combinations() {
   }
   if (options.monkey_esc && options.monkey_seed < 0) {
     throw UsageError{"--monkey-esc needs --monkey"};
+  }
+  if (!options.frames_dir.empty() && !build_writes_png()) {
+    throw UsageError{"--frames: this build of the program writes no PNG files"};
   }
   if (!options.shot_list.empty() && options.frames_dir.empty()) {
     throw UsageError{"--shot needs --frames"};
@@ -167,7 +170,7 @@ void start_backend() {
   } else {
     std::string error;
     options.window.title = window_title();
-    installed_backend.reset(create_sdl_backend(options.window, error));
+    installed_backend.reset(create_window_backend(options.window, error));
     if (!installed_backend) throw UsageError{"cannot open a window: " + error};
   }
   install_backend(installed_backend.get());

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/display_picture.h"
+#include "host/devices.h"
 #include "host/headless/frame_hash.h"
 #include "host/key_feed.h"
 #include "platform/platform.h"
@@ -22,11 +22,10 @@ void HeadlessBackend::present(const uint8_t* frame, const uint8_t* dac) {
 }
 
 void HeadlessBackend::write_frame(const uint8_t* frame, const uint8_t* dac) {
-  IndexedPng image = display_picture(frame, dac);
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06ld.png", presents_);
   std::string error;
-  if (!write_indexed_png(frames_dir_ + name, image, Durability::UNSYNCED, error)) {
+  if (!write_frame_png(frames_dir_ + name, frame, dac, error)) {
     fail_output(error + ": the run stops");
   }
 }

@@ -3,11 +3,7 @@
 #include <SDL_keyboard.h>
 #include <strings.h>
 
-#include "platform/platform.h"
-
 namespace {
-
-constexpr uint8_t EXTENDED_PREFIX = 0xE0;
 
 struct KeymapEntry {
   SDL_Scancode scancode;
@@ -84,14 +80,6 @@ Set1Key set1_key_for(SDL_Scancode scancode) {
 
 int set1_bytes_for(SDL_Scancode scancode, bool pressed, uint8_t bytes[2]) {
   return set1_bytes(set1_key_for(scancode), pressed, bytes);
-}
-
-int set1_bytes(Set1Key key, bool pressed, uint8_t bytes[2]) {
-  if (key.code == 0) return 0;
-  int count = 0;
-  if (key.extended) bytes[count++] = EXTENDED_PREFIX;
-  bytes[count++] = pressed ? key.code : uint8_t(key.code | SCAN_BREAK_BIT);
-  return count;
 }
 
 bool parse_host_key(const std::string& name, HostKey& key) {

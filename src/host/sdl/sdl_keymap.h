@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <string>
 
-struct Set1Key {
-  uint8_t code = 0;       // make code below 0x80; 0 for a key the table does not know
-  bool extended = false;  // sent after an 0xE0 prefix (the cursor block, right Ctrl and Alt, ...)
-};
+#include "host/set1_key.h"
 
 Set1Key set1_key_for(SDL_Scancode scancode);
 
-// The bytes a press (make code) or release (break code, code | 0x80) of the key sends, the 0xE0
-// prefix first for an extended key. Returns how many were written to bytes: 0, 1 or 2.
-int set1_bytes(Set1Key key, bool pressed, uint8_t bytes[2]);
+// set1_bytes of the key at this position.
 int set1_bytes_for(SDL_Scancode scancode, bool pressed, uint8_t bytes[2]);
 
 // A key of the machine by its name in the settings ("F12", "Keypad 8", "Alt+Return"): SDL's

@@ -1,0 +1,306 @@
+// The page around the engine: the canvas and its scaling, the keys of the keyboard, the touch
+// pad and the gamepad (all turned into KeyboardEvent codes for the engine's key map), the zip of
+// another game, and what is shown when the game ends. The engine calls Module.page.
+'use strict';
+
+(function () {
+  const PICTURE_WIDTH = 320;
+  const PICTURE_HEIGHT = 200;
+  // Keys that belong to the browser: reload and its tools.
+  const BROWSER_KEYS = new Set(['F5', 'F12']);
+  // Held pad and touch buttons repeat as a held key does.
+  const REPEAT_DELAY_MS = 500;
+  const REPEAT_INTERVAL_MS = 100;
+  const STICK_DEAD_ZONE = 0.5;
+  const GAME_FOLDER = '/game';
+  const DEMO_FOLDER = '/data';
+  const STATISTICS_RULE = /^\*{10,}$/;
+
+  const params = new URLSearchParams(location.search);
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const image = context.createImageData(PICTURE_WIDTH, PICTURE_HEIGHT);
+  const pad = document.getElementById('pad');
+  const stdout = [];
+  const stderr = [];
+  let layoutOptions = { scale: 0, aspect: false };
+  let screenshots = 0;
+
+  // --- What the engine calls ---
+  const page = {
+    keys: [],          // {code, pressed}, taken by the engine at its polls
+    presents: 0,       // set by the engine with each picture
+    waiting: false,    // true while the game blocks for a key
+    firstFrameMs: null,
+    status: null,      // the run's exit status once it has ended
+    wake: null,
+    show(bytes) {
+      image.data.set(bytes);
+      context.putImageData(image, 0, 0);
+      if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    },
+    setLayout(scale, aspect, fullscreen) {
+      layoutOptions = { scale, aspect };
+      layout();
+      if (fullscreen) toggleFullscreen();
+    },
+    waitForKey(ms) {
+      return new Promise((resolve) => {
+        const done = () => {
+          clearTimeout(timer);
+          page.wake = null;
+          resolve();
+        };
+        const timer = setTimeout(done, ms);
+        page.wake = done;
+        if (page.keys.length) done();
+      });
+    },
+    ended: gameEnded,
+  };
+
+  function sendKey(code, pressed) {
+    page.keys.push({ code, pressed });
+    if (page.wake) page.wake();
+  }
+
+  // --- Keys held by several sources: a game key is down while any of them holds it ---
+  const holders = new Map();  // code -> Set of sources
+  const repeats = new Map();  // source + code -> timer
+
+  function hold(source, code, down, repeating) {
+    let sources = holders.get(code);
+    if (!sources) holders.set(code, (sources = new Set()));
+    const key = source + ' ' + code;
+    if (down) {
+      if (sources.has(source)) return;
+      sources.add(source);
+      if (sources.size === 1) sendKey(code, true);
+      if (repeating) {
+        repeats.set(key, setTimeout(function again() {
+          sendKey(code, true);
+          repeats.set(key, setTimeout(again, REPEAT_INTERVAL_MS));
+        }, REPEAT_DELAY_MS));
+      }
+    } else {
+      if (!sources.delete(source)) return;
+      clearTimeout(repeats.get(key));
+      repeats.delete(key);
+      if (sources.size === 0) sendKey(code, false);
+    }
+  }
+
+  function releaseAll(sourcePrefix) {
+    for (const [code, sources] of holders) {
+      for (const source of [...sources]) {
+        if (source.startsWith(sourcePrefix)) hold(source, code, false);
+      }
+    }
+  }
+
+  // --- Keyboard ---
+  window.addEventListener('keydown', (event) => {
+    if (BROWSER_KEYS.has(event.code) || page.status !== null) return;
+    event.preventDefault();
+    // The machine's own typematic repeats reach the game, as in the window.
+    if (event.repeat) sendKey(event.code, true);
+    else hold('keyboard', event.code, true, false);
+  });
+  window.addEventListener('keyup', (event) => {
+    if (BROWSER_KEYS.has(event.code)) return;
+    event.preventDefault();
+    hold('keyboard', event.code, false);
+  });
+  // Keys let go while the page had no focus would stay down in the game.
+  window.addEventListener('blur', () => releaseAll(''));
+  // A click or tap gives the game the keys back, inside a host site's frame as well.
+  document.addEventListener('pointerdown', () => {
+    window.focus();
+    canvas.focus({ preventScroll: true });
+  });
+
+  // --- Touch pad, shown only where there is touch ---
+  const touchDevice = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  if (touchDevice) {
+    pad.hidden = false;
+    stage.classList.add('touch');
+  }
+  for (const button of pad.querySelectorAll('button[data-code]')) {
+    const source = 'touch ' + button.dataset.code;
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      button.setPointerCapture(event.pointerId);
+      hold(source, button.dataset.code, true, true);
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      button.addEventListener(type, () => hold(source, button.dataset.code, false));
+    }
+  }
+  // Esc ends the game, so the pad asks first.
+  const askEsc = document.getElementById('ask-esc');
+  document.getElementById('pad-esc').addEventListener('click', () => { askEsc.hidden = false; });
+  document.getElementById('esc-no').addEventListener('click', () => { askEsc.hidden = true; });
+  document.getElementById('esc-yes').addEventListener('click', () => {
+    askEsc.hidden = true;
+    sendKey('Escape', true);
+    sendKey('Escape', false);
+  });
+
+  // --- Gamepad (standard mapping) ---
+  const PAD_BUTTONS = [
+    [0, 'Space'], [2, 'Enter'], [1, 'Backspace'],
+    [12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
+  ];
+  const BACK_BUTTON = 8;
+  const START_BUTTON = 9;
+
+  function padInputs(gamepad) {
+    const down = new Set();
+    const pressed = (index) => gamepad.buttons[index] && gamepad.buttons[index].pressed;
+    for (const [index, code] of PAD_BUTTONS) if (pressed(index)) down.add('button ' + code);
+    const [x = 0, y = 0] = gamepad.axes;
+    if (x < -STICK_DEAD_ZONE) down.add('stick ArrowLeft');
+    if (x > STICK_DEAD_ZONE) down.add('stick ArrowRight');
+    if (y < -STICK_DEAD_ZONE) down.add('stick ArrowUp');
+    if (y > STICK_DEAD_ZONE) down.add('stick ArrowDown');
+    if (pressed(BACK_BUTTON) && pressed(START_BUTTON)) down.add('button Escape');
+    return down;
+  }
+
+  let padDown = new Set();
+  function pollGamepads() {
+    const down = new Set();
+    for (const gamepad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (gamepad && gamepad.connected) {
+        for (const input of padInputs(gamepad)) down.add('pad' + gamepad.index + ' ' + input);
+      }
+    }
+    for (const input of padDown) if (!down.has(input)) hold(input, input.split(' ')[2], false);
+    for (const input of down) if (!padDown.has(input)) hold(input, input.split(' ')[2], true, true);
+    padDown = down;
+    requestAnimationFrame(pollGamepads);
+  }
+  requestAnimationFrame(pollGamepads);
+
+  // --- Size: the largest whole factor that fits, or the 4:3 shape ---
+  function layout() {
+    const width = stage.clientWidth - (touchDevice && innerWidth > innerHeight ? pad.offsetWidth : 0);
+    const height = stage.clientHeight - (touchDevice && innerWidth <= innerHeight ? pad.offsetHeight : 0);
+    let w, h;
+    if (layoutOptions.aspect) {
+      w = Math.min(width, (height * 4) / 3);
+      h = (w * 3) / 4;
+    } else {
+      const fits = Math.floor(Math.min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
+      const factor = layoutOptions.scale ? Math.min(layoutOptions.scale, Math.max(fits, 1)) : fits;
+      if (factor >= 1) {
+        w = PICTURE_WIDTH * factor;
+        h = PICTURE_HEIGHT * factor;
+      } else {
+        // Smaller than the picture itself (a small phone): the shape kept, no whole factor.
+        w = Math.min(width, (height * PICTURE_WIDTH) / PICTURE_HEIGHT);
+        h = (w * PICTURE_HEIGHT) / PICTURE_WIDTH;
+      }
+    }
+    canvas.style.width = Math.floor(w) + 'px';
+    canvas.style.height = Math.floor(h) + 'px';
+  }
+  new ResizeObserver(layout).observe(document.body);
+  layout();
+
+  // --- Buttons ---
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.getElementById('screenshot').addEventListener('click', () => {
+    canvas.toBlob((blob) => download(blob, 'rpg-' + String(++screenshots).padStart(4, '0') + '.png'));
+  });
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  // --- The end of a run: its messages, the statistics block, the recording ---
+  function gameEnded(status, recordingPath) {
+    page.status = status;
+    releaseAll('');
+    document.getElementById('messages').textContent = stderr.join('\n');
+    let first = -1;
+    for (let i = stdout.length - 1; i >= 0 && first < 0; --i) {
+      if (STATISTICS_RULE.test(stdout[i])) {
+        for (let j = i - 1; j >= 0; --j) {
+          if (STATISTICS_RULE.test(stdout[j])) { first = j; break; }
+        }
+      }
+    }
+    document.getElementById('statistics').textContent = first >= 0 ? stdout.slice(first).join('\n') : '';
+    const recording = document.getElementById('recording');
+    if (Module.FS && recordingPath && Module.FS.analyzePath(recordingPath).exists) {
+      const blob = new Blob([Module.FS.readFile(recordingPath)], { type: 'text/plain' });
+      recording.href = URL.createObjectURL(blob);
+      recording.hidden = false;
+    }
+    document.getElementById('ended').hidden = false;
+  }
+
+  function failBeforeStart(message) {
+    stderr.push('rpg: ' + message);
+    gameEnded(1, '');
+  }
+
+  // --- Another game: a zip of its data folder, its files at the top or in one folder ---
+  async function loadGame(url) {
+    let response;
+    try {
+      response = await fetch(url);
+    } catch (error) {
+      throw new Error(url + ': cannot be downloaded (' + error.message + ')');
+    }
+    if (!response.ok) throw new Error(url + ': cannot be downloaded (HTTP ' + response.status + ')');
+    let files;
+    try {
+      files = fflate.unzipSync(new Uint8Array(await response.arrayBuffer()));
+    } catch (error) {
+      throw new Error(url + ': not a zip file (' + error.message + ')');
+    }
+    const names = Object.keys(files).filter((name) => !name.endsWith('/'));
+    const top = names.length && names[0].includes('/') ? names[0].split('/')[0] + '/' : '';
+    const inOneFolder = top && names.every((name) => name.startsWith(top));
+    Module.FS.mkdir(GAME_FOLDER);
+    for (const name of names) {
+      const path = inOneFolder ? name.slice(top.length) : name;
+      if (path.includes('/')) throw new Error(url + ': ' + name + ' is in a folder of its own; the game\'s files belong together');
+      Module.FS.writeFile(GAME_FOLDER + '/' + path, files[name]);
+    }
+    return GAME_FOLDER;
+  }
+
+  async function start() {
+    let folder = DEMO_FOLDER;
+    if (params.has('game')) {
+      try {
+        folder = await loadGame(params.get('game'));
+      } catch (error) {
+        failBeforeStart(error.message);
+        return;
+      }
+    }
+    canvas.focus({ preventScroll: true });
+    Module.callMain([location.search.slice(1), folder]);
+  }
+
+  window.Module = {
+    page,
+    print: (line) => { stdout.push(line); console.log(line); },
+    printErr: (line) => { stderr.push(line); console.warn(line); },
+    onRuntimeInitialized: start,
+  };
+})();

@@ -1,0 +1,65 @@
+# The browser build, configured by emcmake into its own folder: the game, the platform and the
+# parts of the host a page needs, without SDL2 or libpng (emscripten here has neither). It makes
+# rpg-node.js, the program under node for the tests, and site/, the static folder a web server
+# serves as it is.
+set(RPG_DEMO_DATA "" CACHE PATH "The demo game's data folder, made by the native build")
+set(RPG_NATIVE_BUILD "" CACHE PATH "The native build the browser tests compare against")
+if(NOT IS_DIRECTORY "${RPG_DEMO_DATA}")
+  message(FATAL_ERROR "RPG_DEMO_DATA: '${RPG_DEMO_DATA}' is no folder; build the native demo data first (make build)")
+endif()
+
+# Usage errors are exceptions, which print instead of aborting only with this.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
+
+rpg_subsystem(host rpg_shell)
+target_sources(rpg_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/web_backend.cpp)
+target_compile_definitions(rpg_host PRIVATE RPG_VERSION="${PROJECT_VERSION}")
+
+# The program under node, reading and writing the real file system.
+add_executable(rpg-node src/host/main.cpp)
+target_link_libraries(rpg-node PRIVATE rpg_host)
+target_link_options(rpg-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+
+# The page's engine, with the demo game packed beside it as /data.
+set(SITE ${CMAKE_BINARY_DIR}/site)
+set(PAGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/page)
+file(GLOB demo_files CONFIGURE_DEPENDS ${RPG_DEMO_DATA}/*)
+add_executable(rpg src/host/web/web_main.cpp)
+target_link_libraries(rpg PRIVATE rpg_host)
+set_target_properties(rpg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} LINK_DEPENDS "${demo_files}")
+target_link_options(rpg PRIVATE
+  --preload-file ${RPG_DEMO_DATA}@/data
+  -sENVIRONMENT=web -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+
+# The page itself and the zip reader it uses, from the npm package the lockfile names.
+set(FFLATE ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/fflate/umd/index.js)
+if(NOT EXISTS ${FFLATE})
+  message(FATAL_ERROR "${FFLATE} is missing: run npm ci in ${CMAKE_CURRENT_SOURCE_DIR} (make web does)")
+endif()
+file(GLOB page_files CONFIGURE_DEPENDS ${PAGE_SOURCES}/*)
+set(site_copies)
+foreach(file ${page_files})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${SITE}/${name}
+                     DEPENDS ${file} VERBATIM)
+  list(APPEND site_copies ${SITE}/${name})
+endforeach()
+add_custom_command(OUTPUT ${SITE}/fflate.js COMMAND ${CMAKE_COMMAND} -E copy ${FFLATE} ${SITE}/fflate.js
+                   DEPENDS ${FFLATE} VERBATIM)
+add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/fflate.js rpg)
+
+enable_testing()
+set(web_test_env "RPG_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};RPG_WEB_DIR=${CMAKE_BINARY_DIR};RPG_BINARY_DIR=${RPG_NATIVE_BUILD}")
+file(GLOB web_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/*_test.*)
+foreach(test ${web_tests})
+  get_filename_component(name ${test} NAME_WE)
+  get_filename_component(ext ${test} LAST_EXT)
+  if(ext STREQUAL ".sh")
+    add_test(NAME web_${name} COMMAND bash ${test})
+  else()
+    add_test(NAME web_${name} COMMAND node ${test})
+  endif()
+  set_tests_properties(web_${name} PROPERTIES ENVIRONMENT "${web_test_env}")
+endforeach()
