@@ -12,6 +12,8 @@
   const REPEAT_DELAY_MS = 500;
   const REPEAT_INTERVAL_MS = 100;
   const STICK_DEAD_ZONE = 0.5;
+  // The game reads keys as held at its presents, so a key sent for a tap stays down this long.
+  const TAP_MS = 100;
   const GAME_FOLDER = '/game';
   const DEMO_FOLDER = '/data';
   const STATISTICS_RULE = /^\*{10,}$/;
@@ -128,14 +130,19 @@
   }
   for (const button of pad.querySelectorAll('button[data-code]')) {
     const source = 'touch ' + button.dataset.code;
+    let downAt = 0;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       button.setPointerCapture(event.pointerId);
+      downAt = performance.now();
       hold(source, button.dataset.code, true, true);
     });
-    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-      button.addEventListener(type, () => hold(source, button.dataset.code, false));
-    }
+    // A quick tap still holds the key long enough for the game to see it.
+    const letGo = () => {
+      const left = Math.max(0, TAP_MS - (performance.now() - downAt));
+      setTimeout(() => hold(source, button.dataset.code, false), left);
+    };
+    for (const type of ['pointerup', 'pointercancel']) button.addEventListener(type, letGo);
   }
   // Esc ends the game, so the pad asks first.
   const askEsc = document.getElementById('ask-esc');
@@ -143,8 +150,8 @@
   document.getElementById('esc-no').addEventListener('click', () => { askEsc.hidden = true; });
   document.getElementById('esc-yes').addEventListener('click', () => {
     askEsc.hidden = true;
-    sendKey('Escape', true);
-    sendKey('Escape', false);
+    hold('touch Escape', 'Escape', true, false);
+    setTimeout(() => hold('touch Escape', 'Escape', false), TAP_MS);
   });
 
   // --- Gamepad (standard mapping) ---
@@ -176,8 +183,9 @@
         for (const input of padInputs(gamepad)) down.add('pad' + gamepad.index + ' ' + input);
       }
     }
-    for (const input of padDown) if (!down.has(input)) hold(input, input.split(' ')[2], false);
+    // Presses first, so a key the stick hands over to the d-pad is never let go between them.
     for (const input of down) if (!padDown.has(input)) hold(input, input.split(' ')[2], true, true);
+    for (const input of padDown) if (!down.has(input)) hold(input, input.split(' ')[2], false);
     padDown = down;
     requestAnimationFrame(pollGamepads);
   }

@@ -1,0 +1,239 @@
+// The page in headless Chromium, over http: the demo played with real key events, its canvas at
+// every wait and during a walk against the native program's frames of the same moments (a replay
+// of the page's own recording), a second game from a zip, the messages of bad zips, the touch
+// pad and a gamepad.
+import fs from 'node:fs';
+import path from 'node:path';
+import { zipSync } from 'fflate';
+import * as h from './lib/harness.mjs';
+
+const playwright = await h.requirements();
+const { check, finish } = h.checker();
+const root = h.scratchFolder();
+const server = await h.serve(root);
+const browser = await h.launch(playwright);
+const demoData = path.join(h.env.native, 'data');
+let pageErrors = [];
+
+async function openPage(query, contextOptions = {}, initScript = null) {
+  const context = await browser.newContext(contextOptions);
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  await page.goto(server.base + '/site/index.html' + query);
+  return page;
+}
+
+// A key held as long as a finger holds it: the game reads keys as held down, once a present.
+async function press(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(80);
+  await page.keyboard.up(key);
+}
+
+// A recording's key events without their moments or the 0xE0 prefix bytes of the cursor keys.
+function keyEvents(text) {
+  return text.split('\n').filter((l) => /(press|release) /.test(l) && !/ 0x60$/.test(l))
+    .map((l) => l.replace(/^@\S+ /, ''));
+}
+
+// Replays a recording natively, writes the frames wanted into root/name, and compares each
+// capture with its frame.
+async function compareWithReplay(page, name, text, labels, data = demoData) {
+  const folder = path.join(root, name);
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'recording.keys'), text);
+  const numbers = await page.evaluate((names) => names.map((n) => window.captures[n].presents), labels);
+  const run = h.runNative(['--data', data, '--replay', path.join(folder, 'recording.keys'),
+                           '--frames', folder, '--shot', numbers.join(',')]);
+  check(run.status === 0 || run.status === 3, name + ': the replay ended with ' + run.status + ': ' + run.stderr);
+  for (let i = 0; i < labels.length; ++i) {
+    const png = '/' + name + '/frame-' + String(numbers[i]).padStart(6, '0') + '.png';
+    const differing = await h.differingPixels(page, labels[i], server.base + png);
+    check(differing === 0, name + ': ' + labels[i] + ' (present ' + numbers[i] + '): ' + differing + ' pixels differ');
+  }
+}
+
+// One part of the test; an exception fails it and the next part still runs.
+async function part(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    check(false, name + ': ' + error.message.split('\n')[0]);
+  }
+  for (const context of browser.contexts()) await context.close();
+}
+
+// --- The demo: title, opening, village walk, Esc; recorded and replayed natively ---
+await part('the demo', async () => {
+  const page = await openPage('?record=1');
+  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  const labels = ['title'];
+  await h.capture(page, 'title');
+  let presents = (await h.state(page)).presents;
+  await press(page, 'Enter');
+  // The opening's pages, its caption, the village's arrival.
+  const keys = ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter', 'Space'];
+  for (let i = 0; i < keys.length; ++i) {
+    presents = await h.waitForWait(page, presents);
+    labels.push('wait ' + (i + 1));
+    await h.capture(page, 'wait ' + (i + 1));
+    await press(page, keys[i]);
+  }
+  // A walk in the village: the canvas taken while the keys are held.
+  await page.waitForTimeout(300);
+  for (const [key, ms] of [['ArrowLeft', 700], ['ArrowDown', 400], ['ArrowRight', 300]]) {
+    await page.keyboard.down(key);
+    for (let t = 0; t < ms; t += 150) {
+      await page.waitForTimeout(150);
+      labels.push(key + ' ' + t);
+      await h.capture(page, key + ' ' + t);
+    }
+    await page.keyboard.up(key);
+  }
+  const walked = await h.state(page);
+  check(walked.presents > presents + 60, 'the village runs: only ' + (walked.presents - presents) + ' presents while walking');
+  check(!(await page.evaluate(() => window.scrollY || document.scrollingElement.scrollTop)), 'the keys scrolled the page');
+  await press(page, 'Escape');
+  await page.waitForFunction(() => Module.page.status !== null, null, { timeout: 10000 });
+  check((await h.state(page)).status === 0, 'the game did not end with status 0 after Esc');
+  const shown = await page.textContent('#statistics');
+  check(/^\*+\nsecond : [\d.]+\nframe  : [\d.]+\nsec\/frame : [\d.]+\nframe\/sec : [\d.]+\n\*+$/.test(shown),
+        'the statistics block on the page: ' + JSON.stringify(shown));
+  check(await page.isVisible('#ended #again'), 'no play-again button');
+  check(await page.isVisible('#recording'), 'the recording is not offered');
+  const text = await page.evaluate(async () => (await fetch(document.getElementById('recording').href)).text());
+  check(/^seed \d+$/m.test(text) && /^@wait press Space$/m.test(text), 'the recording: ' + text.slice(0, 200));
+  await compareWithReplay(page, 'demo', text, labels);
+  await page.click('#again');
+  await page.waitForFunction(() => Module.page && Module.page.presents >= 2 && Module.page.status === null, null, { timeout: 20000 });
+  check(true, 'play again starts a new run');
+  await page.context().close();
+});
+
+// --- A second game from a zip: the demo's files in a folder, with a palette of its own ---
+await part('a second game', async () => {
+  const files = {};
+  const secondData = path.join(root, 'second-data');
+  fs.mkdirSync(secondData);
+  for (const name of fs.readdirSync(demoData)) {
+    let bytes = fs.readFileSync(path.join(demoData, name));
+    if (name === 'RPG.PAL') bytes = bytes.map((v) => 63 - v);
+    fs.writeFileSync(path.join(secondData, name), bytes);
+    files['second/' + name] = new Uint8Array(bytes);
+  }
+  fs.writeFileSync(path.join(root, 'second.zip'), zipSync(files));
+  const page = await openPage('?record=1&game=/second.zip');
+  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await h.capture(page, 'title');
+  const presents = (await h.state(page)).presents;
+  await press(page, 'Enter');
+  await h.waitForWait(page, presents);
+  await h.capture(page, 'first wait');
+  await compareWithReplay(page, 'second', await h.recording(page), ['title', 'first wait'], secondData);
+  await page.context().close();
+});
+
+// --- Bad games: the same messages the native program prints ---
+await part('bad games', async () => {
+  fs.writeFileSync(path.join(root, 'bad.zip'), 'this is no zip');
+  fs.writeFileSync(path.join(root, 'empty.zip'), zipSync({ 'game/README.txt': new TextEncoder().encode('hi') }));
+  const empty = path.join(root, 'empty-data');
+  fs.mkdirSync(empty);
+  const native = h.runNative(['--data', empty]).stderr.trim();
+  const cases = [
+    ['/bad.zip', /^rpg: \/bad\.zip: not a zip file/],
+    ['/missing.zip', /^rpg: \/missing\.zip: cannot be downloaded \(HTTP 404\)$/],
+    ['/empty.zip', new RegExp('^' + native.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/'[^']*'/g, "'[^']*'") + '$')],
+  ];
+  for (const [zip, message] of cases) {
+    const page = await openPage('?game=' + zip);
+    await page.waitForFunction(() => Module.page.status !== null, null, { timeout: 20000 });
+    const shown = (await page.textContent('#messages')).trim();
+    check(message.test(shown), zip + ': the page says ' + JSON.stringify(shown) + ', not ' + message);
+    check(await page.isVisible('#messages'), zip + ': the message is not shown');
+    await page.context().close();
+  }
+  check(native.startsWith('rpg: '), 'the native message for a folder without a game: ' + native);
+});
+
+// --- The touch pad: shown on touch devices only; taps are keys; Esc asks first ---
+await part('the touch pad', async () => {
+  const desktop = await openPage('');
+  check(await desktop.isHidden('#pad'), 'the touch pad shows without touch');
+  await desktop.context().close();
+
+  const page = await openPage('?record=1', { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  check(await page.isVisible('#pad'), 'no touch pad on a touch device');
+  let presents = (await h.state(page)).presents;
+  await page.tap('#pad button[data-code="Enter"]');
+  presents = await h.waitForWait(page, presents);
+  await page.tap('#pad button[data-code="Space"]');
+  await h.waitForWait(page, presents);
+  await page.tap('#pad-esc');
+  check(await page.isVisible('#ask-esc'), 'Esc on the pad does not ask');
+  await page.tap('#esc-no');
+  check(await page.isHidden('#ask-esc'), 'the question stays after "go on"');
+  await page.tap('#pad-esc');
+  await page.tap('#esc-yes');
+  await page.waitForTimeout(200);
+  await page.waitForFunction(() => /release Esc/.test(new TextDecoder().decode(Module.FS.readFile('/recording.keys'))),
+                             null, { timeout: 5000 }).catch(() => {});
+  const events = keyEvents(await h.recording(page));
+  const expected = ['press Enter', 'release Enter', 'press Space', 'release Space', 'press Esc', 'release Esc'];
+  check(JSON.stringify(events) === JSON.stringify(expected), 'the taps as keys: ' + JSON.stringify(events));
+  const box = await page.locator('#screen').boundingBox();
+  check(box.width <= 400 && box.width >= 320 && Math.abs(box.width / box.height - 1.6) < 0.01,
+        'the picture on an upright phone: ' + JSON.stringify(box));
+  await page.context().close();
+});
+
+// --- A gamepad, faked in the page: buttons and stick as keys, held buttons repeat ---
+await part('a gamepad', async () => {
+  const fakePad = () => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.fakePad = { index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+    navigator.getGamepads = () => [window.fakePad];
+  };
+  const page = await openPage('?record=1', {}, fakePad);
+  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  const set = (what) => page.evaluate((w) => {
+    for (const [i, down] of w.buttons || []) window.fakePad.buttons[i].pressed = down;
+    if (w.axes) window.fakePad.axes = w.axes;
+  }, what);
+  await set({ buttons: [[0, true]] });          // A held: Space, then its repeats
+  await page.waitForTimeout(1000);
+  await set({ buttons: [[0, false]] });
+  await set({ axes: [0.3, 0, 0, 0] });          // inside the dead zone: nothing
+  await page.waitForTimeout(150);
+  await set({ axes: [-0.9, 0, 0, 0] });         // the stick left: Left
+  await page.waitForTimeout(150);
+  await set({ axes: [0, 0, 0, 0], buttons: [[14, true]] });  // the d-pad left too
+  await page.waitForTimeout(150);
+  await set({ buttons: [[14, false]] });
+  const presents = (await h.state(page)).presents;
+  await set({ buttons: [[2, true]] });          // X: Enter, leaving the title
+  await page.waitForTimeout(150);
+  await set({ buttons: [[2, false]] });
+  await h.waitForWait(page, presents);
+  await set({ buttons: [[8, true]] });          // Back alone: nothing
+  await page.waitForTimeout(150);
+  await set({ buttons: [[9, true]] });          // with Start: Esc
+  await page.waitForTimeout(150);
+  await set({ buttons: [[8, false], [9, false]] });
+  await page.waitForFunction(() => /release Esc/.test(new TextDecoder().decode(Module.FS.readFile('/recording.keys'))),
+                             null, { timeout: 5000 }).catch(() => {});
+  const lines = keyEvents(await h.recording(page));
+  const spaces = lines.filter((l) => l === 'press Space').length;
+  check(spaces >= 4 && spaces <= 8, 'A held for 1 s pressed Space ' + spaces + ' times: ' + JSON.stringify(lines));
+  const rest = lines.filter((l) => l !== 'press Space');
+  const expected = ['release Space', 'press Left', 'release Left', 'press Enter', 'release Enter', 'press Esc', 'release Esc'];
+  check(JSON.stringify(rest) === JSON.stringify(expected), 'the pad as keys: ' + JSON.stringify(rest));
+  await page.context().close();
+});
+
+check(pageErrors.length === 0, 'errors in the page: ' + pageErrors.join('; '));
+await browser.close();
+server.stop();
+finish();
