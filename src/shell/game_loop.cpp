@@ -20,7 +20,6 @@ double frames_drawn = 0.0;
 
 namespace {
 
-constexpr const char* FIRST_SCENE = "BLANK";
 constexpr int16_t TALK_WHILE_SPACE = 0;
 constexpr int16_t TALK_AT_ONCE = 1;
 

@@ -2,6 +2,7 @@
 // every wait and during a walk against the native program's frames of the same moments (a replay
 // of the page's own recording), a second game from a zip, the messages of bad zips, the touch
 // pad and a gamepad.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { zipSync } from 'fflate';
@@ -14,6 +15,7 @@ const server = await h.serve(root);
 const browser = await h.launch(playwright);
 const demoData = path.join(h.env.native, 'data');
 let pageErrors = [];
+fs.mkdirSync(path.join(root, 'empty-data'));
 
 async function openPage(query, contextOptions = {}, initScript = null) {
   const context = await browser.newContext(contextOptions);
@@ -111,27 +113,37 @@ await part('the demo', async () => {
   await page.context().close();
 });
 
-// --- A second game from a zip: the demo's files in a folder, with a palette of its own ---
+// --- A second game: the demo with a palette of its own, packed by rpgkit pack, and zipped with
+// its files in one folder ---
 await part('a second game', async () => {
-  const files = {};
   const secondData = path.join(root, 'second-data');
   fs.mkdirSync(secondData);
+  const inFolder = {};
   for (const name of fs.readdirSync(demoData)) {
     let bytes = fs.readFileSync(path.join(demoData, name));
     if (name === 'RPG.PAL') bytes = bytes.map((v) => 63 - v);
     fs.writeFileSync(path.join(secondData, name), bytes);
-    files['second/' + name] = new Uint8Array(bytes);
+    inFolder['second/' + name] = new Uint8Array(bytes);
   }
-  fs.writeFileSync(path.join(root, 'second.zip'), zipSync(files));
-  const page = await openPage('?record=1&game=/second.zip');
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
-  await h.capture(page, 'title');
-  const presents = (await h.state(page)).presents;
-  await press(page, 'Enter');
-  await h.waitForWait(page, presents);
-  await h.capture(page, 'first wait');
-  await compareWithReplay(page, 'second', await h.recording(page), ['title', 'first wait'], secondData);
-  await page.context().close();
+  fs.writeFileSync(path.join(root, 'in-folder.zip'), zipSync(inFolder));
+  const rpgkit = path.join(h.env.native, 'tools/rpgkit');
+  const packed = spawnSync(rpgkit, ['pack', secondData, '-o', path.join(root, 'second.zip')], { encoding: 'utf8' });
+  check(packed.status === 0, 'rpgkit pack: ' + packed.stderr);
+  const refused = spawnSync(rpgkit, ['pack', path.join(root, 'empty-data'), '-o', path.join(root, 'no.zip')],
+                            { encoding: 'utf8' });
+  check(refused.status === 1 && /has no RPG\.PAL, which the game reads at start-up/.test(refused.stderr) &&
+        !fs.existsSync(path.join(root, 'no.zip')), 'rpgkit pack of a folder without a game: ' + refused.stderr);
+  for (const zip of ['second.zip', 'in-folder.zip']) {
+    const page = await openPage('?record=1&game=/' + zip);
+    await page.waitForFunction(() => Module.page.presents >= 5 || Module.page.status !== null, null, { timeout: 20000 });
+    await h.capture(page, 'title');
+    const presents = (await h.state(page)).presents;
+    await press(page, 'Enter');
+    await h.waitForWait(page, presents);
+    await h.capture(page, 'first wait');
+    await compareWithReplay(page, 'replay-' + zip, await h.recording(page), ['title', 'first wait'], secondData);
+    await page.context().close();
+  }
 });
 
 // --- Bad games: the same messages the native program prints ---
@@ -139,7 +151,6 @@ await part('bad games', async () => {
   fs.writeFileSync(path.join(root, 'bad.zip'), 'this is no zip');
   fs.writeFileSync(path.join(root, 'empty.zip'), zipSync({ 'game/README.txt': new TextEncoder().encode('hi') }));
   const empty = path.join(root, 'empty-data');
-  fs.mkdirSync(empty);
   const native = h.runNative(['--data', empty]).stderr.trim();
   const cases = [
     ['/bad.zip', /^rpg: \/bad\.zip: not a zip file/],
@@ -212,6 +223,7 @@ await part('a gamepad', async () => {
   await set({ axes: [0, 0, 0, 0], buttons: [[14, true]] });  // the d-pad left too
   await page.waitForTimeout(150);
   await set({ buttons: [[14, false]] });
+  await page.waitForTimeout(150);
   const presents = (await h.state(page)).presents;
   await set({ buttons: [[2, true]] });          // X: Enter, leaving the title
   await page.waitForTimeout(150);

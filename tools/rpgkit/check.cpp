@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "check.h"
 #include "check_report.h"
 #include "check_scene.h"
 #include "check_script.h"
@@ -253,3 +254,8 @@ int run(int argc, char** argv) {
 const RegisterCommand registered{{"check", "reads scenes as the game does and warns about faults", run}};
 
 }  // namespace
+
+int check_scenes(const std::string& folder, const std::vector<std::string>& scenes) {
+  set_data_folder(folder);
+  return check_game(std::deque<std::string>(scenes.begin(), scenes.end()), false, nullptr);
+}

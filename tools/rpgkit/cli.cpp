@@ -92,16 +92,23 @@ int run_actions(const char* command, const char* description, const std::vector<
       return 0;
     }
   }
-  if (argc < 2) return usage_error("missing action");
   const Action* action = nullptr;
-  for (const Action& a : actions) {
-    if (!std::strcmp(argv[1], a.name)) action = &a;
+  int first_argument = 2;
+  if (actions.size() == 1 && !*actions[0].name) {
+    // A command that is its own action: its arguments follow its name.
+    action = &actions[0];
+    first_argument = 1;
+  } else {
+    if (argc < 2) return usage_error("missing action");
+    for (const Action& a : actions) {
+      if (!std::strcmp(argv[1], a.name)) action = &a;
+    }
+    if (!action) return usage_error(std::string("unknown action '") + argv[1] + "'");
   }
-  if (!action) return usage_error(std::string("unknown action '") + argv[1] + "'");
 
   ParsedArgs args;
   bool have_input = false;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first_argument; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.size() > 1 && arg[0] == '-') {
       bool known = arg == "-o";

@@ -28,7 +28,7 @@ struct ParsedArgs {
 };
 
 struct Action {
-  const char* name;                  // "build" or "export"
+  const char* name;                  // "build" or "export"; "" for a command without actions
   const char* usage;                 // the synopsis line after "rpgkit "
   std::vector<const char*> options;  // options taking a value, besides the mandatory -o
   void (*run)(const ParsedArgs& args);
