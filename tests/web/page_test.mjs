@@ -206,6 +206,7 @@ await part('a gamepad', async () => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     window.fakePad = { index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
     navigator.getGamepads = () => [window.fakePad];
+    addEventListener('load', () => dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: window.fakePad })));
   };
   const page = await openPage('?record=1', {}, fakePad);
   await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });

@@ -21,7 +21,8 @@
   const params = new URLSearchParams(location.search);
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
+  // Opaque: the compositor need not blend the picture with the page behind it.
+  const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(PICTURE_WIDTH, PICTURE_HEIGHT);
   const pad = document.getElementById('pad');
   const stdout = [];
@@ -187,9 +188,20 @@
     for (const input of down) if (!padDown.has(input)) hold(input, input.split(' ')[2], true, true);
     for (const input of padDown) if (!down.has(input)) hold(input, input.split(' ')[2], false);
     padDown = down;
-    requestAnimationFrame(pollGamepads);
+    if (padsConnected > 0 || down.size) requestAnimationFrame(pollGamepads);
+    else polling = false;
   }
-  requestAnimationFrame(pollGamepads);
+  // Looked at each frame only while a pad is connected, so a page without one stays idle.
+  let padsConnected = 0;
+  let polling = false;
+  window.addEventListener('gamepadconnected', () => {
+    ++padsConnected;
+    if (!polling) {
+      polling = true;
+      requestAnimationFrame(pollGamepads);
+    }
+  });
+  window.addEventListener('gamepaddisconnected', () => { padsConnected = Math.max(0, padsConnected - 1); });
 
   // --- Size: the largest whole factor that fits, or the 4:3 shape ---
   function layout() {
@@ -265,6 +277,17 @@
   }
 
   // --- Another game: a zip of its data folder, its files at the top or in one folder ---
+  // The zip reader comes only for another game, so the demo starts without it.
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src + ' cannot be loaded'));
+      document.head.appendChild(script);
+    });
+  }
+
   async function loadGame(url) {
     let response;
     try {
@@ -275,7 +298,9 @@
     if (!response.ok) throw new Error(url + ': cannot be downloaded (HTTP ' + response.status + ')');
     let files;
     try {
-      files = fflate.unzipSync(new Uint8Array(await response.arrayBuffer()));
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      await loadScript('fflate.js');
+      files = fflate.unzipSync(bytes);
     } catch (error) {
       throw new Error(url + ': not a zip file (' + error.message + ')');
     }
