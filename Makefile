@@ -65,7 +65,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # Every speed and memory figure of docs/performance.md, measured on this machine.
-perf: setup
+perf: web
 	@bash scripts/perf.sh
 
 # Runs every fuzz target for FUZZ_SECONDS each (default 10).

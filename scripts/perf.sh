@@ -6,13 +6,15 @@
 #   3. presents per second of the headless demo playthrough;
 #   4. start-up to the first title frame, headless;
 #   5. peak memory of the headless playthrough;
-#   6. the window under Xvfb: start-up to the first present, its peak memory and threads; its
+#   6. the page (build-web, from make web) in headless Chromium: its weight, the first frame,
+#      presents a second and the browser's share of one core while walking and while waiting;
+#   7. the window under Xvfb: start-up to the first present, its peak memory and threads; its
 #      share of one core (and the X server's) over a fixed replay at 3x, walking at 3x and 6x,
 #      and waiting for a key; then bench_window_present on that X server.
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
 # PERF_BENCHES names the benchmark programs to run (default: video world text game_frame
 # actor_frame);
-# PERF_SKIP_WINDOW=1 leaves out the window measure (6); PERF_WINDOW_PRESENTS (default 2100) sets the length of
+# PERF_SKIP_WINDOW=1 leaves out the window measure (7); PERF_WINDOW_PRESENTS (default 2100) sets the length of
 # its timed replay.
 set -euo pipefail
 
@@ -136,6 +138,14 @@ section "Peak memory (headless playthrough)"
 /usr/bin/time -v "${headless[@]}" --input "$replay" "${guard[@]}" 2>"$work/time.txt" >/dev/null || true
 awk -F: '/Maximum resident set size/ { printf "%.1f MB maximum resident set size; target < 20 MB\n", $2 / 1024 }' \
   "$work/time.txt"
+
+section "The page in headless Chromium (build-web)"
+if [ -f "$root/build-web/site/index.html" ]; then
+  RPG_SOURCE_DIR=$root RPG_WEB_DIR=$root/build-web RPG_BINARY_DIR=$build node "$root/scripts/web_perf.mjs" |
+    sed 's/^/  /'
+else
+  echo "  build-web/site is missing: make web builds it"
+fi
 
 if [ "${PERF_SKIP_WINDOW:-0}" = 1 ]; then exit 0; fi
 section "Window under Xvfb (software rendering)"

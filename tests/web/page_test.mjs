@@ -17,12 +17,12 @@ const demoData = path.join(h.env.native, 'data');
 let pageErrors = [];
 fs.mkdirSync(path.join(root, 'empty-data'));
 
-async function openPage(query, contextOptions = {}, initScript = null) {
+async function openPage(query, contextOptions = {}, initScript = null, address = '/site/index.html') {
   const context = await browser.newContext(contextOptions);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
-  await page.goto(server.base + '/site/index.html' + query);
+  await page.goto(server.base + address + query);
   return page;
 }
 
@@ -198,6 +198,46 @@ await part('the touch pad', async () => {
   check(box.width <= 400 && box.width >= 320 && Math.abs(box.width / box.height - 1.6) < 0.01,
         'the picture on an upright phone: ' + JSON.stringify(box));
   await page.context().close();
+});
+
+// --- The picture's size, the buttons, and the game inside a host site's frame ---
+await part('layout and frame', async () => {
+  const size = async (page) => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return [canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height];
+  });
+  const page = await openPage('', { viewport: { width: 1280, height: 720 } });
+  await page.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  check(JSON.stringify(await size(page)) === '[960,600,320,200]', 'whole factor 3 at 1280 x 720: ' + await size(page));
+  await page.setViewportSize({ width: 700, height: 500 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, null, { timeout: 5000 })
+    .catch(() => {});
+  check(JSON.stringify(await size(page)) === '[640,400,320,200]', 'whole factor 2 after a resize to 700 x 500: ' + await size(page));
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
+  const shot = fs.readFileSync(await download.path());
+  check(download.suggestedFilename() === 'rpg-0001.png' && shot.subarray(1, 4).toString() === 'PNG',
+        'the screenshot button: ' + download.suggestedFilename());
+  await page.context().close();
+
+  const wide = await openPage('?aspect=1', { viewport: { width: 1280, height: 720 } });
+  await wide.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  const [w, hgt] = await size(wide);
+  check(Math.abs(w / hgt - 4 / 3) < 0.01 && hgt > 600, 'the 4:3 shape with aspect=1: ' + w + ' x ' + hgt);
+  await wide.context().close();
+
+  // A host site's page with the game in a frame: a click on the frame gives the game the keys.
+  fs.writeFileSync(path.join(root, 'host.html'),
+                   '<!DOCTYPE html><p>a game site</p><iframe src="/site/index.html?record=1" width="700" height="500"></iframe>');
+  const host = await openPage('', {}, null, '/host.html');
+  const frame = host.frames().find((f) => f.url().includes('/site/'));
+  await frame.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await host.click('iframe');
+  await host.keyboard.down('Enter');
+  await host.waitForTimeout(80);
+  await host.keyboard.up('Enter');
+  await frame.waitForFunction(() => Module.page.waiting, null, { timeout: 20000 }).catch(() => {});
+  const keys = keyEvents(await h.recording(frame));
+  check(keys[0] === 'press Enter', 'keys in the frame after a click: ' + JSON.stringify(keys));
 });
 
 // --- A gamepad, faked in the page: buttons and stick as keys, held buttons repeat ---
