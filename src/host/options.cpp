@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cerrno>
 #include <algorithm>
 #include <cstdlib>
@@ -312,12 +313,7 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
 
 namespace {
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+bool is_hex_digit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // A part of an address as the browser sends it: %XX escapes, '+' for a space.
 std::string decode_address_part(const std::string& text) {
@@ -325,9 +321,9 @@ std::string decode_address_part(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {
       out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
-               hex_digit(text[i + 2]) >= 0) {
-      out += char(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+    } else if (text[i] == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) &&
+               is_hex_digit(text[i + 2])) {
+      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
       i += 2;
     } else {
       out += text[i];
