@@ -68,7 +68,7 @@ async function part(name, body) {
 
 // --- The demo: title, opening, village walk, Esc; recorded and replayed natively ---
 await part('the demo', async () => {
-  const page = await openPage('?record=1');
+  const page = await openPage('?record=1&seed=4242');
   await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
   const labels = ['title'];
   await h.capture(page, 'title');
@@ -105,7 +105,7 @@ await part('the demo', async () => {
   check(await page.isVisible('#ended #again'), 'no play-again button');
   check(await page.isVisible('#recording'), 'the recording is not offered');
   const text = await page.evaluate(async () => (await fetch(document.getElementById('recording').href)).text());
-  check(/^seed \d+$/m.test(text) && /^@wait press Space$/m.test(text), 'the recording: ' + text.slice(0, 200));
+  check(/^seed 4242$/m.test(text) && /^@wait press Space$/m.test(text), 'the recording: ' + text.slice(0, 200));
   await compareWithReplay(page, 'demo', text, labels);
   await page.click('#again');
   await page.waitForFunction(() => Module.page && Module.page.presents >= 2 && Module.page.status === null, null, { timeout: 20000 });

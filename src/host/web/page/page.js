@@ -204,9 +204,12 @@
   window.addEventListener('gamepaddisconnected', () => { padsConnected = Math.max(0, padsConnected - 1); });
 
   // --- Size: the largest whole factor that fits, or the 4:3 shape ---
+  const PAD_GAPS = 32;
   function layout() {
-    const width = stage.clientWidth - (touchDevice && innerWidth > innerHeight ? pad.offsetWidth : 0);
-    const height = stage.clientHeight - (touchDevice && innerWidth <= innerHeight ? pad.offsetHeight : 0);
+    const sideways = innerWidth > innerHeight;
+    const padWidth = pad.querySelector('.arrows').offsetWidth + pad.querySelector('.actions').offsetWidth;
+    const width = stage.clientWidth - (touchDevice && sideways ? padWidth + PAD_GAPS : 0);
+    const height = stage.clientHeight - (touchDevice && !sideways ? pad.offsetHeight + PAD_GAPS : 0);
     let w, h;
     if (layoutOptions.aspect) {
       w = Math.min(width, (height * 4) / 3);
