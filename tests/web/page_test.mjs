@@ -52,7 +52,8 @@ async function compareWithReplay(page, name, text, labels, data = demoData) {
   for (let i = 0; i < labels.length; ++i) {
     const png = '/' + name + '/frame-' + String(numbers[i]).padStart(6, '0') + '.png';
     const differing = await h.differingPixels(page, labels[i], server.base + png);
-    check(differing === 0, name + ': ' + labels[i] + ' (present ' + numbers[i] + '): ' + differing + ' pixels differ');
+    check(differing === 0, name + ': ' + labels[i] + ' (present ' + numbers[i] + '): ' + differing + ' pixels differ' +
+          (typeof differing === 'string' ? ' (the replay said: ' + run.stderr.trim() + ')' : ''));
   }
 }
 
@@ -198,6 +199,57 @@ await part('the touch pad', async () => {
   check(box.width <= 400 && box.width >= 320 && Math.abs(box.width / box.height - 1.6) < 0.01,
         'the picture on an upright phone: ' + JSON.stringify(box));
   await page.context().close();
+});
+
+// --- Saves: the save button, the browser's storage, Load, and a save file down and up again ---
+await part('saves', async () => {
+  const page = await openPage('?record=1');
+  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  check(await page.isEnabled('#save'), 'the save button is off while the game runs');
+  let presents = (await h.state(page)).presents;
+  await press(page, 'Enter');
+  for (const key of ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter']) {
+    presents = await h.waitForWait(page, presents);
+    await press(page, key);
+  }
+  presents = await h.waitForWait(page, presents);
+  await press(page, 'Space');
+  await page.keyboard.down('ArrowLeft');
+  await page.waitForTimeout(400);
+  await page.keyboard.up('ArrowLeft');
+  await page.click('#save');
+  await page.waitForFunction(() => /SAVED/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-save')]);
+  const saved = fs.readFileSync(await download.path());
+  const savedFile = path.join(root, 'downloaded.sav');
+  fs.writeFileSync(savedFile, saved);
+  check(download.suggestedFilename() === 'save.sav' && saved.length > 0, 'the downloaded save: ' + saved.length + ' bytes');
+  // Load starts again from the save, kept in the browser's storage over the reload.
+  await Promise.all([page.waitForNavigation(), page.click('#load')]);
+  await page.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  check(/[?&]load=/.test(page.url()), 'Load did not start from the save: ' + page.url());
+  await h.capture(page, 'loaded');
+  // A key the game ignores, so the replay runs on past the moment taken.
+  await press(page, 'F1');
+  await page.waitForTimeout(100);
+  const loadedRecording = await h.recording(page);
+  check(!/press Enter/.test(loadedRecording.split('\n').slice(0, 6).join('\n')), 'a loaded run went through the title');
+  await compareWithReplay(page, 'loaded', loadedRecording, ['loaded']);
+  await page.context().close();
+
+  // A fresh browser: the save file uploaded, then Load.
+  const fresh = await openPage('?record=1');
+  await fresh.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await fresh.setInputFiles('#upload-save', savedFile);
+  await fresh.waitForFunction(() => /UPLOADED/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+  await Promise.all([fresh.waitForNavigation(), fresh.click('#load')]);
+  await fresh.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  await h.capture(fresh, 'uploaded');
+  await press(fresh, 'F1');
+  await fresh.waitForTimeout(100);
+  await compareWithReplay(fresh, 'uploaded', await h.recording(fresh), ['uploaded']);
+  const [again] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-save')]);
+  check(fs.readFileSync(await again.path()).equals(saved), 'the uploaded save is not the downloaded one');
 });
 
 // --- The picture's size, the buttons, and the game inside a host site's frame ---

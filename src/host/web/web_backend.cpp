@@ -1,7 +1,9 @@
 // The browser's devices: the picture on the page's 320 x 200 canvas, keys from the page's queue
-// (keyboard, touch pad and gamepad all end there as KeyboardEvent codes), the clock of the page,
-// and waits that hand the browser its turn. The page side is Module.page, in page.js.
+// (keyboard, touch pad and gamepad all end there as KeyboardEvent codes, the save button as
+// "save"), the clock of the page, and waits that hand the browser its turn. The page side is
+// Module.page, in page.js.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -9,14 +11,21 @@
 #include "host/key_feed.h"
 #include "host/display_picture.h"
 #include "host/present_pacer.h"
+#include "host/save_store.h"
 #include "host/web/dom_keymap.h"
 #include "platform/platform.h"
 
 namespace {
 
+// Emscripten starts a program with a umask of 0777, under which a whole-file write (a save)
+// leaves a file no one may read; this build starts with the usual one.
+constexpr mode_t USUAL_UMASK = 022;
+const mode_t startup_umask = ::umask(USUAL_UMASK);
+
 constexpr int COLOURS = 256;
 constexpr int LONGEST_KEY_CODE = 32;
 constexpr int64_t NS_PER_MS = 1000000;
+constexpr const char* SAVE_REQUEST = "save";
 
 // clang-format off
 EM_JS(int, page_present, (), { return typeof Module.page === 'object' ? 1 : 0; });
@@ -30,13 +39,17 @@ EM_JS(void, page_count_present, (int presents), {
 EM_JS(void, page_set_layout, (int scale, int aspect, int fullscreen), {
   Module.page.setLayout(scale, aspect !== 0, fullscreen !== 0);
 });
-// -1 when the queue is empty, else 1 for a press and 0 for a release, with the code in code.
+// -1 when the queue is empty, else 1 for a press and 0 for a release, with the code in code;
+// the page's save button queues the code "save".
 EM_JS(int, page_take_key, (char* code, int size), {
   const key = Module.page.keys.shift();
   if (!key) return -1;
   stringToUTF8(key.code, code, size);
   return key.pressed ? 1 : 0;
 });
+EM_JS(void, page_show_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
+// Where this game's save lives ("" when saves go nowhere), for the page's save buttons.
+EM_JS(void, page_set_save_path, (const char* path), { Module.page.savePath = UTF8ToString(path); });
 // Sleeps until a key comes or ms pass, so a blocked game costs the browser nothing.
 EM_ASYNC_JS(void, page_wait_for_key, (int ms), {
   Module.page.waiting = true;
@@ -61,6 +74,10 @@ class WebBackend : public Backend {
     char code[LONGEST_KEY_CODE];
     int pressed;
     while ((pressed = page_take_key(code, sizeof code)) >= 0) {
+      if (std::strcmp(code, SAVE_REQUEST) == 0) {
+        ask_for_save();
+        continue;
+      }
       uint8_t bytes[2];
       int count = set1_bytes(set1_key_for_code(code), pressed == 1, bytes);
       for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
@@ -71,6 +88,8 @@ class WebBackend : public Backend {
   }
   int64_t now_ms() override { return int64_t(emscripten_get_now() - start_ms_); }
   void delay(unsigned ms) override { emscripten_sleep(ms); }
+  // Beside the picture rather than over it; the page also keeps a written save for good.
+  void show_note(const std::string& text) override { page_show_note(text.c_str()); }
 
  private:
   void show(const uint8_t* frame, const uint8_t* dac) {
@@ -109,6 +128,7 @@ Backend* create_window_backend(const WindowOptions& options, std::string& error)
     return nullptr;
   }
   page_set_layout(options.scale, options.aspect, options.fullscreen);
+  page_set_save_path(save_file_path().c_str());
   return new WebBackend();
 }
 

@@ -13,7 +13,9 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
 
 rpg_subsystem(host rpg_shell)
-target_sources(rpg_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/web_backend.cpp)
+# Of the shared file formats only whole-file writes (saves, recordings); the PNG code needs libpng.
+target_sources(rpg_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/web_backend.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/src/files/whole_file.cpp)
 target_compile_definitions(rpg_host PRIVATE RPG_VERSION="${PROJECT_VERSION}")
 
 # The program under node, reading and writing the real file system.
@@ -31,7 +33,7 @@ set_target_properties(rpg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} LINK_DEPEN
 target_link_options(rpg PRIVATE
   --preload-file ${RPG_DEMO_DATA}@/data
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS -lidbfs.js)
 
 # The page itself and the zip reader it uses, from the npm package the lockfile names.
 set(FFLATE ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/fflate/umd/index.js)

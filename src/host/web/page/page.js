@@ -17,6 +17,10 @@
   const GAME_FOLDER = '/game';
   const DEMO_FOLDER = '/data';
   const STATISTICS_RULE = /^\*{10,}$/;
+  // The engine's default save folder lies under its home folder; kept in the browser's storage.
+  const SAVE_ROOT = '/home/web_user/.local/share';
+  const NOTE_MS = 2000;
+  const SAVE_REQUEST = 'save';
 
   const params = new URLSearchParams(location.search);
   const stage = document.getElementById('stage');
@@ -37,6 +41,7 @@
     waiting: false,    // true while the game blocks for a key
     firstFrameMs: null,
     status: null,      // the run's exit status once it has ended
+    savePath: '',      // this game's save file, set by the engine as the run starts
     wake: null,
     show(bytes) {
       image.data.set(bytes);
@@ -61,6 +66,7 @@
       });
     },
     ended: gameEnded,
+    note: showNote,
   };
 
   function sendKey(code, pressed) {
@@ -243,6 +249,46 @@
   });
   document.getElementById('again').addEventListener('click', () => location.reload());
 
+  // --- Saves: the engine writes them in its save folder, which the browser's storage keeps ---
+  let noteTimer = null;
+  function showNote(text) {
+    const note = document.getElementById('note');
+    note.textContent = text;
+    note.hidden = false;
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => { note.hidden = true; }, NOTE_MS);
+    keepSaves();
+  }
+  const keepSaves = () => new Promise((resolve) => Module.FS.syncfs(false, resolve));
+  const savePath = () => page.savePath;
+  const haveSave = () => savePath() !== '' && Module.FS.analyzePath(savePath()).exists;
+
+  document.getElementById('save').addEventListener('click', () => sendKey(SAVE_REQUEST, true));
+  document.getElementById('load').addEventListener('click', () => {
+    if (!haveSave()) return showNote('NO SAVE YET');
+    const address = new URLSearchParams(location.search);
+    address.set('load', savePath());
+    location.search = address.toString();
+  });
+  document.getElementById('download-save').addEventListener('click', () => {
+    if (!haveSave()) return showNote('NO SAVE YET');
+    download(new Blob([Module.FS.readFile(savePath())]), 'save.sav');
+  });
+  document.getElementById('upload-save').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    if (!file || !savePath()) return;
+    const path = savePath();
+    Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    await keepSaves();
+    showNote('SAVE UPLOADED: LOAD STARTS FROM IT');
+    event.target.value = '';
+  });
+  function enableSaves() {
+    const can = savePath() !== '';
+    for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = !can;
+  }
+
   function download(blob, name) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
@@ -254,6 +300,7 @@
   // --- The end of a run: its messages, the statistics block, the recording ---
   function gameEnded(status, recordingPath) {
     page.status = status;
+    for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = id !== 'load';
     releaseAll('');
     document.getElementById('messages').textContent = stderr.join('\n');
     let first = -1;
@@ -329,8 +376,13 @@
         return;
       }
     }
+    Module.FS.mkdirTree(SAVE_ROOT);
+    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, SAVE_ROOT);
+    await new Promise((resolve) => Module.FS.syncfs(true, resolve));
     canvas.focus({ preventScroll: true });
     Module.callMain([location.search.slice(1), folder]);
+    // The save folder is known once the run has started and stays until it ends.
+    if (page.status === null) enableSaves();
   }
 
   window.Module = {
