@@ -25,8 +25,10 @@
   const params = new URLSearchParams(location.search);
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  // Opaque: the compositor need not blend the picture with the page behind it.
-  const context = canvas.getContext('2d', { alpha: false });
+  // Opaque, so the compositor need not blend the picture with the page behind it; desynchronized,
+  // so a new picture goes out without waiting on the page's own frames (about half the renderer's
+  // work while walking).
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const image = context.createImageData(PICTURE_WIDTH, PICTURE_HEIGHT);
   const pad = document.getElementById('pad');
   const stdout = [];
