@@ -1,4 +1,4 @@
-// The 70 Hz rhythm of mode 13h's refresh, which the window and the page both pace presents to.
+// The 70 Hz rhythm of mode 13h's refresh, which the page paces its presents to.
 #pragma once
 #include <cstdint>
 

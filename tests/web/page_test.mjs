@@ -156,7 +156,8 @@ await part('bad games', async () => {
   const cases = [
     ['/bad.zip', /^rpg: \/bad\.zip: not a zip file/],
     ['/missing.zip', /^rpg: \/missing\.zip: cannot be downloaded \(HTTP 404\)$/],
-    ['/empty.zip', new RegExp('^' + native.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/'[^']*'/g, "'[^']*'") + '$')],
+    // The program's own words, with the page's data folder where the native run named its own.
+    ['/empty.zip', new RegExp('^' + native.split(empty).join('/game').replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$')],
   ];
   for (const [zip, message] of cases) {
     const page = await openPage('?game=' + zip);

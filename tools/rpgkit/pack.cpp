@@ -49,24 +49,24 @@ std::vector<uint8_t> deflate_bytes(const std::string& file, const std::vector<ui
 
 void append_header(std::vector<uint8_t>& out, uint32_t signature, bool central, uint32_t crc,
                    uint32_t packed, uint32_t size, const std::string& name, uint32_t offset) {
-  append_u32le(out, signature);
-  if (central) append_u16le(out, VERSION_NEEDED);  // made by
-  append_u16le(out, VERSION_NEEDED);
-  append_u16le(out, 0);  // flags
-  append_u16le(out, METHOD_DEFLATE);
-  append_u16le(out, 0);  // time
-  append_u16le(out, DOS_DATE_1980_01_01);
-  append_u32le(out, crc);
-  append_u32le(out, packed);
-  append_u32le(out, size);
-  append_u16le(out, uint16_t(name.size()));
-  append_u16le(out, 0);  // extra field
+  append_u32(out, signature);
+  if (central) append_u16(out, VERSION_NEEDED);  // made by
+  append_u16(out, VERSION_NEEDED);
+  append_u16(out, 0);  // flags
+  append_u16(out, METHOD_DEFLATE);
+  append_u16(out, 0);  // time
+  append_u16(out, DOS_DATE_1980_01_01);
+  append_u32(out, crc);
+  append_u32(out, packed);
+  append_u32(out, size);
+  append_u16(out, uint16_t(name.size()));
+  append_u16(out, 0);  // extra field
   if (central) {
-    append_u16le(out, 0);  // comment
-    append_u16le(out, 0);  // disk
-    append_u16le(out, 0);  // internal attributes
-    append_u32le(out, 0);  // external attributes
-    append_u32le(out, offset);
+    append_u16(out, 0);  // comment
+    append_u16(out, 0);  // disk
+    append_u16(out, 0);  // internal attributes
+    append_u32(out, 0);  // external attributes
+    append_u32(out, offset);
   }
   out.insert(out.end(), name.begin(), name.end());
 }
@@ -107,14 +107,14 @@ void pack(const ParsedArgs& args) {
   }
   uint32_t directory_offset = uint32_t(zip.size());
   zip.insert(zip.end(), directory.begin(), directory.end());
-  append_u32le(zip, END_OF_DIRECTORY);
-  append_u16le(zip, 0);  // this disk
-  append_u16le(zip, 0);  // the directory's disk
-  append_u16le(zip, uint16_t(names.size()));
-  append_u16le(zip, uint16_t(names.size()));
-  append_u32le(zip, uint32_t(directory.size()));
-  append_u32le(zip, directory_offset);
-  append_u16le(zip, 0);  // comment
+  append_u32(zip, END_OF_DIRECTORY);
+  append_u16(zip, 0);  // this disk
+  append_u16(zip, 0);  // the directory's disk
+  append_u16(zip, uint16_t(names.size()));
+  append_u16(zip, uint16_t(names.size()));
+  append_u32(zip, uint32_t(directory.size()));
+  append_u32(zip, directory_offset);
+  append_u16(zip, 0);  // comment
   write_bytes(args.output, zip);
 }
 

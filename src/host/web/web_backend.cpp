@@ -12,6 +12,7 @@
 #include "host/display_picture.h"
 #include "host/present_pacer.h"
 #include "host/save_store.h"
+#include "host/sdl/sdl_keymap.h"
 #include "host/web/dom_keymap.h"
 #include "platform/platform.h"
 
@@ -130,6 +131,13 @@ Backend* create_window_backend(const WindowOptions& options, std::string& error)
   page_set_layout(options.scale, options.aspect, options.fullscreen);
   page_set_save_path(save_file_path().c_str());
   return new WebBackend();
+}
+
+// The page keeps no keys of its own: its save and screenshot are buttons, and F5 and F12 stay the
+// browser's. A window key named in the settings is let through and means nothing here.
+bool parse_host_key(const std::string& name, HostKey& key) {
+  key = HostKey{};
+  return !name.empty();
 }
 
 bool build_writes_png() { return false; }

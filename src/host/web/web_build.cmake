@@ -16,7 +16,13 @@ rpg_subsystem(host rpg_shell)
 # Of the shared file formats only whole-file writes (saves, recordings); the PNG code needs libpng.
 target_sources(rpg_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/web_backend.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/src/files/whole_file.cpp)
-target_compile_definitions(rpg_host PRIVATE RPG_VERSION="${PROJECT_VERSION}")
+# The page and node read the data folder they are given; there is no installed demo to fall to.
+target_compile_definitions(rpg_host PRIVATE RPG_VERSION="${PROJECT_VERSION}" RPG_DATA_FROM_PROGRAM="")
+# The frame hash's library, compiled in from its header: Debian's libxxhash is a native library.
+find_file(XXHASH_HEADER xxhash.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${XXHASH_HEADER} DESTINATION ${CMAKE_BINARY_DIR}/xxhash)
+target_include_directories(rpg_host PRIVATE ${CMAKE_BINARY_DIR}/xxhash)
+target_compile_definitions(rpg_host PRIVATE XXH_INLINE_ALL)
 
 # The program under node, reading and writing the real file system.
 add_executable(rpg-node src/host/main.cpp)
