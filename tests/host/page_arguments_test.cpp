@@ -55,7 +55,7 @@ TEST(PageArguments, UnknownNamesAndBadSwitchValuesAreRefused) {
     const char* query;
     const char* message;
   } cases[] = {
-      {"speed=3", "unknown page parameter 'speed'"},
+      {"sped=3", "unknown page parameter 'sped'"},
       {"aspect=yes", "page parameter aspect: 'yes' is neither 1 nor 0"},
       {"record=please", "page parameter record: 'please' is neither 1 nor 0"},
   };

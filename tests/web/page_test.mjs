@@ -310,7 +310,7 @@ await part('a gamepad', async () => {
   await set({ buttons: [[0, true]] });          // A held: Space, then its repeats
   await page.waitForTimeout(1000);
   await set({ buttons: [[0, false]] });
-  await set({ axes: [0.3, 0, 0, 0] });          // inside the dead zone: nothing
+  await set({ axes: [0.2, 0, 0, 0] });          // inside the dead zone: nothing
   await page.waitForTimeout(150);
   await set({ axes: [-0.9, 0, 0, 0] });         // the stick left: Left
   await page.waitForTimeout(150);

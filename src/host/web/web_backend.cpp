@@ -1,14 +1,17 @@
-// The browser's devices: the picture on the page's 320 x 200 canvas, keys from the page's queue
-// (keyboard, touch pad and gamepad all end there as KeyboardEvent codes, the save button as
-// "save"), the clock of the page, and waits that hand the browser its turn. The page side is
-// Module.page, in page.js.
+// The browser's devices: the picture on the page's 320 x 200 canvas, the page's input (keyboard
+// keys and touch buttons by KeyboardEvent code, gamepads in the standard layout, the save
+// button) through the host's held keys and pad table, the clock of the page, and waits that hand
+// the browser its turn. The page side is Module.page, in page.js.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstring>
+#include <utility>
 
 #include "host/devices.h"
+#include "host/held_keys.h"
 #include "host/key_feed.h"
+#include "host/pad_input.h"
 #include "host/display_picture.h"
 #include "host/present_pacer.h"
 #include "host/save_store.h"
@@ -26,7 +29,26 @@ const mode_t startup_umask = ::umask(USUAL_UMASK);
 constexpr int COLOURS = 256;
 constexpr int LONGEST_KEY_CODE = 32;
 constexpr int64_t NS_PER_MS = 1000000;
-constexpr const char* SAVE_REQUEST = "save";
+
+// What the page queues (page.js has the same numbers): a keyboard key by its code (values:
+// pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
+// button (pad, index in the standard layout, down) or stick axis (pad, axis, value), a pad gone
+// (pad), the save button.
+enum PageEvent { KEY, TOUCH, PAD_BUTTON, PAD_AXIS, PAD_GONE, SAVE_BUTTON };
+
+// Sources of held keys: keyboard keys by set-1 code (extended ones 0x80 up), touch buttons, then
+// the pads' controls.
+constexpr KeySource KEYBOARD_SOURCES = 0;
+constexpr KeySource TOUCH_SOURCES = 0x100;
+constexpr KeySource PAD_SOURCES = 0x200;
+constexpr uint8_t EXTENDED_SOURCE = 0x80;
+
+// The Gamepad API's standard layout by button index; others are not read.
+constexpr std::pair<int, PadButton> STANDARD_BUTTONS[] = {
+    {0, PadButton::A},     {1, PadButton::B},      {2, PadButton::X},     {3, PadButton::Y},
+    {8, PadButton::BACK},  {9, PadButton::START},  {12, PadButton::UP},   {13, PadButton::DOWN},
+    {14, PadButton::LEFT}, {15, PadButton::RIGHT},
+};
 
 // clang-format off
 EM_JS(int, page_present, (), { return typeof Module.page === 'object' ? 1 : 0; });
@@ -40,13 +62,14 @@ EM_JS(void, page_count_present, (int presents), {
 EM_JS(void, page_set_layout, (int scale, int aspect, int fullscreen), {
   Module.page.setLayout(scale, aspect !== 0, fullscreen !== 0);
 });
-// -1 when the queue is empty, else 1 for a press and 0 for a release, with the code in code;
-// the page's save button queues the code "save".
-EM_JS(int, page_take_key, (char* code, int size), {
-  const key = Module.page.keys.shift();
-  if (!key) return -1;
-  stringToUTF8(key.code, code, size);
-  return key.pressed ? 1 : 0;
+// The next of the page's input events, -1 when there is none: its kind (PageEvent), a key's
+// code in code, and up to three numbers in values.
+EM_JS(int, page_take_event, (char* code, int size, int* values), {
+  const event = Module.page.events.shift();
+  if (!event) return -1;
+  stringToUTF8(event.code || "", code, size);
+  for (let i = 0; i < 3; ++i) HEAP32[(values >> 2) + i] = (event.values || [])[i] || 0;
+  return event.kind;
 });
 EM_JS(void, page_show_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
 // Where this game's save lives ("" when saves go nowhere), for the page's save buttons.
@@ -60,6 +83,17 @@ EM_ASYNC_JS(void, page_wait_for_key, (int ms), {
 
 class WebBackend : public Backend {
  public:
+  explicit WebBackend(const WindowOptions& options)
+      : held_keys_([](uint8_t code, bool extended, bool pressed) {
+          uint8_t bytes[2];
+          int count = set1_bytes(Set1Key{code, extended}, pressed, bytes);
+          for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
+        }),
+        pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
+    held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
+    pad_input_.set_mapping(options.pad);
+  }
+
   void set_mode(int) override {}
   void present(const uint8_t* frame, const uint8_t* dac) override {
     // The browser paints and takes input only while the game sleeps, so every present sleeps,
@@ -73,16 +107,10 @@ class WebBackend : public Backend {
   void refresh(const uint8_t* frame, const uint8_t* dac) override { show(frame, dac); }
   void poll() override {
     char code[LONGEST_KEY_CODE];
-    int pressed;
-    while ((pressed = page_take_key(code, sizeof code)) >= 0) {
-      if (std::strcmp(code, SAVE_REQUEST) == 0) {
-        ask_for_save();
-        continue;
-      }
-      uint8_t bytes[2];
-      int count = set1_bytes(set1_key_for_code(code), pressed == 1, bytes);
-      for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
-    }
+    int values[3];
+    int kind;
+    while ((kind = page_take_event(code, sizeof code, values)) >= 0) handle(kind, code, values);
+    held_keys_.tick(now_ms());
   }
   void wait_for_event(int timeout_ms) override {
     page_wait_for_key(timeout_ms);
@@ -93,6 +121,46 @@ class WebBackend : public Backend {
   void show_note(const std::string& text) override { page_show_note(text.c_str()); }
 
  private:
+  void handle(int kind, const char* code, const int* values) {
+    int64_t now = now_ms();
+    switch (kind) {
+      case KEY:
+      case TOUCH: {
+        Set1Key key = set1_key_for_code(code);
+        if (key.code == 0) return;
+        bool pressed = values[0] != 0;
+        KeySource source = kind == KEY
+                               ? KEYBOARD_SOURCES + key.code + (key.extended ? EXTENDED_SOURCE : 0)
+                               : TOUCH_SOURCES + KeySource(values[1]);
+        if (!pressed) {
+          held_keys_.release(source, key.code);
+        } else if (kind == KEY && values[1] != 0) {
+          held_keys_.machine_repeat(source, key.code);
+        } else {
+          // The keyboard repeats by itself; a touch button repeats here.
+          held_keys_.press(source, key.code, key.extended, kind == KEY, now);
+        }
+        return;
+      }
+      case PAD_BUTTON:
+        for (const auto& [index, button] : STANDARD_BUTTONS) {
+          if (index == values[1]) pad_input_.button(values[0], button, values[2] != 0, now);
+        }
+        return;
+      case PAD_AXIS:
+        pad_input_.axis(values[0], values[1] == 0 ? PadAxis::LEFT_X : PadAxis::LEFT_Y, values[2], now);
+        return;
+      case PAD_GONE:
+        pad_input_.unplug(values[0]);
+        return;
+      case SAVE_BUTTON:
+        ask_for_save();
+        return;
+      default:
+        return;
+    }
+  }
+
   void show(const uint8_t* frame, const uint8_t* dac) {
     bool dac_changed = std::memcmp(dac, shown_dac_, DAC_BYTES) != 0;
     if (shown_ && !dac_changed && std::memcmp(frame, shown_frame_, DISPLAY_BYTES) == 0) return;
@@ -111,6 +179,8 @@ class WebBackend : public Backend {
     page_show_picture(pixels_);
   }
 
+  HeldKeys held_keys_;
+  PadInput pad_input_;
   double start_ms_ = emscripten_get_now();
   PresentPacer pacer_;
   long presents_ = 0;
@@ -130,7 +200,7 @@ Backend* create_window_backend(const WindowOptions& options, std::string& error)
   }
   page_set_layout(options.scale, options.aspect, options.fullscreen);
   page_set_save_path(save_file_path().c_str());
-  return new WebBackend();
+  return new WebBackend(options);
 }
 
 // The page keeps no keys of its own: its save and screenshot are buttons, and F5 and F12 stay the

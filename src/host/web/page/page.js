@@ -8,10 +8,9 @@
   const PICTURE_HEIGHT = 200;
   // Keys that belong to the browser: reload and its tools.
   const BROWSER_KEYS = new Set(['F5', 'F12']);
-  // Held pad and touch buttons repeat as a held key does.
-  const REPEAT_DELAY_MS = 500;
-  const REPEAT_INTERVAL_MS = 100;
-  const STICK_DEAD_ZONE = 0.5;
+  // The engine's input events (web_backend.cpp has the same numbers).
+  const EVENT = { KEY: 0, TOUCH: 1, PAD_BUTTON: 2, PAD_AXIS: 3, PAD_GONE: 4, SAVE: 5 };
+  const AXIS_MAX = 32767;
   // The game reads keys as held at its presents, so a key sent for a tap stays down this long.
   const TAP_MS = 100;
   const GAME_FOLDER = '/game';
@@ -20,7 +19,7 @@
   // The engine's default save folder lies under its home folder; kept in the browser's storage.
   const SAVE_ROOT = '/home/web_user/.local/share';
   const NOTE_MS = 2000;
-  const SAVE_REQUEST = 'save';
+
 
   const params = new URLSearchParams(location.search);
   const stage = document.getElementById('stage');
@@ -38,7 +37,7 @@
 
   // --- What the engine calls ---
   const page = {
-    keys: [],          // {code, pressed}, taken by the engine at its polls
+    events: [],        // {kind, code, values}, taken by the engine at its polls
     presents: 0,       // set by the engine with each picture
     waiting: false,    // true while the game blocks for a key
     firstFrameMs: null,
@@ -64,67 +63,39 @@
         };
         const timer = setTimeout(done, ms);
         page.wake = done;
-        if (page.keys.length) done();
+        if (page.events.length) done();
       });
     },
     ended: gameEnded,
     note: showNote,
   };
 
-  function sendKey(code, pressed) {
-    page.keys.push({ code, pressed });
+  // The engine holds each game key while any source holds it, and repeats held buttons.
+  function send(kind, code, values) {
+    page.events.push({ kind, code, values });
     if (page.wake) page.wake();
   }
 
-  // --- Keys held by several sources: a game key is down while any of them holds it ---
-  const holders = new Map();  // code -> Set of sources
-  const repeats = new Map();  // source + code -> timer
-
-  function hold(source, code, down, repeating) {
-    let sources = holders.get(code);
-    if (!sources) holders.set(code, (sources = new Set()));
-    const key = source + ' ' + code;
-    if (down) {
-      if (sources.has(source)) return;
-      sources.add(source);
-      if (sources.size === 1) sendKey(code, true);
-      if (repeating) {
-        repeats.set(key, setTimeout(function again() {
-          sendKey(code, true);
-          repeats.set(key, setTimeout(again, REPEAT_INTERVAL_MS));
-        }, REPEAT_DELAY_MS));
-      }
-    } else {
-      if (!sources.delete(source)) return;
-      clearTimeout(repeats.get(key));
-      repeats.delete(key);
-      if (sources.size === 0) sendKey(code, false);
-    }
-  }
-
-  function releaseAll(sourcePrefix) {
-    for (const [code, sources] of holders) {
-      for (const source of [...sources]) {
-        if (source.startsWith(sourcePrefix)) hold(source, code, false);
-      }
-    }
-  }
-
   // --- Keyboard ---
+  const keysDown = new Set();
   window.addEventListener('keydown', (event) => {
     if (BROWSER_KEYS.has(event.code) || page.status !== null) return;
     event.preventDefault();
+    keysDown.add(event.code);
     // The machine's own typematic repeats reach the game, as in the window.
-    if (event.repeat) sendKey(event.code, true);
-    else hold('keyboard', event.code, true, false);
+    send(EVENT.KEY, event.code, [1, event.repeat ? 1 : 0]);
   });
   window.addEventListener('keyup', (event) => {
     if (BROWSER_KEYS.has(event.code)) return;
     event.preventDefault();
-    hold('keyboard', event.code, false);
+    keysDown.delete(event.code);
+    send(EVENT.KEY, event.code, [0, 0]);
   });
   // Keys let go while the page had no focus would stay down in the game.
-  window.addEventListener('blur', () => releaseAll(''));
+  window.addEventListener('blur', () => {
+    for (const code of keysDown) send(EVENT.KEY, code, [0, 0]);
+    keysDown.clear();
+  });
   // A click or tap gives the game the keys back, inside a host site's frame as well.
   document.addEventListener('pointerdown', () => {
     window.focus();
@@ -137,79 +108,69 @@
     pad.hidden = false;
     stage.classList.add('touch');
   }
-  for (const button of pad.querySelectorAll('button[data-code]')) {
-    const source = 'touch ' + button.dataset.code;
+  pad.querySelectorAll('button[data-code]').forEach((button, number) => {
+    const code = button.dataset.code;
     let downAt = 0;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       button.setPointerCapture(event.pointerId);
       downAt = performance.now();
-      hold(source, button.dataset.code, true, true);
+      send(EVENT.TOUCH, code, [1, number]);
     });
     // A quick tap still holds the key long enough for the game to see it.
     const letGo = () => {
       const left = Math.max(0, TAP_MS - (performance.now() - downAt));
-      setTimeout(() => hold(source, button.dataset.code, false), left);
+      setTimeout(() => send(EVENT.TOUCH, code, [0, number]), left);
     };
     for (const type of ['pointerup', 'pointercancel']) button.addEventListener(type, letGo);
-  }
+  });
   // Esc ends the game, so the pad asks first.
   const askEsc = document.getElementById('ask-esc');
   document.getElementById('pad-esc').addEventListener('click', () => { askEsc.hidden = false; });
   document.getElementById('esc-no').addEventListener('click', () => { askEsc.hidden = true; });
   document.getElementById('esc-yes').addEventListener('click', () => {
     askEsc.hidden = true;
-    hold('touch Escape', 'Escape', true, false);
-    setTimeout(() => hold('touch Escape', 'Escape', false), TAP_MS);
+    const number = pad.querySelectorAll('button[data-code]').length;
+    send(EVENT.TOUCH, 'Escape', [1, number]);
+    setTimeout(() => send(EVENT.TOUCH, 'Escape', [0, number]), TAP_MS);
   });
 
-  // --- Gamepad (standard mapping) ---
-  const PAD_BUTTONS = [
-    [0, 'Space'], [2, 'Enter'], [1, 'Backspace'],
-    [12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
-  ];
-  const BACK_BUTTON = 8;
-  const START_BUTTON = 9;
-
-  function padInputs(gamepad) {
-    const down = new Set();
-    const pressed = (index) => gamepad.buttons[index] && gamepad.buttons[index].pressed;
-    for (const [index, code] of PAD_BUTTONS) if (pressed(index)) down.add('button ' + code);
-    const [x = 0, y = 0] = gamepad.axes;
-    if (x < -STICK_DEAD_ZONE) down.add('stick ArrowLeft');
-    if (x > STICK_DEAD_ZONE) down.add('stick ArrowRight');
-    if (y < -STICK_DEAD_ZONE) down.add('stick ArrowUp');
-    if (y > STICK_DEAD_ZONE) down.add('stick ArrowDown');
-    if (pressed(BACK_BUTTON) && pressed(START_BUTTON)) down.add('button Escape');
-    return down;
-  }
-
-  let padDown = new Set();
+  // --- Gamepads: their buttons and left stick go to the engine's pad table as they change ---
+  const padsSeen = new Map();  // index -> {buttons, axes} last sent
   function pollGamepads() {
-    const down = new Set();
+    const present = new Set();
     for (const gamepad of navigator.getGamepads ? navigator.getGamepads() : []) {
-      if (gamepad && gamepad.connected) {
-        for (const input of padInputs(gamepad)) down.add('pad' + gamepad.index + ' ' + input);
+      if (!gamepad || !gamepad.connected) continue;
+      present.add(gamepad.index);
+      const seen = padsSeen.get(gamepad.index) || { buttons: [], axes: [0, 0] };
+      gamepad.buttons.forEach((button, index) => {
+        if (button.pressed !== !!seen.buttons[index]) {
+          send(EVENT.PAD_BUTTON, '', [gamepad.index, index, button.pressed ? 1 : 0]);
+        }
+      });
+      const axes = [0, 1].map((axis) => Math.round((gamepad.axes[axis] || 0) * AXIS_MAX));
+      axes.forEach((value, axis) => {
+        if (value !== seen.axes[axis]) send(EVENT.PAD_AXIS, '', [gamepad.index, axis, value]);
+      });
+      padsSeen.set(gamepad.index, { buttons: gamepad.buttons.map((b) => b.pressed), axes });
+    }
+    for (const index of padsSeen.keys()) {
+      if (!present.has(index)) {
+        send(EVENT.PAD_GONE, '', [index]);
+        padsSeen.delete(index);
       }
     }
-    // Presses first, so a key the stick hands over to the d-pad is never let go between them.
-    for (const input of down) if (!padDown.has(input)) hold(input, input.split(' ')[2], true, true);
-    for (const input of padDown) if (!down.has(input)) hold(input, input.split(' ')[2], false);
-    padDown = down;
-    if (padsConnected > 0 || down.size) requestAnimationFrame(pollGamepads);
+    if (present.size) requestAnimationFrame(pollGamepads);
     else polling = false;
   }
   // Looked at each frame only while a pad is connected, so a page without one stays idle.
-  let padsConnected = 0;
   let polling = false;
   window.addEventListener('gamepadconnected', () => {
-    ++padsConnected;
     if (!polling) {
       polling = true;
       requestAnimationFrame(pollGamepads);
     }
   });
-  window.addEventListener('gamepaddisconnected', () => { padsConnected = Math.max(0, padsConnected - 1); });
 
   // --- Size: the largest whole factor that fits, or the 4:3 shape ---
   const PAD_GAPS = 32;
@@ -265,7 +226,7 @@
   const savePath = () => page.savePath;
   const haveSave = () => savePath() !== '' && Module.FS.analyzePath(savePath()).exists;
 
-  document.getElementById('save').addEventListener('click', () => sendKey(SAVE_REQUEST, true));
+  document.getElementById('save').addEventListener('click', () => send(EVENT.SAVE, '', []));
   document.getElementById('load').addEventListener('click', () => {
     if (!haveSave()) return showNote('NO SAVE YET');
     const address = new URLSearchParams(location.search);
@@ -303,7 +264,6 @@
   function gameEnded(status, recordingPath) {
     page.status = status;
     for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = id !== 'load';
-    releaseAll('');
     document.getElementById('messages').textContent = stderr.join('\n');
     let first = -1;
     for (let i = stdout.length - 1; i >= 0 && first < 0; --i) {
