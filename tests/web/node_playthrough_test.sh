@@ -22,7 +22,7 @@ status=$?
 [ $status -eq 0 ] || fail "under node the run ended with status $status: $(head -c 500 "$work/node.err")"
 "$native_rpg" "${args[@]}" >"$work/native.out" 2>"$work/native.err"
 cmp -s "$work/node.out" "$work/native.out" ||
-  fail "stdout differs from the native run: $(diff "$work/native.out" "$work/node.out" | head -n 5)"
+  fail "stdout differs from the native run: $(diff "$work/native.out" "$work/node.out" | head -n 5 | cut -c 1-200)"
 grep -q '^frame/sec : ' "$work/node.out" || fail "no statistics block under node"
 while read -r word number hash _; do
   [ "$word" = frame ] || continue
@@ -34,9 +34,10 @@ node --no-experimental-fetch "$node_rpg" --headless --frames "$work/f" >/dev/nul
 status=$?
 [ $status -eq 2 ] || fail "--frames in the browser build gave status $status"
 grep -q '^rpg: --frames: this build of the program writes no PNG files$' "$work/usage.err" ||
-  fail "--frames message: $(cat "$work/usage.err")"
+  fail "--frames message: $(head -c 300 "$work/usage.err")"
 node --no-experimental-fetch "$node_rpg" --data "$data" >/dev/null 2>"$work/window.err"
-grep -q 'no page to show the game in' "$work/window.err" || fail "no-page message: $(cat "$work/window.err")"
+grep -q 'no page to show the game in' "$work/window.err" ||
+  fail "no-page message: $(head -c 300 "$work/window.err")"
 
 [ $failures -eq 0 ] && echo "all checks passed"
 exit $((failures > 0))
