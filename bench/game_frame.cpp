@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "rounds.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
+#include "rounds.h"
 #include "shell/game_loop.h"
 #include "video/frames.h"
 #include "video/palette.h"

@@ -82,7 +82,8 @@ inline void spread_over_map(int count) {
   std::minstd_rand random(17);
   int pixels = MAP_CELLS * CELL_SIZE;
   for (int n = 1; n < count; ++n)
-    place(int16_t(n), int16_t(8 + random() % (pixels - 16)), int16_t(24 + random() % (pixels - 24)));
+    place(int16_t(n), int16_t(8 + random() % (pixels - 16)),
+          int16_t(24 + random() % (pixels - 24)));
 }
 
 // How many actors' images lie at least partly on the screen.

@@ -23,8 +23,8 @@ Image* make_image(uint16_t width, uint16_t height, int transparent_every) {
   Image* image = alloc_image(width, height);
   uint8_t* pixels = image_pixels(image);
   for (int i = 0; i < width * height; ++i)
-    pixels[i] = transparent_every && i % transparent_every == 0 ? TRANSPARENT_COLOUR
-                                                                : uint8_t(i % 200);
+    pixels[i] =
+        transparent_every && i % transparent_every == 0 ? TRANSPARENT_COLOUR : uint8_t(i % 200);
   return image;
 }
 

@@ -9,12 +9,11 @@
 
 #include "floor.h"
 #include "host/backend.h"
-#include "platform/platform.h"
 #include "host/sdl/sdl_backend.h"
 #include "host/window_layout.h"
+#include "platform/platform.h"
 
 namespace {
-
 
 struct Picture {
   Picture() : frame(DISPLAY_BYTES), dac(DAC_BYTES) {
@@ -52,8 +51,7 @@ std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect, int s
 // One changed picture shown (unpaced): conversion, scaling and sending to the display of the
 // changed rows, at 3x (4:3 or not) and 6x.
 void BM_WindowShowChangedPicture(benchmark::State& state) {
-  std::unique_ptr<Backend> window =
-      open_window(state, state.range(0) != 0, int(state.range(1)));
+  std::unique_ptr<Backend> window = open_window(state, state.range(0) != 0, int(state.range(1)));
   if (!window) return;
   Picture picture;
   for (auto _ : state) {

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "files/indexed_png.h"
+#include "host/key_feed.h"
+#include "host/key_script.h"
 #include "images/file_bytes.h"
 #include "images/pcx.h"
 #include "images/raw_image.h"
@@ -15,9 +18,6 @@
 #include "input/keyboard.h"
 #include "platform/checksums.h"
 #include "platform/data_files.h"
-#include "files/indexed_png.h"
-#include "host/key_feed.h"
-#include "host/key_script.h"
 #include "platform/platform.h"
 #include "save/game_state.h"
 #include "scratch_folder.h"
@@ -34,12 +34,16 @@
 
 namespace {
 
-void write_file(const char* name, const void* data, size_t size) { write_scratch_file(name, data, size); }
+void write_file(const char* name, const void* data, size_t size) {
+  write_scratch_file(name, data, size);
+}
 
 // Enough presents for the wandering characters' next tick.
 constexpr int32_t WANDER_PRESENTS = 1000;
 
-void write_file(const char* name, const std::string& bytes) { write_file(name, bytes.data(), bytes.size()); }
+void write_file(const char* name, const std::string& bytes) {
+  write_file(name, bytes.data(), bytes.size());
+}
 
 // The input as a data file of the given name, with the data folder pointing at it.
 void write_input(const char* name, const uint8_t* data, size_t size) {
@@ -153,7 +157,8 @@ void play_scene() {
   tick_actors();
   // The fast walk: half the presents per step, the same collisions.
   scroll_speed = 2;
-  for (void (*step)() : {move_player_up, move_player_down, move_player_left, move_player_right}) step();
+  for (void (*step)() : {move_player_up, move_player_down, move_player_left, move_player_right})
+    step();
   draw_map();
   draw_actors();
 }
@@ -242,7 +247,8 @@ void feed_recording(const uint8_t* data, size_t size) {
   install_keyboard();
   // What the replay delivers is recorded again, and that recording must read back.
   const std::string again = scratch_path("again.txt");
-  if (!feed.start_recording(again, unsigned(script.seed < 0 ? 0 : script.seed), error)) std::abort();
+  if (!feed.start_recording(again, unsigned(script.seed < 0 ? 0 : script.seed), error))
+    std::abort();
   for (int step = 0; step < REPLAY_STEPS && !quit_requested(); ++step) {
     for (int poll = 0; poll < POLLS_PER_PRESENT; ++poll) feed.at_poll();
     feed.after_present();
@@ -273,7 +279,8 @@ void feed_save(const uint8_t* data, size_t size) {
     uint64_t identity = data_identity();
     for (size_t i = 0; i < IDENTITY_BYTES; ++i) bytes[IDENTITY_AT + i] = char(identity >> (8 * i));
     uint32_t crc = crc32_of(bytes.data(), bytes.size() - CRC_BYTES);
-    for (size_t i = 0; i < CRC_BYTES; ++i) bytes[bytes.size() - CRC_BYTES + i] = char(crc >> (8 * i));
+    for (size_t i = 0; i < CRC_BYTES; ++i)
+      bytes[bytes.size() - CRC_BYTES + i] = char(crc >> (8 * i));
   }
   if (!load_map_file("S.MAP") || !load_actor_file("S.DAT")) std::abort();
   std::snprintf(current_map, sizeof current_map, "S");
@@ -286,11 +293,21 @@ struct Target {
 };
 
 const Target targets[] = {
-    {"palette", feed_palette},         {"sprite_bank", feed_sprite_bank}, {"raw_image", feed_raw_image},
-    {"pcx_image", feed_pcx_image},     {"pcx_screen", feed_pcx_screen},   {"pcx_palette", feed_pcx_palette},
-    {"latin_font", feed_latin_font},   {"hangul_font", feed_hangul_font}, {"map", feed_map},
-    {"actor_file", feed_actor_file},   {"talk", feed_talk},               {"key_script", feed_key_script},
-    {"recording", feed_recording},     {"png", feed_png},                 {"save", feed_save},
+    {"palette", feed_palette},
+    {"sprite_bank", feed_sprite_bank},
+    {"raw_image", feed_raw_image},
+    {"pcx_image", feed_pcx_image},
+    {"pcx_screen", feed_pcx_screen},
+    {"pcx_palette", feed_pcx_palette},
+    {"latin_font", feed_latin_font},
+    {"hangul_font", feed_hangul_font},
+    {"map", feed_map},
+    {"actor_file", feed_actor_file},
+    {"talk", feed_talk},
+    {"key_script", feed_key_script},
+    {"recording", feed_recording},
+    {"png", feed_png},
+    {"save", feed_save},
 };
 
 }  // namespace

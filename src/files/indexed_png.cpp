@@ -37,7 +37,8 @@ void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
 }
 
 void write_to_memory(png_structp png, png_bytep data, png_size_t count) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), count);
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), count);
 }
 
 void flush_nothing(png_structp) {}
@@ -49,7 +50,8 @@ bool decode_indexed_png(const std::string& bytes, const std::string& path, Index
     return false;
   }
   std::string png_error;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, on_png_warning);
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -78,13 +80,16 @@ bool decode_indexed_png(const std::string& bytes, const std::string& path, Index
   }
   // The pixels as they are kept, one byte each once packed pixels are spread out: a 1-bit
   // picture takes eight times the bytes its rows pack into.
-  const uintmax_t pixel_bytes = uintmax_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
-  const uintmax_t packed_bytes = uintmax_t(png_get_rowbytes(png, info)) * png_get_image_height(png, info);
+  const uintmax_t pixel_bytes =
+      uintmax_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
+  const uintmax_t packed_bytes =
+      uintmax_t(png_get_rowbytes(png, info)) * png_get_image_height(png, info);
   if (packed_bytes > DEFLATE_MAX_RATIO * bytes.size() || pixel_bytes > MAX_PIXELS) {
     error = path + ": " + std::to_string(png_get_image_width(png, info)) + " x " +
             std::to_string(png_get_image_height(png, info)) + " pixels, " +
-            (pixel_bytes > MAX_PIXELS ? "more than the " + std::to_string(MAX_PIXELS) + " a picture may hold"
-                                      : "more than a file of " + std::to_string(bytes.size()) + " bytes can hold");
+            (pixel_bytes > MAX_PIXELS
+                 ? "more than the " + std::to_string(MAX_PIXELS) + " a picture may hold"
+                 : "more than a file of " + std::to_string(bytes.size()) + " bytes can hold");
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
@@ -94,7 +99,8 @@ bool decode_indexed_png(const std::string& bytes, const std::string& path, Index
   result.height = int(png_get_image_height(png, info));
   result.pixels.resize(size_t(result.width) * size_t(result.height));
   rows.resize(size_t(result.height));
-  for (int y = 0; y < result.height; ++y) rows[size_t(y)] = result.pixels.data() + size_t(y) * size_t(result.width);
+  for (int y = 0; y < result.height; ++y)
+    rows[size_t(y)] = result.pixels.data() + size_t(y) * size_t(result.width);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_colorp entries = nullptr;
@@ -112,9 +118,11 @@ bool decode_indexed_png(const std::string& bytes, const std::string& path, Index
 }
 
 // The whole PNG file in memory, so that it reaches the disk in one whole-file write.
-bool encode_indexed_png(const IndexedPng& image, const std::string& path, std::string& bytes, std::string& error) {
+bool encode_indexed_png(const IndexedPng& image, const std::string& path, std::string& bytes,
+                        std::string& error) {
   std::string png_error;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, on_png_warning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
@@ -129,12 +137,14 @@ bool encode_indexed_png(const IndexedPng& image, const std::string& path, std::s
     return false;
   }
   png_set_write_fn(png, &bytes, write_to_memory, flush_nothing);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   // Always 256 entries, so every index a pixel can hold has a colour.
   for (size_t i = 0; i < 256; ++i) {
     if (3 * i + 2 < image.palette_rgb.size()) {
-      entries[i] = {image.palette_rgb[3 * i], image.palette_rgb[3 * i + 1], image.palette_rgb[3 * i + 2]};
+      entries[i] = {image.palette_rgb[3 * i], image.palette_rgb[3 * i + 1],
+                    image.palette_rgb[3 * i + 2]};
     } else {
       entries[i] = {0, 0, 0};
     }
@@ -153,8 +163,8 @@ bool encode_indexed_png(const IndexedPng& image, const std::string& path, std::s
 
 bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& error) {
   std::string bytes;
-  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE, {SOURCE_FILE_MAX_BYTES, "a PNG source"},
-                         bytes, error))
+  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE,
+                         {SOURCE_FILE_MAX_BYTES, "a PNG source"}, bytes, error))
     return false;
   return decode_indexed_png(bytes, path, image, error);
 }
@@ -167,5 +177,6 @@ bool write_indexed_png(const std::string& path, const IndexedPng& image, Durabil
     return false;
   }
   std::string bytes;
-  return encode_indexed_png(image, path, bytes, error) && write_whole_file(path, bytes, durability, error);
+  return encode_indexed_png(image, path, bytes, error) &&
+         write_whole_file(path, bytes, durability, error);
 }

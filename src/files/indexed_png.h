@@ -10,8 +10,8 @@
 struct IndexedPng {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;         // width * height indices, row by row
-  std::vector<uint8_t> palette_rgb;    // 8-bit red, green, blue per entry, up to 256 entries
+  std::vector<uint8_t> pixels;       // width * height indices, row by row
+  std::vector<uint8_t> palette_rgb;  // 8-bit red, green, blue per entry, up to 256 entries
 };
 
 // False with error set (naming the file) when the file is missing, not a PNG, or not indexed

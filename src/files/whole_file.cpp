@@ -51,8 +51,8 @@ std::string target_of(const std::string& path, std::string& error) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return path;
   if (!S_ISREG(status.st_mode)) {
-    error = path + ": cannot be written (" + (S_ISDIR(status.st_mode) ? "a folder" : "not a regular file") +
-            " stands there)";
+    error = path + ": cannot be written (" +
+            (S_ISDIR(status.st_mode) ? "a folder" : "not a regular file") + " stands there)";
     return std::string();
   }
   char* resolved = ::realpath(path.c_str(), nullptr);

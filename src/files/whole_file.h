@@ -11,8 +11,8 @@ enum class Durability { SYNCED, UNSYNCED };
 
 // False with error set ("PATH: why") when the file could not be written whole; the target is
 // then as it was and the temporary file is gone.
-bool write_whole_file(const std::string& path, const void* data, size_t size,
-                      Durability durability, std::string& error);
+bool write_whole_file(const std::string& path, const void* data, size_t size, Durability durability,
+                      std::string& error);
 inline bool write_whole_file(const std::string& path, const std::string& bytes,
                              Durability durability, std::string& error) {
   return write_whole_file(path, bytes.data(), bytes.size(), durability, error);

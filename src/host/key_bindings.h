@@ -7,8 +7,8 @@
 #include <vector>
 
 struct KeyBinding {
-  uint8_t code;                 // the game key's set-1 make code
-  std::string setting;          // its line in the settings: "key-up"
+  uint8_t code;         // the game key's set-1 make code
+  std::string setting;  // its line in the settings: "key-up"
   std::vector<std::string> host_keys;
 };
 

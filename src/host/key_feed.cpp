@@ -74,7 +74,8 @@ bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::strin
   }
   recording_path_ = path;
   // The recording lists the repeats it saw as presses, so a replay must not add its own.
-  int written = std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
+  int written =
+      std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
   recorded_bytes_ = written > 0 ? size_t(written) : 0;
   return true;
 }
@@ -194,15 +195,13 @@ bool KeyFeed::next_is_due() {
   if (!has_next_event()) return false;
   const KeyEvent& event = events_[next_];
   switch (event.kind) {
-    case KEY_AT_PRESENT:
-      return presents_ >= event.present;
+    case KEY_AT_PRESENT: return presents_ >= event.present;
     case KEY_AT_POLL:
       return presents_ > event.present || (presents_ == event.present && polls_ >= event.poll);
     case KEY_AFTER_PREVIOUS:
       // A difference, not a sum: @+N may be as large as a long holds.
       return presents_ - previous_delivery_present_ >= event.present;
-    default:
-      return false;
+    default: return false;
   }
 }
 

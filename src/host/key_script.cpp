@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // A whole token of decimal digits, or 0x and hex digits when hex is allowed.
 bool parse_number(const std::string& token, bool allow_hex, unsigned long limit,
                   unsigned long& value) {
@@ -46,7 +45,8 @@ int parse_key(const std::string& token) {
   int code = scan_code_for_name(token);
   if (code >= 0) return code;
   unsigned long number;
-  if (token.size() >= 2 && parse_number(token, true, SCAN_BREAK_BIT - 1, number)) return int(number);
+  if (token.size() >= 2 && parse_number(token, true, SCAN_BREAK_BIT - 1, number))
+    return int(number);
   return -1;
 }
 

@@ -2,9 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -98,27 +98,43 @@ HostKey host_key_named(const std::string& text) {
 }
 
 Option switch_option(const char* name, const char* help, bool WindowOptions::*flag) {
-  return Option{name, nullptr, help, 0, 0,
+  return Option{name,
+                nullptr,
+                help,
+                0,
+                0,
                 [flag](HostOptions& o, const std::string&, long n) { o.window.*flag = n != 0; },
                 [flag](const HostOptions& o) { return text_of(o.window.*flag); }};
 }
 
 Option number_setting(const char* name, const char* help, unsigned long low, unsigned long high,
                       int WindowOptions::*number) {
-  return Option{name, "N", help, low, high,
+  return Option{name,
+                "N",
+                help,
+                low,
+                high,
                 [number](HostOptions& o, const std::string&, long n) { o.window.*number = int(n); },
                 [number](const HostOptions& o) { return text_of(long(o.window.*number)); }};
 }
 
 Option text_setting(const char* name, const char* value_name, const char* help,
                     std::string WindowOptions::*text) {
-  return Option{name, value_name, help, 0, 0,
+  return Option{name,
+                value_name,
+                help,
+                0,
+                0,
                 [text](HostOptions& o, const std::string& t, long) { o.window.*text = t; },
                 [text](const HostOptions& o) { return o.window.*text; }};
 }
 
 Option host_key_setting(const char* name, const char* help, std::string WindowOptions::*key) {
-  return Option{name, "KEY", help, 0, 0,
+  return Option{name,
+                "KEY",
+                help,
+                0,
+                0,
                 [key](HostOptions& o, const std::string& t, long) {
                   host_key_named(t);
                   o.window.*key = t;
@@ -130,19 +146,19 @@ Option host_key_setting(const char* name, const char* help, std::string WindowOp
 void add_key_bindings(std::vector<Option>& table) {
   std::vector<KeyBinding> rows = default_key_bindings();
   for (size_t i = 0; i < rows.size(); ++i) {
-    table.push_back(Option{
-        "--" + rows[i].setting, "KEYS",
-        std::string("window: the keys giving the game's ") + name_for_scan_code(rows[i].code) +
-            ", by commas",
-        0, 0,
-        [i](HostOptions& o, const std::string& t, long) {
-          std::vector<std::string> keys = split_key_list(t);
-          for (const std::string& key : keys) {
-            if (host_key_named(key).alt) throw UsageError{"'" + key + "' needs no Alt"};
-          }
-          o.window.keys[i].host_keys = keys;
-        },
-        [i](const HostOptions& o) { return join_key_list(o.window.keys[i].host_keys); }});
+    table.push_back(
+        Option{"--" + rows[i].setting, "KEYS",
+               std::string("window: the keys giving the game's ") +
+                   name_for_scan_code(rows[i].code) + ", by commas",
+               0, 0,
+               [i](HostOptions& o, const std::string& t, long) {
+                 std::vector<std::string> keys = split_key_list(t);
+                 for (const std::string& key : keys) {
+                   if (host_key_named(key).alt) throw UsageError{"'" + key + "' needs no Alt"};
+                 }
+                 o.window.keys[i].host_keys = keys;
+               },
+               [i](const HostOptions& o) { return join_key_list(o.window.keys[i].host_keys); }});
   }
 }
 
@@ -163,8 +179,9 @@ void add_pad_controls(std::vector<Option>& table) {
 
 std::vector<Option> make_option_table() {
   std::vector<Option> table = {
-      {"--data", "DIR", "read the data files from DIR (default: . if it holds RPG.PAL, else the installed demo)", 0, 0,
-       [](HostOptions& o, const std::string& t, long) { o.data_folder = t; }, nullptr},
+      {"--data", "DIR",
+       "read the data files from DIR (default: . if it holds RPG.PAL, else the installed demo)", 0,
+       0, [](HostOptions& o, const std::string& t, long) { o.data_folder = t; }, nullptr},
       {"--seed", "N", "seed the random generator with N (0 to 4294967295)", 0, MAX_SEED,
        [](HostOptions& o, const std::string&, long n) { o.seed = n; }, nullptr},
       {"--input", "FILE", "take key events from the key script FILE", 0, 0,
@@ -185,8 +202,8 @@ std::vector<Option> make_option_table() {
        [](HostOptions& o, const std::string& t, long) { o.frames_dir = t; }, nullptr},
       {"--shot", "N,M,...", "headless: write only these presents (needs --frames)", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.shot_list = t; }, nullptr},
-      {"--hash", "ALG", "headless: print \"frame N HASH\" for every present (xxh3, or fnv1a)",
-       0, 0, [](HostOptions& o, const std::string& t, long) { set_frame_hash(o, t); }, nullptr,
+      {"--hash", "ALG", "headless: print \"frame N HASH\" for every present (xxh3, or fnv1a)", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { set_frame_hash(o, t); }, nullptr,
        OPTIONAL_VALUE},
       {"--load", "FILE", "start from the save FILE instead of the title menu", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.load_file = t; }, nullptr},
@@ -196,8 +213,8 @@ std::vector<Option> make_option_table() {
        [](HostOptions& o, const std::string& t, long) { o.config_file = t; }, nullptr},
       {"--write-config", "FILE", "write every setting at its default to FILE and stop", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.write_config_file = t; }, nullptr},
-      number_setting("--scale", "window: N times the 320 x 200 picture (0: largest that fits)",
-                     0, MAX_WINDOW_SCALE, &WindowOptions::scale),
+      number_setting("--scale", "window: N times the 320 x 200 picture (0: largest that fits)", 0,
+                     MAX_WINDOW_SCALE, &WindowOptions::scale),
       switch_option("--aspect", "window: show the picture 4:3, as on the old display",
                     &WindowOptions::aspect),
       switch_option("--fullscreen", "window: fill the screen", &WindowOptions::fullscreen),
@@ -234,10 +251,11 @@ std::vector<Option> make_option_table() {
   };
   add_key_bindings(table);
   add_pad_controls(table);
-  table.push_back(Option{"--pad-dead-zone", "N", "pad: how far the stick moves before it counts",
-                         0, PadMapping::MAX_AXIS,
-                         [](HostOptions& o, const std::string&, long n) { o.window.pad.dead_zone = int(n); },
-                         [](const HostOptions& o) { return text_of(long(o.window.pad.dead_zone)); }});
+  table.push_back(
+      Option{"--pad-dead-zone", "N", "pad: how far the stick moves before it counts", 0,
+             PadMapping::MAX_AXIS,
+             [](HostOptions& o, const std::string&, long n) { o.window.pad.dead_zone = int(n); },
+             [](const HostOptions& o) { return text_of(long(o.window.pad.dead_zone)); }});
   table.push_back(number_setting("--repeat-delay", "pad: ms a held control waits before repeating",
                                  0, MAX_REPEAT_MS, &WindowOptions::repeat_delay_ms));
   table.push_back(number_setting("--repeat-interval", "pad: ms between the repeats", 1,
@@ -353,7 +371,8 @@ std::vector<std::string> page_arguments(const std::string& query,
     if (item.empty()) continue;
     size_t equals = item.find('=');
     std::string name = decode_address_part(item.substr(0, equals));
-    std::string value = equals == std::string::npos ? "" : decode_address_part(item.substr(equals + 1));
+    std::string value =
+        equals == std::string::npos ? "" : decode_address_part(item.substr(equals + 1));
     if (name == "game") continue;
     if (name == "record") {
       if (page_switch(name, value)) words.insert(words.end(), {"--record", recording_path});
@@ -419,8 +438,8 @@ std::string default_settings_text() {
       "# The command line wins over this file (rpg --help lists the same settings).\n";
   for (const Option& option : option_table()) {
     if (!option.setting()) continue;
-    text += "\n# " + option.help + "\n" + option.name.substr(2) + " = " + option.show(defaults) +
-            "\n";
+    text +=
+        "\n# " + option.help + "\n" + option.name.substr(2) + " = " + option.show(defaults) + "\n";
   }
   return text;
 }

@@ -9,19 +9,19 @@
 
 struct HostOptions {
   std::string data_folder;  // "" when not given: see default_data_folder()
-  long seed = -1;             // -1: seed from the calendar time
-  std::string input_file;     // scripted key events
+  long seed = -1;           // -1: seed from the calendar time
+  std::string input_file;   // scripted key events
   std::string record_file;
   std::string replay_file;
   long max_presents = -1;
-  long monkey_seed = -1;      // -1: no random input
+  long monkey_seed = -1;  // -1: no random input
   bool monkey_esc = false;
   bool headless = false;
   std::string frames_dir;
   std::string shot_list;
   FrameHash frame_hash = FrameHash::NONE;
-  std::string load_file;      // start from this save instead of the title menu
-  std::string save_dir;       // "" for the game's folder under the user's data folder
+  std::string load_file;          // start from this save instead of the title menu
+  std::string save_dir;           // "" for the game's folder under the user's data folder
   std::string config_file;        // empty: the user's settings file (none when headless)
   std::string write_config_file;  // write the default settings there and stop
   WindowOptions window;
@@ -43,7 +43,8 @@ void parse_command_line(int argc, char** argv, HostOptions& options);
 // words, through the same table: a switch takes 1 (on) or 0 (off), an option with a value takes
 // its value. Two belong to the page: game (the zip it has already unpacked) is passed over, and
 // record=1 records to recording_path. Throws UsageError for a name or value the table refuses.
-std::vector<std::string> page_arguments(const std::string& query, const std::string& recording_path);
+std::vector<std::string> page_arguments(const std::string& query,
+                                        const std::string& recording_path);
 // The usage text, made from the table.
 std::string usage_text();
 

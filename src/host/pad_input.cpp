@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* CONTROL_NAMES[PAD_CONTROLS] = {
     "up", "down", "left", "right", "stick-up", "stick-down", "stick-left", "stick-right",
-    "a", "b", "x", "y", "back", "start", "back-start"};
+    "a",  "b",    "x",    "y",     "back",     "start",      "back-start"};
 
 PadAction key(uint8_t code) { return PadAction{PadAction::KEY, code}; }
 
@@ -38,10 +38,8 @@ std::string pad_action_name(const PadAction& action) {
       const char* name = name_for_scan_code(action.code);
       return name ? name : "none";
     }
-    case PadAction::SAVE:
-      return "save";
-    default:
-      return "none";
+    case PadAction::SAVE: return "save";
+    default: return "none";
   }
 }
 
@@ -71,9 +69,8 @@ KeySource PadInput::source_for(int pad, PadControl control) const {
 void PadInput::button(int pad, PadButton button, bool down, int64_t now_ms) {
   if (pad < 0 || pad >= MAX_PADS) return;
   static constexpr PadControl CONTROL_OF[int(PadButton::COUNT)] = {
-      PadControl::A,    PadControl::B,     PadControl::X,  PadControl::Y,
-      PadControl::BACK, PadControl::START, PadControl::UP, PadControl::DOWN,
-      PadControl::LEFT, PadControl::RIGHT};
+      PadControl::A,     PadControl::B,  PadControl::X,    PadControl::Y,    PadControl::BACK,
+      PadControl::START, PadControl::UP, PadControl::DOWN, PadControl::LEFT, PadControl::RIGHT};
   set_control(pad, CONTROL_OF[int(button)], down, now_ms);
   uint32_t both = bit(PadControl::BACK) | bit(PadControl::START);
   set_control(pad, PadControl::BACK_START, (held_[pad] & both) == both, now_ms);

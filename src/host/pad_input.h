@@ -17,8 +17,22 @@ enum class PadAxis { LEFT_X, LEFT_Y };
 // What the settings can bind: every button, the left stick's four directions and Back with
 // Start held together.
 enum class PadControl {
-  UP, DOWN, LEFT, RIGHT, STICK_UP, STICK_DOWN, STICK_LEFT, STICK_RIGHT,
-  A, B, X, Y, BACK, START, BACK_START, COUNT
+  UP,
+  DOWN,
+  LEFT,
+  RIGHT,
+  STICK_UP,
+  STICK_DOWN,
+  STICK_LEFT,
+  STICK_RIGHT,
+  A,
+  B,
+  X,
+  Y,
+  BACK,
+  START,
+  BACK_START,
+  COUNT
 };
 constexpr int PAD_CONTROLS = int(PadControl::COUNT);
 

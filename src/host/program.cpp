@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/same_file.h"
+#include "files/whole_file.h"
 #include "host/backend.h"
 #include "host/default_data.h"
 #include "host/devices.h"
@@ -18,7 +19,6 @@
 #include "host/options.h"
 #include "host/save_store.h"
 #include "host/settings_file.h"
-#include "files/whole_file.h"
 #include "host/stop_signals.h"
 #include "platform/data_files.h"
 #include "platform/exit_status.h"
@@ -204,7 +204,8 @@ bool start_host(int argc, char** argv, int* exit_status) {
       return false;
     }
     read_settings(argc, argv, command_line);
-    if (options.data_folder.empty()) options.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
+    if (options.data_folder.empty())
+      options.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
     check_combinations();
     install_stop_signals();
     set_data_folder(options.data_folder);

@@ -61,9 +61,10 @@ void ask_for_save() { key_feed().live_save(); }
 
 void store_save(const std::string& bytes) {
   if (save_path.empty()) {
-    report_warning(settings.scripted
-                       ? "the save was not written: a scripted run writes saves only with --save-dir"
-                       : "the save was not written: no home folder (give --save-dir)");
+    report_warning(
+        settings.scripted
+            ? "the save was not written: a scripted run writes saves only with --save-dir"
+            : "the save was not written: no home folder (give --save-dir)");
     return;
   }
   std::string folder = std::filesystem::path(save_path).parent_path().string();
@@ -91,7 +92,8 @@ bool fetch_save(std::string& bytes, std::string& name) {
     have = !name.empty() && std::filesystem::exists(name, unused);
     // A save is a few kilobytes; the bound keeps a FIFO or a huge file from stalling the load.
     std::string error;
-    if (have && !read_bounded_file(name, name, FileKinds::REGULAR, {65536, "a save file"}, bytes, error)) {
+    if (have &&
+        !read_bounded_file(name, name, FileKinds::REGULAR, {65536, "a save file"}, bytes, error)) {
       report_error(error);
       have = false;
     }

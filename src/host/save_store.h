@@ -8,12 +8,12 @@
 #include "host/key_script.h"
 
 struct SaveSettings {
-  std::string save_dir;      // --save-dir; "" for the default folder
-  std::string load_file;     // --load; "" when the run starts at the title menu
+  std::string save_dir;   // --save-dir; "" for the default folder
+  std::string load_file;  // --load; "" when the run starts at the title menu
   // A key script drives the run: without --save-dir the player's own save is neither read nor
   // overwritten by it.
   bool scripted = false;
-  std::string script_file;   // where a script's loaded line stands, for messages
+  std::string script_file;  // where a script's loaded line stands, for messages
   ScriptLoad script_load = ScriptLoad::NOT_GIVEN;
   std::string script_save;
 };

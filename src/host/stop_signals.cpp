@@ -16,12 +16,9 @@ extern "C" void note_signal(int number) { caught_signal = number; }
 
 const char* signal_name(int number) {
   switch (number) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    default:
-      return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "SIGHUP";
   }
 }
 

@@ -21,8 +21,8 @@ uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t first, uint16_t second) {
 
 // Every 8-bit channel on its own, in 16 bits; blocks of a fixed size let the compiler do a
 // block at once.
-void blend_bytes(uint8_t* __restrict out, const uint8_t* __restrict a,
-                 const uint8_t* __restrict b, size_t count, uint32_t weight) {
+void blend_bytes(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                 size_t count, uint32_t weight) {
   uint16_t second = uint16_t(weight);
   uint16_t first = uint16_t(WEIGHT_ONE - weight);
   size_t i = 0;

@@ -79,7 +79,7 @@ class PictureScaler {
   int width_ = 0;
   int height_ = 0;
   int factor_ = 1;
-  bool whole_multiple_ = false;  // width and height both factor_ times the picture's
+  bool whole_multiple_ = false;     // width and height both factor_ times the picture's
   WideRow wide_row_ = nullptr;      // one row through the colours, factor_ times as wide
   WholeRows whole_rows_ = nullptr;  // and factor_ times as tall
   std::vector<Tap> columns_;

@@ -42,7 +42,8 @@ bool long_enough(const char* name, const std::string& bytes, size_t least, const
 }
 
 bool open_pcx(const char* name, PcxFile& pcx) {
-  if (!read_data_file(name, PCX_FILE_LIMIT, pcx.bytes) || !long_enough(name, pcx.bytes, PCX_HEADER_BYTES, "header"))
+  if (!read_data_file(name, PCX_FILE_LIMIT, pcx.bytes) ||
+      !long_enough(name, pcx.bytes, PCX_HEADER_BYTES, "header"))
     return false;
   int16_t x_min = int16_t(u16_at(pcx.bytes, XMIN_OFFSET));
   int16_t y_min = int16_t(u16_at(pcx.bytes, YMIN_OFFSET));
@@ -141,7 +142,8 @@ bool load_pcx_screen(const char* name) {
 
 bool load_pcx_palette(const char* name) {
   std::string bytes;
-  if (!read_data_file(name, PCX_FILE_LIMIT, bytes) || !long_enough(name, bytes, PALETTE_BYTES, "palette"))
+  if (!read_data_file(name, PCX_FILE_LIMIT, bytes) ||
+      !long_enough(name, bytes, PALETTE_BYTES, "palette"))
     return false;
   take_palette(bytes);
   return true;

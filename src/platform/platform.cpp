@@ -114,9 +114,7 @@ void wait_keys() {
 
 void note_loop_pass(LoopWaits waits) { backend().loop_pass(waits); }
 
-int32_t clock_ticks() {
-  return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000);
-}
+int32_t clock_ticks() { return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000); }
 
 void delay_ms(unsigned ms) { backend().delay(ms); }
 

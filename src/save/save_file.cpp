@@ -68,17 +68,17 @@ class Reader {
 
 // One actor record as ten 16-bit numbers, in the order of the Actor fields.
 int16_t* actor_field(Actor& actor, int i) {
-  int16_t* fields[ACTOR_FIELDS] = {&actor.active,     &actor.x,          &actor.y,
-                                   &actor.sprite_base, &actor.direction, &actor.frame,
-                                   &actor.walk_steps,  &actor.talk_section, &actor.move_mode,
-                                   &actor.talk_mode};
+  int16_t* fields[ACTOR_FIELDS] = {
+      &actor.active,    &actor.x,        &actor.y,          &actor.sprite_base,
+      &actor.direction, &actor.frame,    &actor.walk_steps, &actor.talk_section,
+      &actor.move_mode, &actor.talk_mode};
   return fields[i];
 }
 
 // The body's length for a scene name of n bytes: everything after the header but the checksum.
 size_t body_bytes(size_t scene_bytes) {
-  return 8 + 2 + scene_bytes + FLAG_COUNT + 2 + ACTOR_CAPACITY * ACTOR_FIELDS * 2 + 2 + 2 + 2 +
-         4 + 4;
+  return 8 + 2 + scene_bytes + FLAG_COUNT + 2 + ACTOR_CAPACITY * ACTOR_FIELDS * 2 + 2 + 2 + 2 + 4 +
+         4;
 }
 
 bool fail(std::string& why, const std::string& text) {
@@ -113,9 +113,10 @@ std::string encode_save(const SavedGame& game) {
 bool decode_save(const std::string& bytes, SavedGame& game, std::string& why) {
   size_t size = bytes.size();
   if (size < MAGIC_BYTES || std::memcmp(bytes.data(), MAGIC, MAGIC_BYTES) != 0) {
-    bool magic_begun = std::memcmp(bytes.data(), MAGIC, size < MAGIC_BYTES ? size : MAGIC_BYTES) == 0;
-    return fail(why, magic_begun ? "truncated: " + std::to_string(size) + " bytes"
-                                 : "not a save file");
+    bool magic_begun =
+        std::memcmp(bytes.data(), MAGIC, size < MAGIC_BYTES ? size : MAGIC_BYTES) == 0;
+    return fail(why,
+                magic_begun ? "truncated: " + std::to_string(size) + " bytes" : "not a save file");
   }
   if (size < HEADER_BYTES) return fail(why, "truncated: " + std::to_string(size) + " bytes");
   Reader header(bytes, MAGIC_BYTES);
@@ -127,8 +128,8 @@ bool decode_save(const std::string& bytes, SavedGame& game, std::string& why) {
   }
   if (version == 0) return fail(why, "damaged: save format 0");
   if (size < length) {
-    return fail(why, "truncated: " + std::to_string(size) + " of " + std::to_string(length) +
-                         " bytes");
+    return fail(why,
+                "truncated: " + std::to_string(size) + " of " + std::to_string(length) + " bytes");
   }
   if (size > length) {
     return fail(why, "damaged: " + std::to_string(size) + " bytes, but its length says " +

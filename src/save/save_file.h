@@ -12,7 +12,7 @@ constexpr uint16_t SAVE_VERSION = 1;
 // Everything the game loop carries from one frame to the next.
 struct SavedGame {
   uint16_t version = SAVE_VERSION;  // of the file it was read from
-  uint64_t game = 0;  // data_identity() of the game that made it
+  uint64_t game = 0;                // data_identity() of the game that made it
   std::string scene;
   uint8_t flags[FLAG_COUNT] = {};
   int16_t actor_count = 0;

@@ -33,7 +33,9 @@ int fail_start(StartStage reached) {
   shut_down(reached);
   report_error(last_load_error());
   // Every start-up failure after the buffers is a data file: say where the game looked.
-  if (reached > GRAPHICS_MODE) report_error("the data folder is " + data_folder() + "; give the game's folder with --data DIR");
+  if (reached > GRAPHICS_MODE)
+    report_error("the data folder is " + data_folder() +
+                 "; give the game's folder with --data DIR");
   return EXIT_FAULT;
 }
 

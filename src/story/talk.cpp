@@ -242,17 +242,10 @@ void run_section(int16_t section) {
       continue;
     }
     switch (script_line_kind(line)) {
-      case LINE_COMMENT:
-        break;
-      case LINE_SECTION_END:
-        end_section(talk);
-        return;
-      case LINE_COMMAND:
-        run_command(talk, line + 1);
-        break;
-      case LINE_TEXT:
-        show_text(talk, line);
-        break;
+      case LINE_COMMENT: break;
+      case LINE_SECTION_END: end_section(talk); return;
+      case LINE_COMMAND: run_command(talk, line + 1); break;
+      case LINE_TEXT: show_text(talk, line); break;
     }
   }
 }

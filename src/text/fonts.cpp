@@ -14,12 +14,12 @@ uint8_t hangul_vowels[HANGUL_VOWELS_BYTES];
 uint8_t hangul_finals[HANGUL_FINALS_BYTES];
 
 // Fill codes and unassigned codes give 0, the absent piece.
-const uint8_t initial_index[32] = {0,  0,  1,  2,  3,  4,  5,  6,  7, 8, 9, 10, 11, 12, 13, 14,
-                                   15, 16, 17, 18, 19, 0,  0,  0,  0, 0, 0, 0,  0,  0,  0,  0};
-const uint8_t vowel_index[32] = {0,  0,  0,  1,  2,  3,  4,  5,  0,  0,  6,  7,  8,  9,  10, 11,
-                                 0,  0,  12, 13, 14, 15, 16, 17, 0,  0,  18, 19, 20, 21, 0,  0};
-const uint8_t final_index[32] = {0,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                 15, 16, 0,  17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 0,  0};
+const uint8_t initial_index[32] = {0,  0,  1,  2,  3,  4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                   15, 16, 17, 18, 19, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0};
+const uint8_t vowel_index[32] = {0, 0, 0,  1,  2,  3,  4,  5,  0, 0, 6,  7,  8,  9,  10, 11,
+                                 0, 0, 12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20, 21, 0,  0};
+const uint8_t final_index[32] = {0,  0,  1, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                 15, 16, 0, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 0,  0};
 
 const uint8_t initial_set_plain[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3,
                                        3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
@@ -68,12 +68,15 @@ void or_glyph(uint8_t* work, const uint8_t* table, int set, int per_set, int gly
 
 }  // namespace
 
-bool load_latin_font(const char* name) { return load_blocks(name, "a Latin font", {{latin_font, LATIN_FONT_BYTES}}); }
+bool load_latin_font(const char* name) {
+  return load_blocks(name, "a Latin font", {{latin_font, LATIN_FONT_BYTES}});
+}
 
 bool load_hangul_font(const char* name) {
-  return load_blocks(name, "a Hangul font", {{hangul_initials, HANGUL_INITIALS_BYTES},
-                            {hangul_vowels, HANGUL_VOWELS_BYTES},
-                            {hangul_finals, HANGUL_FINALS_BYTES}});
+  return load_blocks(name, "a Hangul font",
+                     {{hangul_initials, HANGUL_INITIALS_BYTES},
+                      {hangul_vowels, HANGUL_VOWELS_BYTES},
+                      {hangul_finals, HANGUL_FINALS_BYTES}});
 }
 
 bool load_fonts() { return load_latin_font("ENGLISH.FNT") && load_hangul_font("HANGUL.FNT"); }

@@ -21,6 +21,8 @@ void draw_glyph(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int1
 void draw_hangul(int16_t x, int16_t y, uint8_t lead, uint8_t trail);
 void text_draw(int16_t x, int16_t y, const uint8_t* text);
 // Formats into a 256-byte buffer, cutting the result to 255 bytes, then text_draw.
-void text_printf(int16_t x, int16_t y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void text_printf(int16_t x, int16_t y, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void ascii_draw(int16_t x, int16_t y, const uint8_t* text);
-void ascii_printf(int16_t x, int16_t y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void ascii_printf(int16_t x, int16_t y, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));

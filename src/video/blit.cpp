@@ -17,8 +17,8 @@ using CommonSize = std::integral_constant<int, COMMON_SIZE>;
 
 // The row length and count go on as given, so a constant one stays constant.
 template <typename Columns, typename Rows, typename CopyRow>
-void each_row(uint8_t* destination, const uint8_t* source, Columns columns, Rows rows,
-              int stride, CopyRow copy_row) {
+void each_row(uint8_t* destination, const uint8_t* source, Columns columns, Rows rows, int stride,
+              CopyRow copy_row) {
   for (int row = 0; row < int(rows); ++row, source += stride, destination += FRAME_WIDTH)
     copy_row(destination, source, columns);
 }
@@ -83,8 +83,7 @@ struct KeyedRow {
   template <typename Columns>
   void operator()(uint8_t* to, const uint8_t* from, Columns columns) const {
     // Writing a keyed pixel's own frame value back lets the loop vectorise.
-    for (int i = 0; i < int(columns); ++i)
-      to[i] = from[i] != TRANSPARENT_COLOUR ? from[i] : to[i];
+    for (int i = 0; i < int(columns); ++i) to[i] = from[i] != TRANSPARENT_COLOUR ? from[i] : to[i];
   }
 };
 
@@ -121,12 +120,11 @@ inline void clip_and_copy(int16_t x, int16_t y, const Image* image, CopyRect cop
   copy(back_buffer + top * FRAME_WIDTH + left, first, right - left + 1, bottom - top + 1, width);
 }
 
-inline void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels,
-                              int16_t src_x0, int16_t src_y0, int16_t src_x1, int16_t src_y1,
-                              uint16_t stride, CopyRect copy) {
-  copy(back_buffer + dst_y * FRAME_WIDTH + dst_x,
-       pixels + std::ptrdiff_t(src_y0) * stride + src_x0, src_x1 - src_x0 + 1,
-       src_y1 - src_y0 + 1, stride);
+inline void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0,
+                              int16_t src_y0, int16_t src_x1, int16_t src_y1, uint16_t stride,
+                              CopyRect copy) {
+  copy(back_buffer + dst_y * FRAME_WIDTH + dst_x, pixels + std::ptrdiff_t(src_y0) * stride + src_x0,
+       src_x1 - src_x0 + 1, src_y1 - src_y0 + 1, stride);
 }
 
 }  // namespace

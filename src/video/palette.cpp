@@ -74,7 +74,8 @@ void set_brightness(int16_t percent) {
 
 void fade_in() {
   for (int pass = 0; pass < FADE_PASSES; ++pass)
-    fade_pass([](uint8_t shown, uint8_t target) { return shown < target ? uint8_t(shown + 1) : shown; });
+    fade_pass(
+        [](uint8_t shown, uint8_t target) { return shown < target ? uint8_t(shown + 1) : shown; });
 }
 
 void fade_out() {

@@ -20,7 +20,9 @@ struct Span {
   int last;
 };
 
-Span clip_span(int low, int high, int limit) { return {std::max(low, 0), std::min(high, limit - 1)}; }
+Span clip_span(int low, int high, int limit) {
+  return {std::max(low, 0), std::min(high, limit - 1)};
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ void draw_hline(int16_t x1, int16_t x2, int16_t y, int colour) {
   if (y < 0 || y >= FRAME_HEIGHT) return;
   Span columns = clip_span(std::min(x1, x2), std::max(x1, x2), FRAME_WIDTH);
   if (columns.first > columns.last) return;
-  std::memset(pixel_at(columns.first, y), uint8_t(colour), size_t(columns.last - columns.first + 1));
+  std::memset(pixel_at(columns.first, y), uint8_t(colour),
+              size_t(columns.last - columns.first + 1));
 }
 
 void draw_vline(int16_t x, int16_t y1, int16_t y2, int colour) {

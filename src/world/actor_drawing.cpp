@@ -30,14 +30,9 @@ void draw_overlay_cell(int pass, int16_t col, int16_t row, int16_t x, int16_t y)
   uint8_t tile, attr;
   if (!map_cell(col, row, &tile, &attr) || attr >= OVERLAY_CODES || tile == 0) return;
   switch (OVERLAY[pass][attr]) {
-    case OWN_TILE_OPAQUE:
-      blit_image(x, y, tile_image(tile));
-      break;
-    case NEXT_TILE_KEYED:
-      blit_image_keyed(x, y, tile_image(tile + 1));
-      break;
-    case DRAW_NOTHING:
-      break;
+    case OWN_TILE_OPAQUE: blit_image(x, y, tile_image(tile)); break;
+    case NEXT_TILE_KEYED: blit_image_keyed(x, y, tile_image(tile + 1)); break;
+    case DRAW_NOTHING: break;
   }
 }
 

@@ -13,9 +13,9 @@ enum : int16_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 
 struct Actor {
   int16_t active;
-  int16_t x;             // map pixel column of the sprite's bottom centre
-  int16_t y;             // map pixel row of the sprite's bottom row
-  int16_t sprite_base;   // first of eight sprite_bank images; -1: not drawn
+  int16_t x;            // map pixel column of the sprite's bottom centre
+  int16_t y;            // map pixel row of the sprite's bottom row
+  int16_t sprite_base;  // first of eight sprite_bank images; -1: not drawn
   int16_t direction;
   int16_t frame;
   int16_t walk_steps;

@@ -26,7 +26,8 @@ constexpr size_t SIZES_BYTES = 4;
 constexpr long MAX_CELLS = 65535;
 // Pixel positions are 16-bit: the last pixel of cell 2047 is 32767.
 constexpr int16_t MAX_SIDE_CELLS = 2047;
-constexpr SizeLimit MAP_FILE_LIMIT = {MAP_HEADER_BYTES + SIZES_BYTES + 2 * MAX_CELLS, "a .MAP file"};
+constexpr SizeLimit MAP_FILE_LIMIT = {MAP_HEADER_BYTES + SIZES_BYTES + 2 * MAX_CELLS,
+                                      "a .MAP file"};
 // 21 x 14 cells cover the screen for every offset of 0..15 pixels.
 constexpr int16_t DRAWN_COLUMNS = 21;
 constexpr int16_t DRAWN_ROWS = 14;

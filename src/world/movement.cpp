@@ -131,8 +131,8 @@ bool player_may_step(int16_t direction) {
   move_actor_by(0, direction, GRID_PIXELS);
   int16_t r = probe_actor(0);
   move_actor_by(0, direction, int16_t(-GRID_PIXELS));
-  return r == PROBE_FREE ||
-         ((r == PROBE_BEHIND || r == PROBE_BEHIND_OVERLAY) && may_enter_half_wall(direction, y_before));
+  return r == PROBE_FREE || ((r == PROBE_BEHIND || r == PROBE_BEHIND_OVERLAY) &&
+                             may_enter_half_wall(direction, y_before));
 }
 
 void move_player_up() { try_player_step(DIR_UP, scroll_player_up); }

@@ -15,7 +15,9 @@ constexpr int16_t DIRECTIONS = 4;
 constexpr int32_t RAND_RANGE = GAME_RAND_MAX + 1;
 
 // 0..choices-1 from one draw, as (choices x r) / 32768 in 32 bits.
-int16_t random_below(int16_t choices) { return int16_t(int32_t(choices) * game_rand() / RAND_RANGE); }
+int16_t random_below(int16_t choices) {
+  return int16_t(int32_t(choices) * game_rand() / RAND_RANGE);
+}
 
 void step_actor(int16_t n, int16_t direction) {
   if (!valid_actor(n)) return;

@@ -108,15 +108,24 @@ std::vector<Format> formats() {
        [](size_t n) { return n < 128 ? "too short for the 128-byte header" : nullptr; }},
       {"PCX screen", "P.PCX", pcx_2x1(), load_pcx_screen,
        [](size_t n) {
-         return n < 128 ? "too short for the 128-byte header" : n < 768 ? "768-byte palette" : nullptr;
+         return n < 128   ? "too short for the 128-byte header"
+                : n < 768 ? "768-byte palette"
+                          : nullptr;
        }},
       {"PCX palette", "P.PCX", pcx_2x1(), load_pcx_palette,
        [](size_t n) { return n < 768 ? "too short for the 768-byte palette" : nullptr; }},
       // A short font fills its tables as far as it goes.
       // A short font fills its tables as far as it goes; cut at the ends of its tables.
-      {"Latin font", "E.FNT", Bytes(LATIN_FONT_BYTES, 0x55), load_latin_font,
-       [](size_t) { return nullptr; }, {0, 1, LATIN_FONT_BYTES - 1}},
-      {"Hangul font", "H.FNT", Bytes(HANGUL_FONT_BYTES, 0x55), load_hangul_font,
+      {"Latin font",
+       "E.FNT",
+       Bytes(LATIN_FONT_BYTES, 0x55),
+       load_latin_font,
+       [](size_t) { return nullptr; },
+       {0, 1, LATIN_FONT_BYTES - 1}},
+      {"Hangul font",
+       "H.FNT",
+       Bytes(HANGUL_FONT_BYTES, 0x55),
+       load_hangul_font,
        [](size_t) { return nullptr; },
        {0, 1, HANGUL_INITIALS_BYTES - 1, HANGUL_INITIALS_BYTES, HANGUL_INITIALS_BYTES + 1,
         HANGUL_INITIALS_BYTES + HANGUL_VOWELS_BYTES, HANGUL_FONT_BYTES - 1}},
@@ -156,7 +165,8 @@ TEST_F(TruncatedFiles, EveryCutIsRefusedNamingTheFileOrLoadsAsDesigned) {
       bool loaded = format.load(format.file);
       ASSERT_EQ(loaded, fault == nullptr) << last_load_error();
       if (!fault) continue;
-      ASSERT_EQ(last_load_error().rfind(std::string(format.file) + ": ", 0), 0u) << last_load_error();
+      ASSERT_EQ(last_load_error().rfind(std::string(format.file) + ": ", 0), 0u)
+          << last_load_error();
       ASSERT_NE(last_load_error().find(fault), std::string::npos) << last_load_error();
     }
   }

@@ -69,14 +69,16 @@ std::string chunk(const std::string& type, const std::string& data) {
   std::string out;
   append_be32(out, uint32_t(data.size()));
   out += type + data;
-  append_be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>((type + data).data()), uInt(type.size() + data.size()))));
+  append_be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>((type + data).data()),
+                                  uInt(type.size() + data.size()))));
   return out;
 }
 
 std::string deflated(const std::string& raw) {
   std::string packed(compressBound(uLong(raw.size())), '\0');
   uLongf size = uLongf(packed.size());
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
   packed.resize(size);
   return packed;
 }
@@ -84,14 +86,15 @@ std::string deflated(const std::string& raw) {
 const std::string PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
 
 // A 2 x 2 indexed PNG of two colours, from its header fields, palette and pixel data.
-std::string png(uint32_t width = 2, uint8_t depth = 8, const std::string& idat = deflated(std::string("\0\0\1\0\1\0", 6)),
+std::string png(uint32_t width = 2, uint8_t depth = 8,
+                const std::string& idat = deflated(std::string("\0\0\1\0\1\0", 6)),
                 bool with_iend = true) {
   std::string header;
   append_be32(header, width);
   append_be32(header, 2);
   header += std::string(1, char(depth)) + std::string("\x03\x00\x00\x00", 4);
-  std::string file = PNG_SIGNATURE + chunk("IHDR", header) + chunk("PLTE", std::string("\0\0\0\xff\xff\xff", 6)) +
-                     chunk("IDAT", idat);
+  std::string file = PNG_SIGNATURE + chunk("IHDR", header) +
+                     chunk("PLTE", std::string("\0\0\0\xff\xff\xff", 6)) + chunk("IDAT", idat);
   return with_iend ? file + chunk("IEND", "") : file;
 }
 
@@ -118,15 +121,19 @@ TEST(BadSources, MalformedPngImagesAreRefusedNamingTheFile) {
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);
   expect_every_cut_named(dir, "cut.png", good);
-  const ToolRun missing = run_rpgkit(dir, {"fce", "build", dir.file("none.png"), "-o", dir.file("OUT.FCE")});
+  const ToolRun missing =
+      run_rpgkit(dir, {"fce", "build", dir.file("none.png"), "-o", dir.file("OUT.FCE")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.stderr_text, "rpgkit fce: " + dir.file("none.png") + ": cannot open (No such file or directory)\n");
+  EXPECT_EQ(missing.stderr_text,
+            "rpgkit fce: " + dir.file("none.png") + ": cannot open (No such file or directory)\n");
 }
 
 const std::string GOOD_TMX =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n"
-    " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"100\" columns=\"10\"/>\n"
+    "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" "
+    "tileheight=\"16\">\n"
+    " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"100\" "
+    "columns=\"10\"/>\n"
     " <tileset firstgid=\"101\" source=\"attrs.tsx\"/>\n"
     " <layer id=\"1\" name=\"ground\" width=\"3\" height=\"2\">\n"
     "  <data encoding=\"csv\">1,2,3,0,10,100</data>\n"
@@ -143,7 +150,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-std::string nested(const std::string& open, const std::string& middle, const std::string& close, int depth) {
+std::string nested(const std::string& open, const std::string& middle, const std::string& close,
+                   int depth) {
   std::string text;
   for (int i = 0; i < depth; ++i) text += open;
   text += middle;
@@ -161,28 +169,38 @@ TEST(BadSources, MalformedTiledXmlMapsAreRefusedNamingTheFileAndLine) {
       {"good.tmx", GOOD_TMX, nullptr},
       {"empty.tmx", "", "not a Tiled map: not XML"},
       {"text.tmx", "hello world\n", "text.tmx:1: not a Tiled map: Start tag expected"},
-      {"cut.tmx", GOOD_TMX.substr(0, GOOD_TMX.size() / 2), "cut.tmx:4: not a Tiled map: Premature end of data"},
-      {"unclosed.tmx", replaced(GOOD_TMX, "</map>\n", ""), "not a Tiled map: Premature end of data in tag map"},
-      {"mismatch.tmx", replaced(GOOD_TMX, "</layer>", "</lay>"), "mismatch.tmx:7: not a Tiled map: Opening and ending tag mismatch"},
-      {"entity.tmx", replaced(GOOD_TMX, "\"ground\"", "\"&bogus;\""), "entity.tmx:5: not a Tiled map: Entity 'bogus' not defined"},
-      {"nul.tmx", replaced(GOOD_TMX, "\"ground\"", std::string("\"gro\0und\"", 9)), "not a Tiled map"},
-      {"deep.tmx", "<?xml version=\"1.0\"?>\n<map>" + nested("<a>", "", "</a>", 100000) + "</map>\n",
+      {"cut.tmx", GOOD_TMX.substr(0, GOOD_TMX.size() / 2),
+       "cut.tmx:4: not a Tiled map: Premature end of data"},
+      {"unclosed.tmx", replaced(GOOD_TMX, "</map>\n", ""),
+       "not a Tiled map: Premature end of data in tag map"},
+      {"mismatch.tmx", replaced(GOOD_TMX, "</layer>", "</lay>"),
+       "mismatch.tmx:7: not a Tiled map: Opening and ending tag mismatch"},
+      {"entity.tmx", replaced(GOOD_TMX, "\"ground\"", "\"&bogus;\""),
+       "entity.tmx:5: not a Tiled map: Entity 'bogus' not defined"},
+      {"nul.tmx", replaced(GOOD_TMX, "\"ground\"", std::string("\"gro\0und\"", 9)),
+       "not a Tiled map"},
+      {"deep.tmx",
+       "<?xml version=\"1.0\"?>\n<map>" + nested("<a>", "", "</a>", 100000) + "</map>\n",
        "deep.tmx:2: not a Tiled map: Excessive depth in document"},
       {"word width.tmx", replaced(GOOD_TMX, map_size, "width=\"three\" height=\"2\" tilewidth"),
        "word width.tmx:2: <map> attribute width must be a whole number of at least 0"},
       {"negative width.tmx", replaced(GOOD_TMX, map_size, "width=\"-3\" height=\"2\" tilewidth"),
        "negative width.tmx:2: <map> attribute width must be a whole number"},
-      {"no width.tmx", replaced(GOOD_TMX, map_size, "height=\"2\" tilewidth"), "no width.tmx:2: <map> attribute width"},
+      {"no width.tmx", replaced(GOOD_TMX, map_size, "height=\"2\" tilewidth"),
+       "no width.tmx:2: <map> attribute width"},
       {"word gid.tmx", replaced(GOOD_TMX, ground, "1,2,x,0,10,100"),
        "word gid.tmx:6: layer data: \"x\" is not a tile gid (cell (2, 0))"},
       {"word gid in row 2.tmx", replaced(GOOD_TMX, ground, "\n1,2,3,\n0,1O,100\n"),
        "word gid in row 2.tmx:8: layer data: \"1O\" is not a tile gid (cell (1, 1))"},
-      {"negative gid.tmx", replaced(GOOD_TMX, ground, "1,2,-3,0,10,100"), "layer data: \"-3\" is not a tile gid"},
+      {"negative gid.tmx", replaced(GOOD_TMX, ground, "1,2,-3,0,10,100"),
+       "layer data: \"-3\" is not a tile gid"},
       {"huge gid.tmx", replaced(GOOD_TMX, ground, "1,2,99999999999999999999,0,10,100"),
        "layer data: \"99999999999999999999\" is not a tile gid"},
       {"bad base64.tmx", replaced(GOOD_TMX, csv_data, "<data encoding=\"base64\">!!!!</data>"),
        "bad base64.tmx:6: layer data is not valid base64"},
-      {"bad zlib.tmx", replaced(GOOD_TMX, csv_data, "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>"),
+      {"bad zlib.tmx",
+       replaced(GOOD_TMX, csv_data,
+                "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>"),
        "bad zlib.tmx:6: layer data does not decompress (zlib)"},
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);
@@ -215,10 +233,13 @@ TEST(BadSources, MalformedTiledJsonMapsAreRefusedNamingTheFile) {
        "the map needs \"width\" as a whole number of at least 0"},
       {"fraction width.tmj", replaced(GOOD_TMJ, map_size, R"("width":3.5,"height":2,"tilewidth")"),
        "the map needs \"width\" as a whole number of at least 0"},
-      {"width twice.tmj", replaced(GOOD_TMJ, map_size, R"("width":3,"width":300,"height":2,"tilewidth")"),
+      {"width twice.tmj",
+       replaced(GOOD_TMJ, map_size, R"("width":3,"width":300,"height":2,"tilewidth")"),
        "layer \"ground\" is not the size of the map"},
-      {"no data.tmj", replaced(GOOD_TMJ, "\"data\":[1,", "\"dat\":[1,"), "layer \"ground\" has no data"},
-      {"negative gid.tmj", replaced(GOOD_TMJ, "[1,2,3,", "[1,2,-3,"), "data holds a value that is not a tile gid"},
+      {"no data.tmj", replaced(GOOD_TMJ, "\"data\":[1,", "\"dat\":[1,"),
+       "layer \"ground\" has no data"},
+      {"negative gid.tmj", replaced(GOOD_TMJ, "[1,2,3,", "[1,2,-3,"),
+       "data holds a value that is not a tile gid"},
       {"huge gid.tmj", replaced(GOOD_TMJ, "[1,2,3,", "[1,2,999999999999999999999999999,"),
        "data holds a value that is not a tile gid"},
       {"huge width.tmj", replaced(GOOD_TMJ, map_size, R"("width":1e400,"height":2,"tilewidth")"),
@@ -235,9 +256,14 @@ TEST(BadSources, MalformedPalettesAreRefusedNamingTheFileAndLine) {
       {"empty.gpl", "", "empty.gpl: empty file, not a GIMP palette"},
       // No colours: every entry black, as for any palette of fewer than 256.
       {"header only.gpl", "GIMP Palette\n", nullptr},
-      {"negative.gpl", "GIMP Palette\n-1 0 0 black\n", "negative.gpl:2: expected \"R G B name\" with values 0 to 255"},
+      {"negative.gpl", "GIMP Palette\n-1 0 0 black\n",
+       "negative.gpl:2: expected \"R G B name\" with values 0 to 255"},
       {"cut.gpl", "GIMP Palette\n10 20", "cut.gpl:2: expected \"R G B name\""},
-      {"nul.gpl", std::string("GIMP Palette\n1 2\0" "3 c\n", 20), "nul.gpl:2: expected \"R G B name\""},
+      {"nul.gpl",
+       std::string("GIMP Palette\n1 2\0"
+                   "3 c\n",
+                   20),
+       "nul.gpl:2: expected \"R G B name\""},
       {"long name.gpl", "GIMP Palette\n1 2 3 " + std::string(100000, 'x') + "\n", nullptr},
   };
   for (const Source& source : sources) expect_refused_naming_the_file(dir, source);
@@ -251,7 +277,8 @@ TEST(BadSources, MalformedUtf8ScriptsAreRefusedNamingTheFileAndLine) {
       {"overlong.txt", "##0\nhi \xC0\xAF\n", "overlong.txt:2:4: not valid UTF-8"},
       {"surrogate.txt", "##0\nhi \xED\xA0\x80\n", "surrogate.txt:2:4: not valid UTF-8"},
       {"lone continuation.txt", "##0\nhi \x80\n", "lone continuation.txt:2:4: not valid UTF-8"},
-      {"beyond unicode.txt", "##0\nhi \xF4\x90\x80\x80\n", "beyond unicode.txt:2:4: not valid UTF-8"},
+      {"beyond unicode.txt", "##0\nhi \xF4\x90\x80\x80\n",
+       "beyond unicode.txt:2:4: not valid UTF-8"},
       {"nul.txt", std::string("##0\nhi\0there\n", 13), "nul.txt:2:3: NUL character"},
       {"empty.txt", "", nullptr},
   };

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_loop.h"
 #include "host/program.h"
+#include "shell/game_loop.h"
 #include "story/talk.h"
 #include "support/temp_dir.h"
 
@@ -77,9 +77,9 @@ Playthrough play() {
   std::string keys = env("RPG_SOURCE_DIR") + "/assets/playthrough.keys";
   TempDir folder;
   std::string errors = folder.file("stderr.txt");
-  std::vector<std::string> words = {"rpg",    "--headless", "--data",         data,
-                                    "--input", keys,        "--seed",         SEED,
-                                    "--hash",  "--max-presents", PRESENT_LIMIT};
+  std::vector<std::string> words = {
+      "rpg", "--headless", "--data",         data,         "--input", keys, "--seed",
+      SEED,  "--hash",     "--max-presents", PRESENT_LIMIT};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
 
@@ -184,8 +184,7 @@ TEST(Playthrough, FramesAtCheckpointsMatchTheGoldenHashes) {
   std::string write_to = env(WRITE_GOLDEN_VARIABLE);
   if (!write_to.empty()) std::ofstream(write_to, std::ios::binary) << golden_text(run);
 
-  std::map<long, std::string> golden =
-      read_golden(read_file(env("RPG_SOURCE_DIR") + "/" + GOLDEN));
+  std::map<long, std::string> golden = read_golden(read_file(env("RPG_SOURCE_DIR") + "/" + GOLDEN));
   ASSERT_FALSE(golden.empty()) << "no checkpoints in " << GOLDEN;
   long count = long(run.presents.size());
   EXPECT_EQ(count, golden.rbegin()->first) << "the run made another number of presents; "
@@ -195,8 +194,7 @@ TEST(Playthrough, FramesAtCheckpointsMatchTheGoldenHashes) {
     if (n > count) break;
     const std::string& actual = run.presents[size_t(n - 1)].hash;
     if (actual != hash) ++moved;
-    EXPECT_EQ(actual, hash) << "present " << n << " (" << run.presents[size_t(n - 1)].scene
-                            << ")";
+    EXPECT_EQ(actual, hash) << "present " << n << " (" << run.presents[size_t(n - 1)].scene << ")";
   }
   EXPECT_EQ(moved, 0) << "if the art changed on purpose, run scripts/update-golden.sh";
 }

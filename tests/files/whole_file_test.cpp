@@ -23,7 +23,8 @@ TEST(WholeFile, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
   dir.write("out.bin", std::string("old contents"));
   for (Durability durability : {Durability::SYNCED, Durability::UNSYNCED}) {
     std::string error;
-    ASSERT_TRUE(write_whole_file(dir.file("out.bin"), std::string("new\0bytes", 9), durability, error))
+    ASSERT_TRUE(
+        write_whole_file(dir.file("out.bin"), std::string("new\0bytes", 9), durability, error))
         << error;
     EXPECT_EQ(read_file(dir.file("out.bin")), std::string("new\0bytes", 9));
     EXPECT_EQ(entries_in(dir.path()), 1u);
@@ -39,8 +40,8 @@ TEST(WholeFile, AFailedWriteKeepsTheOldFileAndNamesTheTarget) {
   dir.write("locked/keep.txt", std::string("precious"));
   ::chmod(dir.file("locked").c_str(), 0555);
   std::string error;
-  bool written = write_whole_file(dir.file("locked/keep.txt"), std::string("lost"),
-                                  Durability::SYNCED, error);
+  bool written =
+      write_whole_file(dir.file("locked/keep.txt"), std::string("lost"), Durability::SYNCED, error);
   ::chmod(dir.file("locked").c_str(), 0755);
   if (::geteuid() != 0) {
     // root may write anywhere, so only the folder-is-a-target case below holds for it

@@ -35,7 +35,8 @@ std::vector<Case> cases() {
       if (file.is_regular_file()) found.push_back({folder.path().filename().string(), file.path()});
     }
   }
-  std::sort(found.begin(), found.end(), [](const Case& a, const Case& b) { return a.input < b.input; });
+  std::sort(found.begin(), found.end(),
+            [](const Case& a, const Case& b) { return a.input < b.input; });
   return found;
 }
 
@@ -45,9 +46,10 @@ int run_rpgkit_on(const RpgkitFeed& feed, const std::string& bytes) {
   dir.write(feed.input_name, bytes);
   const std::string status = std::to_string(SANITIZER_STATUS);
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return rpgkit_test::run_rpgkit(dir, rpgkit_words(feed, dir.path()),
-                                 {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":exitcode=" + status,
-                                  "UBSAN_OPTIONS=halt_on_error=1:exitcode=" + status})
+  return rpgkit_test::run_rpgkit(
+             dir, rpgkit_words(feed, dir.path()),
+             {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":exitcode=" + status,
+              "UBSAN_OPTIONS=halt_on_error=1:exitcode=" + status})
       .status;
 }
 

@@ -12,7 +12,8 @@ struct Delivery {
   long present;
   long poll;
   bool operator==(const Delivery& other) const {
-    return std::tie(scan_byte, present, poll) == std::tie(other.scan_byte, other.present, other.poll);
+    return std::tie(scan_byte, present, poll) ==
+           std::tie(other.scan_byte, other.present, other.poll);
   }
 };
 

@@ -107,7 +107,7 @@ TEST_F(HeldKeysTest, TheStickCountsOutsideItsDeadZoneOnly) {
   pads.axis(0, PadAxis::LEFT_X, 10000, 0);
   EXPECT_TRUE(sent.empty());
   pads.axis(0, PadAxis::LEFT_X, 10001, 0);
-  pads.axis(0, PadAxis::LEFT_X, 32767, 0);  // further the same way: no new press
+  pads.axis(0, PadAxis::LEFT_X, 32767, 0);   // further the same way: no new press
   pads.axis(0, PadAxis::LEFT_X, -32768, 0);  // flicked across: right let go before left
   pads.axis(0, PadAxis::LEFT_X, -5000, 0);
   EXPECT_EQ(sent, (Sent{"+4D", "-4D", "+4B", "-4B"}));

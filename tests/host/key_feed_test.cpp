@@ -6,12 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "delivery_log.h"
 #include "host/key_script.h"
 #include "platform/platform.h"
-#include "delivery_log.h"
 
 namespace {
-
 
 constexpr uint8_t A = 0x1E, B = 0x30, DOWN = 0x50, UP = 0x48, ENTER = 0x1C;
 constexpr uint8_t released(uint8_t code) { return uint8_t(code | 0x80); }
@@ -162,12 +161,9 @@ TEST_F(KeyFeedTest, ANewPressTakesOverTheRepeatsAndOnlyItsReleaseStopsThem) {
 TEST_F(KeyFeedTest, RepeatOffStopsRepeatsFromWhereItStands) {
   start("@1 press DOWN\n@40 press UP\nrepeat off\n@50 press A\nrepeat on\n@60 press B\n");
   frames(100);
-  EXPECT_EQ(delivered, (std::vector<Delivery>{{DOWN, 1, 0},
-                                              {DOWN, 36, 1},
-                                              {UP, 40, 0},
-                                              {A, 50, 0},
-                                              {B, 60, 0},
-                                              {B, 95, 1}}));
+  EXPECT_EQ(delivered,
+            (std::vector<Delivery>{
+                {DOWN, 1, 0}, {DOWN, 36, 1}, {UP, 40, 0}, {A, 50, 0}, {B, 60, 0}, {B, 95, 1}}));
 }
 
 TEST_F(KeyFeedTest, TheRunEndsWithStatus3AtALoopPassOrAWaitWithNoEventLeft) {
@@ -201,8 +197,9 @@ TEST_F(KeyFeedTest, AnAtWaitEventAtTheTitleMenuEndsTheRunInsteadOfHanging) {
   note_loop_pass(LoopWaits::NONE);
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(platform_exit_status(), 3);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "rpg: input script: line 2: an @wait event, but no wait can come before the game starts\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "rpg: input script: line 2: an @wait event, but no wait can come before the game starts\n");
 }
 
 // The game loop reaches a wait only through keys held down: with none held a pending @wait ends
@@ -258,7 +255,8 @@ TEST_F(KeyFeedTest, AFinalEscPressLeavesTheGameOnePassToSeeIt) {
   frames(1);
   note_loop_pass(LoopWaits::ANY);
   EXPECT_FALSE(quit_requested());
-  note_loop_pass(LoopWaits::ANY);  // the game ignored it (a menu cleared the keys): the run ends anyway
+  note_loop_pass(
+      LoopWaits::ANY);  // the game ignored it (a menu cleared the keys): the run ends anyway
   EXPECT_EQ(platform_exit_status(), 3);
   testing::internal::GetCapturedStderr();
 }

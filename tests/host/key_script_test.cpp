@@ -163,9 +163,12 @@ TEST(KeyScript, LoadsFromAFileAndReportsAMissingOne) {
 
 TEST(KeyScript, ArbitraryBytesParseOrFailWithALineNumber) {
   uint32_t state = 7;
-  const std::string pieces[] = {"@", "+", "/", "wait", "press", "release", "tap", "repeat", "on",
-                                "seed", " ", "\n", "\r", "#", "0x", "7", "99999999999", "Up",
-                                "\x1A", std::string(1, '\0'), "\xFF", "-"};
+  const std::string pieces[] = {"@",           "+",       "/",    "wait",
+                                "press",       "release", "tap",  "repeat",
+                                "on",          "seed",    " ",    "\n",
+                                "\r",          "#",       "0x",   "7",
+                                "99999999999", "Up",      "\x1A", std::string(1, '\0'),
+                                "\xFF",        "-"};
   for (int round = 0; round < 2000; ++round) {
     std::string text;
     for (int i = 0; i < 12; ++i) {
@@ -184,12 +187,12 @@ TEST(KeyNames, NamesAndCodesRoundTrip) {
   const struct {
     const char* name;
     int code;
-  } keys[] = {{"Esc", 0x01},   {"Backspace", 0x0E}, {"Tab", 0x0F},    {"Enter", 0x1C},
-              {"Space", 0x39}, {"Up", 0x48},        {"Down", 0x50},   {"Left", 0x4B},
-              {"Right", 0x4D}, {"Ctrl", 0x1D},      {"Alt", 0x38},    {"LShift", 0x2A},
-              {"RShift", 0x36}, {"F1", 0x3B},       {"F10", 0x44},    {"F11", 0x57},
-              {"F12", 0x58},   {"A", 0x1E},         {"Z", 0x2C},      {"Q", 0x10},
-              {"M", 0x32},     {"1", 0x02},         {"0", 0x0B}};
+  } keys[] = {{"Esc", 0x01},    {"Backspace", 0x0E}, {"Tab", 0x0F},  {"Enter", 0x1C},
+              {"Space", 0x39},  {"Up", 0x48},        {"Down", 0x50}, {"Left", 0x4B},
+              {"Right", 0x4D},  {"Ctrl", 0x1D},      {"Alt", 0x38},  {"LShift", 0x2A},
+              {"RShift", 0x36}, {"F1", 0x3B},        {"F10", 0x44},  {"F11", 0x57},
+              {"F12", 0x58},    {"A", 0x1E},         {"Z", 0x2C},    {"Q", 0x10},
+              {"M", 0x32},      {"1", 0x02},         {"0", 0x0B}};
   for (const auto& key : keys) {
     EXPECT_EQ(scan_code_for_name(key.name), key.code) << key.name;
     EXPECT_STREQ(name_for_scan_code(uint8_t(key.code)), key.name);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/backend.h"
-#include "platform/data_files.h"
 #include "host/key_feed.h"
+#include "platform/data_files.h"
 #include "platform/platform.h"
 #include "support/host_start.h"
 #include "support/temp_dir.h"
@@ -30,10 +30,10 @@ TEST_F(FrontEndTest, HelpAndVersionPrintAndStopWithStatus0) {
   EXPECT_FALSE(help.started);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: rpg [options]\n", 0), 0u);
-  for (const char* option : {"--data", "--seed", "--input", "--record", "--replay",
-                             "--max-presents", "--frames", "--shot", "--hash", "--headless",
-                             "--scale", "--aspect", "--fullscreen", "--version", "--load",
-                             "--save-dir"}) {
+  for (const char* option :
+       {"--data", "--seed", "--input", "--record", "--replay", "--max-presents", "--frames",
+        "--shot", "--hash", "--headless", "--scale", "--aspect", "--fullscreen", "--version",
+        "--load", "--save-dir"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  128+N "}) {
@@ -69,11 +69,15 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
       {{"--headless", "--frames", dir.file("f"), "--shot", "3,,4"},
        "rpg: --shot: '' is not a number from 1 to 2147483647\n"},
       {{"--input", "a", "--replay", "b"}, "rpg: give --input or --replay, not both\n"},
-      {{"--data", dir.file("nowhere")}, "rpg: --data: '" + dir.file("nowhere") + "' is not a folder\n"},
-      {{"--headless", "--input", dir.file("none.txt")}, "rpg: " + dir.file("none.txt") + ": cannot open (No such file or directory)\n"},
+      {{"--data", dir.file("nowhere")},
+       "rpg: --data: '" + dir.file("nowhere") + "' is not a folder\n"},
+      {{"--headless", "--input", dir.file("none.txt")},
+       "rpg: " + dir.file("none.txt") + ": cannot open (No such file or directory)\n"},
       {{"--headless", "--input", dir.file("keys.txt")},
-       "rpg: " + dir.file("keys.txt") + ":2: unknown action 'jump' (expected press, release, tap or save)\n"},
-      {{"--load", dir.file("none.sav")}, "rpg: --load: '" + dir.file("none.sav") + "' is not a file\n"},
+       "rpg: " + dir.file("keys.txt") +
+           ":2: unknown action 'jump' (expected press, release, tap or save)\n"},
+      {{"--load", dir.file("none.sav")},
+       "rpg: --load: '" + dir.file("none.sav") + "' is not a file\n"},
       {{"--load", dir.path()}, "rpg: --load: '" + dir.path() + "' is not a file\n"},
       {{"--load", dir.file("keys.txt"), "--replay", dir.file("keys.txt")},
        "rpg: give --load or --replay, not both\n"},
@@ -90,7 +94,8 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
 
 TEST_F(FrontEndTest, TheSeedComesFromTheCommandLineThenTheScript) {
   dir.write("keys.txt", "seed 77\n@1 press Up\n");
-  StartResult scripted = start({"--headless", "--input", dir.file("keys.txt"), "--data", dir.path()});
+  StartResult scripted =
+      start({"--headless", "--input", dir.file("keys.txt"), "--data", dir.path()});
   ASSERT_TRUE(scripted.started) << scripted.err;
   EXPECT_EQ(platform_seed_override(), 77);
   EXPECT_TRUE(key_feed().scripted());
@@ -118,8 +123,8 @@ TEST_F(FrontEndTest, ARecordingStartsWithRepeatOffAndItsSeed) {
 }
 
 TEST_F(FrontEndTest, HeadlessOutputsAndThePresentLimit) {
-  StartResult run = start({"--headless", "--max-presents", "2", "--hash", "--frames", dir.file("out/f"),
-                   "--shot", "2"});
+  StartResult run = start({"--headless", "--max-presents", "2", "--hash", "--frames",
+                           dir.file("out/f"), "--shot", "2"});
   ASSERT_TRUE(run.started) << run.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("out/f")));
   testing::internal::CaptureStdout();

@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
-#include "input/keyboard.h"
+#include "delivery_log.h"
 #include "host/backend.h"
 #include "host/key_feed.h"
 #include "host/key_script.h"
+#include "input/keyboard.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
-#include "delivery_log.h"
 
 namespace {
 
@@ -59,18 +59,19 @@ TEST(Recording, AScriptedRunWithRepeatsReplaysTheSameDeliveries) {
   TempDir dir;
   KeyScript script;
   std::string error;
-  ASSERT_TRUE(parse_key_script("@3 press Up\n"
-                               "@3/2 press Down\n"
-                               "@+1 release Up\n"
-                               "@wait press Enter\n"
-                               "@70 release Enter\n"
-                               "@70/2 press Space\n"
-                               "@wait tap A\n"
-                               "@80 press Right\n"
-                               "@wait release Right\n"
-                               "@wait press Enter\n"
-                               "@+3 tap Esc\n",
-                               "script", script, error))
+  ASSERT_TRUE(
+      parse_key_script("@3 press Up\n"
+                       "@3/2 press Down\n"
+                       "@+1 release Up\n"
+                       "@wait press Enter\n"
+                       "@70 release Enter\n"
+                       "@70/2 press Space\n"
+                       "@wait tap A\n"
+                       "@80 press Right\n"
+                       "@wait release Right\n"
+                       "@wait press Enter\n"
+                       "@+3 tap Esc\n",
+                       "script", script, error))
       << error;
   testing::internal::CaptureStderr();
   key_feed().start_script(script.events);
@@ -90,8 +91,8 @@ TEST(Recording, ARecordingThatWouldPassTheLimitStopsWithAnErrorAndStillReplays) 
   TempDir dir;
   KeyScript script;
   std::string error;
-  ASSERT_TRUE(parse_key_script("@1 tap A\n@2 tap B\n@3 tap A\n@4 tap B\n@5 tap A\n@6 tap Esc\n", "script",
-                               script, error));
+  ASSERT_TRUE(parse_key_script("@1 tap A\n@2 tap B\n@3 tap A\n@4 tap B\n@5 tap A\n@6 tap Esc\n",
+                               "script", script, error));
   testing::internal::CaptureStderr();
   key_feed().start_script(script.events);
   key_feed().set_recording_limit(100);
@@ -100,7 +101,8 @@ TEST(Recording, ARecordingThatWouldPassTheLimitStopsWithAnErrorAndStillReplays) 
   key_feed().finish_recording();
   const std::string messages = testing::internal::GetCapturedStderr();
   key_feed().set_recording_limit(KEY_SCRIPT_LIMIT.bytes);
-  EXPECT_NE(messages.find("rec.txt: the recording would pass 100 bytes"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("rec.txt: the recording would pass 100 bytes"), std::string::npos)
+      << messages;
   EXPECT_EQ(platform_exit_status(), 1);
   const std::string recorded = read_file(dir.file("rec.txt"));
   EXPECT_LE(recorded.size(), 100u);
@@ -170,7 +172,8 @@ std::vector<std::pair<long, long>> saves_taken() {
   std::vector<std::pair<long, long>> taken;
   for (int frame = 0; frame < 40 && !quit_requested(); ++frame) {
     pump_keys();
-    if (platform_take_save_request()) taken.push_back({key_feed().presents(), key_feed().polls_since_present()});
+    if (platform_take_save_request())
+      taken.push_back({key_feed().presents(), key_feed().polls_since_present()});
     pump_keys();
     platform_present();
   }
@@ -188,7 +191,8 @@ TEST(Recording, ThePlayersSavesAreRecordedAndReplayAtTheSamePolls) {
   key_feed().finish_recording();
   install_backend(nullptr);
   EXPECT_EQ(original, (std::vector<std::pair<long, long>>{{3, 1}, {4, 1}, {12, 1}}));
-  EXPECT_NE(read_file(dir.file("rec.txt")).find("@3/1 save\n"), std::string::npos) << read_file(dir.file("rec.txt"));
+  EXPECT_NE(read_file(dir.file("rec.txt")).find("@3/1 save\n"), std::string::npos)
+      << read_file(dir.file("rec.txt"));
 
   testing::internal::CaptureStderr();
   KeyScript script;

@@ -81,7 +81,8 @@ TEST(SettingsFile, ABadLineWarnsWithFileAndLineAndTheDefaultStays) {
     EXPECT_EQ(read.options.window.scaling, defaults.window.scaling) << c.line;
     EXPECT_EQ(read.options.window.keys[0].host_keys, defaults.window.keys[0].host_keys) << c.line;
     EXPECT_EQ(read.options.window.pad.actions[int(PadControl::A)],
-              defaults.window.pad.actions[int(PadControl::A)]) << c.line;
+              defaults.window.pad.actions[int(PadControl::A)])
+        << c.line;
     EXPECT_EQ(read.options.seed, -1) << c.line;
   }
 }
@@ -103,17 +104,17 @@ TEST(SettingsFile, TheWrittenDefaultsReadBackAsTheDefaultsWithACommentOnEachSett
   EXPECT_EQ(read.warnings, "");
   // Every setting of the usage text is in the file, after its comment.
   std::string usage = usage_text();
-  for (const char* name : {"scale", "aspect", "fullscreen", "scaling", "speed", "title",
-                           "screenshots", "fast-forward-key", "save-key", "key-up", "key-esc",
-                           "pad-a", "pad-back-start", "pad-stick-left", "pad-dead-zone",
-                           "repeat-delay"}) {
+  for (const char* name :
+       {"scale", "aspect", "fullscreen", "scaling", "speed", "title", "screenshots",
+        "fast-forward-key", "save-key", "key-up", "key-esc", "pad-a", "pad-back-start",
+        "pad-stick-left", "pad-dead-zone", "repeat-delay"}) {
     size_t at = text.find(std::string("\n") + name + " = ");
     ASSERT_NE(at, std::string::npos) << name;
     EXPECT_EQ(text[text.rfind('\n', at - 1) + 1], '#') << name;
     EXPECT_NE(usage.find(std::string("--") + name + " "), std::string::npos) << name;
   }
-  for (const char* command_line_only : {"seed", "data", "input", "replay", "max-presents",
-                                        "headless", "config"}) {
+  for (const char* command_line_only :
+       {"seed", "data", "input", "replay", "max-presents", "headless", "config"}) {
     EXPECT_EQ(text.find(std::string("\n") + command_line_only + " = "), std::string::npos);
   }
   EXPECT_NE(text.find("\nscaling = integer\n"), std::string::npos);
@@ -153,8 +154,8 @@ TEST(ScreenshotFolder, ThePicturesFolderOfTheDesktopElsePicturesThenRpg) {
       {"XDG_PICTURES_DIR=\"relative\"", "/home/player/Pictures/rpg"},
   };
   for (const Case& c : cases) {
-    config.write("user-dirs.dirs", "# written by the desktop\nXDG_MUSIC_DIR=\"$HOME/Music\"\n" +
-                                       c.line + "\n");
+    config.write("user-dirs.dirs",
+                 "# written by the desktop\nXDG_MUSIC_DIR=\"$HOME/Music\"\n" + c.line + "\n");
     EXPECT_EQ(default_screenshot_folder(), c.folder) << c.line;
   }
 }

@@ -90,9 +90,11 @@ constexpr long PLUG_FIRST_AT = 3, PLUG_SECOND_AT = 300;
 std::string key_script(const std::vector<Step>& steps) {
   std::string text = "repeat off\n";
   for (const Step& step : steps) {
-    text += step.when + (step.key == "save"  ? " save"
-                         : step.press          ? " press " + step.key
-                                               : " release " + step.key) + "\n";
+    text += step.when +
+            (step.key == "save" ? " save"
+             : step.press       ? " press " + step.key
+                                : " release " + step.key) +
+            "\n";
   }
   // Past the window run's end, so the script does not end first (the present limit ends both).
   return text + "@+" + std::to_string(2 * PRESENTS_AFTER_LAST_STEP) + " release Esc\n";

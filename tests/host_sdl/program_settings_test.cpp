@@ -51,8 +51,8 @@ TEST_F(SettingsProgramTest, TheUsersFileCountsForTheWindowOnlyAndTheTitleNamesTh
   std::filesystem::create_directories(dir.file("rpg"));
   std::filesystem::create_directories(dir.file("My Quest"));
   dir.write("rpg/rpg.ini", std::string("scale = 1\nvolume = 11\n"));
-  std::string warning =
-      "rpg: warning: " + dir.file("rpg/rpg.ini") + ": line 2: unknown setting 'volume'; the default stays\n";
+  std::string warning = "rpg: warning: " + dir.file("rpg/rpg.ini") +
+                        ": line 2: unknown setting 'volume'; the default stays\n";
   StartResult window = start({"--data", dir.file("My Quest")});
   ASSERT_TRUE(window.started) << window.err;
   EXPECT_EQ(window.err, warning);

@@ -314,7 +314,7 @@ TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
   EXPECT_EQ(height, 400);
 
   std::vector<uint8_t> frame(DISPLAY_BYTES, 0);
-  frame[1] = 1;                      // pixel (1, 0)
+  frame[1] = 1;  // pixel (1, 0)
   frame[DISPLAY_WIDTH * 199 + 319] = 2;
   std::vector<uint8_t> dac(768, 0);
   const uint8_t colour_1[3] = {63, 32, 1};

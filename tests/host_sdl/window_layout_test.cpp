@@ -15,9 +15,8 @@ TEST(WindowSize, WholeScalesWithAndWithoutTheFourToThreeShape) {
     int width, height;
   };
   const Case cases[] = {
-      {1, false, 320, 200},  {2, false, 640, 400}, {3, false, 960, 600},
-      {4, false, 1280, 800}, {1, true, 320, 240},  {2, true, 640, 480},
-      {3, true, 960, 720},   {4, true, 1280, 960},
+      {1, false, 320, 200}, {2, false, 640, 400}, {3, false, 960, 600}, {4, false, 1280, 800},
+      {1, true, 320, 240},  {2, true, 640, 480},  {3, true, 960, 720},  {4, true, 1280, 960},
   };
   for (const Case& c : cases) {
     WindowSize size = window_size_for(c.scale, c.aspect, 1920, 1040);
@@ -35,11 +34,11 @@ TEST(WindowSize, ScaleZeroTakesTheLargestThatFitsTheUsableArea) {
   const Case cases[] = {
       {false, 1920, 1040, 1600, 1000},  // height 1000 fits, 1200 would not
       {true, 1920, 1040, 1280, 960},
-      {false, 1280, 1024, 1280, 800},   // width-bound
+      {false, 1280, 1024, 1280, 800},  // width-bound
       {true, 1024, 768, 960, 720},
-      {false, 959, 2000, 640, 400},     // one pixel short of 3x
-      {false, 200, 100, 320, 200},      // never below 1x
-      {true, 0, 0, 320, 240},           // usable area unknown
+      {false, 959, 2000, 640, 400},  // one pixel short of 3x
+      {false, 200, 100, 320, 200},   // never below 1x
+      {true, 0, 0, 320, 240},        // usable area unknown
       {false, 100000, 100000, 320 * MAX_WINDOW_SCALE, 200 * MAX_WINDOW_SCALE},
   };
   for (const Case& c : cases) {
@@ -59,19 +58,25 @@ TEST(PictureRect, CentredAsLargeAsTheScalingAllows) {
   };
   const Case cases[] = {
       // Sharp and smooth fill the window as far as its shape allows.
-      {960, 600, false, SHARP, 0, 0, 960, 600},       {960, 720, true, SHARP, 0, 0, 960, 720},
-      {1920, 1080, false, SHARP, 96, 0, 1728, 1080},  {1920, 1080, true, SMOOTH, 240, 0, 1440, 1080},
-      {800, 1000, false, SMOOTH, 0, 250, 800, 500},   {1280, 1024, true, SHARP, 0, 32, 1280, 960},
+      {960, 600, false, SHARP, 0, 0, 960, 600},
+      {960, 720, true, SHARP, 0, 0, 960, 720},
+      {1920, 1080, false, SHARP, 96, 0, 1728, 1080},
+      {1920, 1080, true, SMOOTH, 240, 0, 1440, 1080},
+      {800, 1000, false, SMOOTH, 0, 250, 800, 500},
+      {1280, 1024, true, SHARP, 0, 32, 1280, 960},
       // Whole factors only: the rest is black on every side.
-      {960, 600, false, WHOLE, 0, 0, 960, 600},       {900, 600, false, WHOLE, 130, 100, 640, 400},
-      {1920, 1080, false, WHOLE, 160, 40, 1600, 1000}, {700, 1000, false, WHOLE, 30, 300, 640, 400},
+      {960, 600, false, WHOLE, 0, 0, 960, 600},
+      {900, 600, false, WHOLE, 130, 100, 640, 400},
+      {1920, 1080, false, WHOLE, 160, 40, 1600, 1000},
+      {700, 1000, false, WHOLE, 30, 300, 640, 400},
       // No whole factor gives the 4:3 shape, nor fits a window smaller than the picture.
-      {1280, 1024, true, WHOLE, 0, 32, 1280, 960},    {300, 100, false, WHOLE, 70, 0, 160, 100},
+      {1280, 1024, true, WHOLE, 0, 32, 1280, 960},
+      {300, 100, false, WHOLE, 70, 0, 160, 100},
   };
   for (const Case& c : cases) {
     PictureRect rect = picture_rect_for(c.output_width, c.output_height, c.aspect, c.scaling);
-    std::string at = std::to_string(c.output_width) + "x" + std::to_string(c.output_height) +
-                     " " + scaling_name(c.scaling) + (c.aspect ? " 4:3" : "");
+    std::string at = std::to_string(c.output_width) + "x" + std::to_string(c.output_height) + " " +
+                     scaling_name(c.scaling) + (c.aspect ? " 4:3" : "");
     EXPECT_EQ(rect.x, c.x) << at;
     EXPECT_EQ(rect.y, c.y) << at;
     EXPECT_EQ(rect.width, c.width) << at;
@@ -107,8 +112,8 @@ TEST_F(ScalerTest, WholeMultipleIsNearestNeighbourThroughTheColourTable) {
     long wrong = 0;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        wrong += out[size_t(y) * width + x] !=
-                 colours[frame[(y / factor) * DISPLAY_WIDTH + x / factor]];
+        wrong +=
+            out[size_t(y) * width + x] != colours[frame[(y / factor) * DISPLAY_WIDTH + x / factor]];
       }
     }
     EXPECT_EQ(wrong, 0) << "factor " << factor;
@@ -218,8 +223,8 @@ TEST_F(ScalerTest, SmoothBlendsFromThePicturesOwnSize) {
 
 TEST_F(ScalerTest, UniformPictureStaysUniformAtAnySize) {
   std::fill(frame.begin(), frame.end(), 77);
-  for (auto [width, height] : {std::pair{1728, 1080}, std::pair{1440, 1080}, std::pair{321, 201},
-                               std::pair{100, 62}}) {
+  for (auto [width, height] :
+       {std::pair{1728, 1080}, std::pair{1440, 1080}, std::pair{321, 201}, std::pair{100, 62}}) {
     for (Scaling scaling : {Scaling::SHARP, Scaling::SMOOTH}) {
       std::vector<uint32_t> out = scale(width, height, scaling);
       for (uint32_t pixel : out) ASSERT_EQ(pixel, colours[77]) << width << "x" << height;

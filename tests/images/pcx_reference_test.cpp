@@ -10,14 +10,16 @@
 #include "images/pcx.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"
-#include "video/palette.h"
 #include "support/video_fixture.h"
+#include "video/palette.h"
 
 namespace {
 
 const char* const CONVERT = "/usr/bin/convert";
 
-bool run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+bool run(const std::string& command) {
+  return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
 
 std::string output_of(const std::string& command) {
   std::string out;

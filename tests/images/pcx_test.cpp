@@ -9,8 +9,8 @@
 #include "images/pcx.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"
-#include "video/palette.h"
 #include "support/video_fixture.h"
+#include "video/palette.h"
 
 namespace {
 

@@ -18,7 +18,10 @@ std::string read_all_lines(DosTextFile& file, int size) {
 
 TEST(DosTextFile, DropsCarriageReturnsAnywhereAndEndsAt1A) {
   DosTextFile file;
-  file.open_bytes(std::string("ab\r\ncd\rx\r\r\nlast\x1A" "after\n", 20));
+  file.open_bytes(
+      std::string("ab\r\ncd\rx\r\r\nlast\x1A"
+                  "after\n",
+                  20));
   EXPECT_EQ(read_all_lines(file, 80), "[ab\n][cdx\n][last]");
   EXPECT_TRUE(file.at_end());
 }

@@ -14,10 +14,16 @@ TEST(TerminalText, ControlBytesAndInvalidUtf8AreEscapedAndValidTextKept) {
   const Case cases[] = {
       {"plain", "TOWN.TLK:2: scene not changed", "TOWN.TLK:2: scene not changed"},
       {"escape sequence", "\x1b[2J", "\\x1B[2J"},
-      {"bell, carriage return, delete", "a\x07" "b\rc\x7f", "a\\x07b\\x0Dc\\x7F"},
+      {"bell, carriage return, delete",
+       "a\x07"
+       "b\rc\x7f",
+       "a\\x07b\\x0Dc\\x7F"},
       {"tab and line feed stay", "a\tb\n", "a\tb\n"},
       {"UTF-8 Hangul and accents stay", "마을 café", "마을 café"},
-      {"C1 control (CSI) as UTF-8", "\xc2\x9b" "2J", "\\xC2\\x9B2J"},
+      {"C1 control (CSI) as UTF-8",
+       "\xc2\x9b"
+       "2J",
+       "\\xC2\\x9B2J"},
       {"a lone continuation byte", "a\x80z", "a\\x80z"},
       {"an overlong slash", "\xc0\xaf", "\\xC0\\xAF"},
       {"a surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},

@@ -41,7 +41,8 @@ TEST(RpgkitEngineLoad, BuiltBankPortraitMapAndActorsLoad) {
 )");
   expect_rpgkit_ok(dir, {"spr", "build", dir.file("sprites"), "-o", dir.file("SPRITE.SPR")});
   expect_rpgkit_ok(dir, {"fce", "build", dir.file("face.png"), "-o", dir.file("W5.FCE")});
-  expect_rpgkit_ok(dir, {"map", "build", dir.file("scene.tmx"), "-o", dir.file("SCENE.MAP"), "--dat", dir.file("SCENE.DAT")});
+  expect_rpgkit_ok(dir, {"map", "build", dir.file("scene.tmx"), "-o", dir.file("SCENE.MAP"),
+                         "--dat", dir.file("SCENE.DAT")});
   dir.use_as_data_folder();
 
   Image* bank[BANK_CAPACITY] = {};

@@ -10,7 +10,9 @@ namespace {
 TEST(RpgkitPal, GplBuildsEightBitColoursWithTheRestBlackAndRoundTrips) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
-  dir.write("in.gpl", "GIMP Palette\nName: test\nColumns: 4\n# a comment\n255 0 3 red\n  0 128 255\tsky\n1 2 3\n");
+  dir.write(
+      "in.gpl",
+      "GIMP Palette\nName: test\nColumns: 4\n# a comment\n255 0 3 red\n  0 128 255\tsky\n1 2 3\n");
   expect_rpgkit_ok(dir, {"pal", "build", dir.file("in.gpl"), "-o", dir.file("RPG.PAL")});
   std::string expected(768, '\0');
   expected.replace(0, 9, std::string("\xFF\x00\x03\x00\x80\xFF\x01\x02\x03", 9));
@@ -64,7 +66,8 @@ TEST(RpgkitPal, RefusesBadSourcesNamingFileAndLine) {
     const char* message;
   } cases[] = {
       {"header.gpl", "JASC-PAL\n1 2 3\n", "header.gpl:1: not a GIMP palette"},
-      {"range.gpl", "GIMP Palette\n1 2 3\n0 256 0 bright\n", "range.gpl:3: expected \"R G B name\""},
+      {"range.gpl", "GIMP Palette\n1 2 3\n0 256 0 bright\n",
+       "range.gpl:3: expected \"R G B name\""},
       {"short.gpl", "GIMP Palette\n1 2\n", "short.gpl:2:"},
       {"many.gpl", too_many, "many.gpl:258: more than 256 colours"},
       {"fake.png", "not a png at all", "fake.png: not a PNG file"},
@@ -72,7 +75,8 @@ TEST(RpgkitPal, RefusesBadSourcesNamingFileAndLine) {
   };
   for (const auto& c : cases) {
     dir.write(c.name, c.text);
-    const ToolRun run = run_rpgkit(dir, {"pal", "build", dir.file(c.name), "-o", dir.file("RPG.PAL")});
+    const ToolRun run =
+        run_rpgkit(dir, {"pal", "build", dir.file(c.name), "-o", dir.file("RPG.PAL")});
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_NE(run.stderr_text.find(c.message), std::string::npos) << run.stderr_text;
     EXPECT_EQ(run.stderr_text.rfind("rpgkit pal: ", 0), 0u) << run.stderr_text;
@@ -84,7 +88,8 @@ TEST(RpgkitPal, UsageErrorsExitTwoAndHelpExitsZero) {
   TempDir dir;
   dir.write("in.gpl", "GIMP Palette\n");
   EXPECT_EQ(run_rpgkit(dir, {"pal", "build", dir.file("in.gpl")}).status, 2);
-  EXPECT_EQ(run_rpgkit(dir, {"pal", "build", dir.file("in.gpl"), "-o", "x", "--bogus", "1"}).status, 2);
+  EXPECT_EQ(run_rpgkit(dir, {"pal", "build", dir.file("in.gpl"), "-o", "x", "--bogus", "1"}).status,
+            2);
   EXPECT_EQ(run_rpgkit(dir, {"pal", "squash", dir.file("in.gpl"), "-o", "x"}).status, 2);
   EXPECT_EQ(run_rpgkit(dir, {"pal", "build", dir.file("in.txt"), "-o", "x"}).status, 2);
   EXPECT_EQ(run_rpgkit(dir, {"pal", "--help"}).status, 0);

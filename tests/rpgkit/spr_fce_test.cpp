@@ -41,7 +41,8 @@ TEST(RpgkitSpr, FolderBuildsRecordsInNameOrderAndRoundTrips) {
 
   std::string palette(768, '\x11');
   dir.write("RPG.PAL", palette);
-  expect_rpgkit_ok(dir, {"spr", "export", dir.file("BANK.SPR"), "--palette", dir.file("RPG.PAL"), "-o", dir.file("out")});
+  expect_rpgkit_ok(dir, {"spr", "export", dir.file("BANK.SPR"), "--palette", dir.file("RPG.PAL"),
+                         "-o", dir.file("out")});
   IndexedPng first;
   std::string error;
   ASSERT_TRUE(read_indexed_png(dir.file("out/000.png"), first, error)) << error;
@@ -57,15 +58,18 @@ TEST(RpgkitSpr, SheetCellsGoLeftToRightThenDownAndCountStopsEarly) {
   // 4 x 4 sheet of 2 x 2 cells; each pixel holds its cell number * 10 + its place in the cell.
   std::vector<uint8_t> sheet(16);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) sheet[size_t(y * 4 + x)] = uint8_t(((y / 2) * 2 + x / 2) * 10 + (y % 2) * 2 + x % 2);
+    for (int x = 0; x < 4; ++x)
+      sheet[size_t(y * 4 + x)] = uint8_t(((y / 2) * 2 + x / 2) * 10 + (y % 2) * 2 + x % 2);
   write_png_fixture(dir, "sheet.png", 4, 4, sheet);
-  expect_rpgkit_ok(dir, {"spr", "build", dir.file("sheet.png"), "--cell", "2x2", "--count", "3", "-o", dir.file("S.SPR")});
+  expect_rpgkit_ok(dir, {"spr", "build", dir.file("sheet.png"), "--cell", "2x2", "--count", "3",
+                         "-o", dir.file("S.SPR")});
   const std::string built = read_file(dir.file("S.SPR"));
   ASSERT_EQ(built.size(), 15u + 3 * 4 + 3 * 8);
   EXPECT_EQ(built[13], 3);
   for (int cell = 0; cell < 3; ++cell) {
     const std::string record = built.substr(27 + size_t(cell) * 8, 8);
-    EXPECT_EQ(record, std::string("\x01\x00\x01\x00", 4) + bytes_of(counting(4, cell * 10))) << cell;
+    EXPECT_EQ(record, std::string("\x01\x00\x01\x00", 4) + bytes_of(counting(4, cell * 10)))
+        << cell;
   }
 }
 
@@ -87,14 +91,17 @@ TEST(RpgkitSpr, RefusesWhatTheGameCannotLoad) {
       {"rgb.png", "2x2", "not an indexed (palette) PNG"},
   };
   for (const auto& c : cases) {
-    const ToolRun run = run_rpgkit(dir, {"spr", "build", dir.file(c.sheet), "--cell", c.cell, "-o", dir.file("OUT.SPR")});
+    const ToolRun run = run_rpgkit(
+        dir, {"spr", "build", dir.file(c.sheet), "--cell", c.cell, "-o", dir.file("OUT.SPR")});
     EXPECT_EQ(run.status, 1) << c.message;
     EXPECT_NE(run.stderr_text.find(c.message), std::string::npos) << run.stderr_text;
   }
   // The largest image that fits: 255 x 256 + 4 = 65284 bytes; and exactly 200 images.
   write_png_fixture(dir, "edge.png", 255, 256, std::vector<uint8_t>(255 * 256, 1));
-  expect_rpgkit_ok(dir, {"spr", "build", dir.file("edge.png"), "--cell", "255x256", "-o", dir.file("EDGE.SPR")});
-  expect_rpgkit_ok(dir, {"spr", "build", dir.file("row.png"), "--cell", "1x1", "--count", "200", "-o", dir.file("FULL.SPR")});
+  expect_rpgkit_ok(
+      dir, {"spr", "build", dir.file("edge.png"), "--cell", "255x256", "-o", dir.file("EDGE.SPR")});
+  expect_rpgkit_ok(dir, {"spr", "build", dir.file("row.png"), "--cell", "1x1", "--count", "200",
+                         "-o", dir.file("FULL.SPR")});
 }
 
 TEST(RpgkitFce, BuildWritesTheImageBlockAndRoundTrips) {
@@ -112,12 +119,14 @@ TEST(RpgkitFce, BuildWritesTheImageBlockAndRoundTrips) {
 TEST(RpgkitFce, RefusesImagesOf32768BytesOrMore) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
-  write_png_fixture(dir, "fits.png", 3, 10921, std::vector<uint8_t>(3 * 10921, 2));    // 32763 + 4
-  write_png_fixture(dir, "over.png", 2, 16382, std::vector<uint8_t>(2 * 16382, 2));    // 32764 + 4
+  write_png_fixture(dir, "fits.png", 3, 10921, std::vector<uint8_t>(3 * 10921, 2));  // 32763 + 4
+  write_png_fixture(dir, "over.png", 2, 16382, std::vector<uint8_t>(2 * 16382, 2));  // 32764 + 4
   expect_rpgkit_ok(dir, {"fce", "build", dir.file("fits.png"), "-o", dir.file("FITS.FCE")});
-  const ToolRun run = run_rpgkit(dir, {"fce", "build", dir.file("over.png"), "-o", dir.file("OVER.FCE")});
+  const ToolRun run =
+      run_rpgkit(dir, {"fce", "build", dir.file("over.png"), "-o", dir.file("OVER.FCE")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.stderr_text.find("over.png: 2x16382 is too large for a raw image"), std::string::npos)
+  EXPECT_NE(run.stderr_text.find("over.png: 2x16382 is too large for a raw image"),
+            std::string::npos)
       << run.stderr_text;
   EXPECT_FALSE(std::filesystem::exists(dir.file("OVER.FCE")));
 }

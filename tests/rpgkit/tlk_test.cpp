@@ -14,8 +14,9 @@ TEST(RpgkitTlk, BuildsJohabWithCrLfAndRoundTripsBothWays) {
   const std::string source = "##1\n[가나] 한 a\\b~\n\n#set flag(7)\nㄱ end";
   dir.write("in.txt", source);
   expect_rpgkit_ok(dir, {"tlk", "build", dir.file("in.txt"), "-o", dir.file("OUT.TLK")});
-  const std::string expected = std::string("##1\r\n[\x88\x61\x90\x61] \xD0\x65 a\\b~\r\n\r\n#set flag(7)\r\n") +
-                               "\x88\x41 end";
+  const std::string expected =
+      std::string("##1\r\n[\x88\x61\x90\x61] \xD0\x65 a\\b~\r\n\r\n#set flag(7)\r\n") +
+      "\x88\x41 end";
   const std::string built = read_file(dir.file("OUT.TLK"));
   ASSERT_EQ(built, expected);
 
@@ -45,34 +46,51 @@ TEST(RpgkitTlk, RefusesWhatTheGameCannotDrawWithLineAndColumn) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"snow.txt", "##0\nfine\nlet it ☃ snow\n", "snow.txt:3:8: character U+2603 \"☃\" is neither printable ASCII nor Hangul"},
+      {"snow.txt", "##0\nfine\nlet it ☃ snow\n",
+       "snow.txt:3:8: character U+2603 \"☃\" is neither printable ASCII nor Hangul"},
       {"won.txt", "##0\n₩100\n", "won.txt:2:1: character U+20A9"},  // Johab's one-byte 0x5C
       {"latin1.txt", "##0\ncaf\xE9\n", "latin1.txt:2:4: not valid UTF-8"},
       {"eof.txt", "##0\n\x1A\n", "eof.txt:2:1: character U+001A"},
-      {"accent.txt", "##0\ncafé\n", "accent.txt:2:4: character U+00E9 \"é\" is neither printable ASCII nor Hangul"},
-      {"hanja.txt", "##0\n가 漢字\n", "hanja.txt:2:3: character U+6F22 \"漢\" is neither printable ASCII nor Hangul"},
-      {"apostrophe.txt", "##0\nit’s\n", "apostrophe.txt:2:3: character U+2019 \"’\" is neither printable ASCII nor "
-                                          "Hangul: the game shows only those two; write \"'\" instead"},
-      {"opening quote.txt", "##0\n‘a’\n", "opening quote.txt:2:1: character U+2018 \"‘\"", },
-      {"quotes.txt", "##0\nsay “hi”\n", "quotes.txt:2:5: character U+201C \"“\" is neither printable ASCII nor Hangul: "
-                                        "the game shows only those two; write \"\"\" instead"},
-      {"closing quote.txt", "##0\nhi”\n", "closing quote.txt:2:3: character U+201D \"”\" is neither printable ASCII "
-                                          "nor Hangul: the game shows only those two; write \"\"\" instead"},
-      {"ellipsis.txt", "##0\nwell…\n", "ellipsis.txt:2:5: character U+2026 \"…\" is neither printable ASCII nor "
-                                        "Hangul: the game shows only those two; write \"...\" instead"},
+      {"accent.txt", "##0\ncafé\n",
+       "accent.txt:2:4: character U+00E9 \"é\" is neither printable ASCII nor Hangul"},
+      {"hanja.txt", "##0\n가 漢字\n",
+       "hanja.txt:2:3: character U+6F22 \"漢\" is neither printable ASCII nor Hangul"},
+      {"apostrophe.txt", "##0\nit’s\n",
+       "apostrophe.txt:2:3: character U+2019 \"’\" is neither printable ASCII nor "
+       "Hangul: the game shows only those two; write \"'\" instead"},
+      {
+          "opening quote.txt",
+          "##0\n‘a’\n",
+          "opening quote.txt:2:1: character U+2018 \"‘\"",
+      },
+      {"quotes.txt", "##0\nsay “hi”\n",
+       "quotes.txt:2:5: character U+201C \"“\" is neither printable ASCII nor Hangul: "
+       "the game shows only those two; write \"\"\" instead"},
+      {"closing quote.txt", "##0\nhi”\n",
+       "closing quote.txt:2:3: character U+201D \"”\" is neither printable ASCII "
+       "nor Hangul: the game shows only those two; write \"\"\" instead"},
+      {"ellipsis.txt", "##0\nwell…\n",
+       "ellipsis.txt:2:5: character U+2026 \"…\" is neither printable ASCII nor "
+       "Hangul: the game shows only those two; write \"...\" instead"},
       {"en dash.txt", "##0\n1–2\n", "write \"-\" instead"},
-      {"em dash.txt", "##0\nno—never\n", "em dash.txt:2:3: character U+2014 \"—\" is neither printable ASCII nor "
-                                         "Hangul: the game shows only those two; write \"-\" instead"},
-      {"nbsp.txt", "##0\na\u00A0b\n", "nbsp.txt:2:2: character U+00A0 \"\u00A0\" is neither printable ASCII nor "
-                                       "Hangul: the game shows only those two; write \" \" instead"},
-      {"tab.txt", "##0\nhi\tthere\n", "tab.txt:2:3: tab: the game draws it as a stray glyph; use spaces"},
-      {"control.txt", "##0\nhi\x07\n", "control.txt:2:3: character U+0007 is neither printable ASCII nor Hangul"},
-      {"delete.txt", "##0\nhi\x7F\n", "delete.txt:2:3: character U+007F is neither printable ASCII nor Hangul"},
+      {"em dash.txt", "##0\nno—never\n",
+       "em dash.txt:2:3: character U+2014 \"—\" is neither printable ASCII nor "
+       "Hangul: the game shows only those two; write \"-\" instead"},
+      {"nbsp.txt", "##0\na\u00A0b\n",
+       "nbsp.txt:2:2: character U+00A0 \"\u00A0\" is neither printable ASCII nor "
+       "Hangul: the game shows only those two; write \" \" instead"},
+      {"tab.txt", "##0\nhi\tthere\n",
+       "tab.txt:2:3: tab: the game draws it as a stray glyph; use spaces"},
+      {"control.txt", "##0\nhi\x07\n",
+       "control.txt:2:3: character U+0007 is neither printable ASCII nor Hangul"},
+      {"delete.txt", "##0\nhi\x7F\n",
+       "delete.txt:2:3: character U+007F is neither printable ASCII nor Hangul"},
       {"in a comment.txt", "##0\n' don’t\n", "in a comment.txt:2:6: character U+2019"},
   };
   for (const auto& c : cases) {
     dir.write(c.name, c.text);
-    const ToolRun run = run_rpgkit(dir, {"tlk", "build", dir.file(c.name), "-o", dir.file("OUT.TLK")});
+    const ToolRun run =
+        run_rpgkit(dir, {"tlk", "build", dir.file(c.name), "-o", dir.file("OUT.TLK")});
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_NE(run.stderr_text.find(c.message), std::string::npos) << run.stderr_text;
   }
@@ -86,10 +104,12 @@ TEST(RpgkitTlk, WarnsAboutLinesTheGameCutsInPieces) {
   exact += "a";
   longer = exact + "b";
   dir.write("in.txt", "##0\n" + exact + "\n" + longer + "\n");
-  const ToolRun run = run_rpgkit(dir, {"tlk", "build", dir.file("in.txt"), "-o", dir.file("OUT.TLK")});
+  const ToolRun run =
+      run_rpgkit(dir, {"tlk", "build", dir.file("in.txt"), "-o", dir.file("OUT.TLK")});
   EXPECT_EQ(run.status, 0) << run.stderr_text;
   EXPECT_EQ(run.stderr_text.find("in.txt:2:"), std::string::npos) << run.stderr_text;
-  EXPECT_NE(run.stderr_text.find("in.txt:3: warning: 80 bytes"), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("in.txt:3: warning: 80 bytes"), std::string::npos)
+      << run.stderr_text;
 }
 
 TEST(RpgkitTlk, ExportRefusesBytesThatAreNotJohabWithTheirLine) {
@@ -99,7 +119,8 @@ TEST(RpgkitTlk, ExportRefusesBytesThatAreNotJohabWithTheirLine) {
   dir.write("CUT.TLK", std::string("##0\r\n\x88\r\n"));
   ToolRun run = run_rpgkit(dir, {"tlk", "export", dir.file("BAD.TLK"), "-o", dir.file("out.txt")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.stderr_text.find("BAD.TLK:3: bytes 0xFF 0xFF"), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("BAD.TLK:3: bytes 0xFF 0xFF"), std::string::npos)
+      << run.stderr_text;
   run = run_rpgkit(dir, {"tlk", "export", dir.file("CUT.TLK"), "-o", dir.file("out.txt")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.stderr_text.find("CUT.TLK:2:"), std::string::npos) << run.stderr_text;

@@ -20,7 +20,8 @@ TEST(RpgkitVoice, UsageErrorsAreOneLineNamingTheCommandAndItsHelp) {
       {{"bogus"}, "rpgkit: unknown command 'bogus' (see 'rpgkit --help')\n"},
       {{"pal"}, "rpgkit pal: missing action (see 'rpgkit pal --help')\n"},
       {{"font"}, "rpgkit font: missing action (build) (see 'rpgkit font --help')\n"},
-      {{"font", "build", "-x"}, "rpgkit font: unexpected argument '-x' (see 'rpgkit font --help')\n"},
+      {{"font", "build", "-x"},
+       "rpgkit font: unexpected argument '-x' (see 'rpgkit font --help')\n"},
       {{"check", "--frob"}, "rpgkit check: unknown option '--frob' (see 'rpgkit check --help')\n"},
       {{"save", "list"}, "rpgkit save: expected 'save show FILE' (see 'rpgkit save --help')\n"},
   };

@@ -94,13 +94,18 @@ std::vector<GameFile> startup_files() {
 void write_game_files(const TempDir& dir, const std::vector<GameFile>& changes = {}) {
   std::vector<GameFile> files = startup_files();
   for (const GameFile& change : changes) {
-    auto same = std::find_if(files.begin(), files.end(), [&](const GameFile& f) { return f.name == change.name; });
-    if (same == files.end()) files.push_back(change);
-    else *same = change;
+    auto same = std::find_if(files.begin(), files.end(),
+                             [&](const GameFile& f) { return f.name == change.name; });
+    if (same == files.end())
+      files.push_back(change);
+    else
+      *same = change;
   }
   for (const GameFile& file : files) {
-    if (file.bytes) dir.write(file.name, *file.bytes);
-    else std::filesystem::remove(dir.file(file.name));
+    if (file.bytes)
+      dir.write(file.name, *file.bytes);
+    else
+      std::filesystem::remove(dir.file(file.name));
   }
 }
 
@@ -126,12 +131,14 @@ ToolRun check(const TempDir& dir, const std::vector<std::string>& scenes) {
 }
 
 // The report line that starts with the place and holds the message, or "".
-std::string report_line(const std::string& report, const std::string& place, const std::string& message) {
+std::string report_line(const std::string& report, const std::string& place,
+                        const std::string& message) {
   std::istringstream lines(report);
   std::string line;
   while (std::getline(lines, line)) {
     // Every line speaks in the tool's voice: "rpgkit check: " and then the place.
-    if (line.rfind("rpgkit check: " + place, 0) == 0 && line.find(message) != std::string::npos) return line;
+    if (line.rfind("rpgkit check: " + place, 0) == 0 && line.find(message) != std::string::npos)
+      return line;
   }
   return "";
 }
@@ -188,80 +195,110 @@ std::vector<Fault> faults() {
   Scene short_map;
   short_map.map = map_bytes().substr(0, 100);
   return {
-      {"unclosed if", with_tlk("##0\n#if set flag(1)\nHi.\n" + tail + "#endif\nBye.\n"), "BLANK.TLK", 2,
-       "#if without its #endif in section 0: when the condition fails, skipping runs past the section's end (line 4) "
+      {"unclosed if", with_tlk("##0\n#if set flag(1)\nHi.\n" + tail + "#endif\nBye.\n"),
+       "BLANK.TLK", 2,
+       "#if without its #endif in section 0: when the condition fails, skipping runs past the "
+       "section's end (line 4) "
        "and the section goes on with line 7, in section 1"},
-      {"unclosed if in the last section", with_tlk(tail + "##0\n#if not flag(1)\nHi.\n"), "BLANK.TLK", 4,
-       "#if without its #endif in section 0: when the condition fails, the rest of the file is skipped"},
+      {"unclosed if in the last section", with_tlk(tail + "##0\n#if not flag(1)\nHi.\n"),
+       "BLANK.TLK", 4,
+       "#if without its #endif in section 0: when the condition fails, the rest of the file is "
+       "skipped"},
       {"unclosed if running to the end", with_tlk("##0\n#if not flag(1)\n" + tail), "BLANK.TLK", 2,
        "skipping runs past the section's end (line 3) to the end of the file"},
-      {"stray endif", with_tlk("##0\n#endif\n" + tail), "BLANK.TLK", 2, "#endif with no #if open in this section"},
+      {"stray endif", with_tlk("##0\n#endif\n" + tail), "BLANK.TLK", 2,
+       "#endif with no #if open in this section"},
       {"set flag without blank", with_tlk("##0\n#setflag(3)\n" + tail), "BLANK.TLK", 2,
        "matches no command: ignored; did you mean \"#set flag(\"?"},
       {"set flag with two blanks", with_tlk("##0\n#set  flag(3)\n" + tail), "BLANK.TLK", 2,
        "did you mean \"#set flag(\"?"},
-      {"map without blank", with_tlk("##0\n#mapBLANK\n" + tail), "BLANK.TLK", 2, "did you mean \"#map \"?"},
-      {"if that is no condition", with_tlk("##0\n#if flag(3)\nHi.\n#endif\n" + tail), "BLANK.TLK", 2,
-       "is neither \"#if set flag(\" nor \"#if not flag(\""},
+      {"map without blank", with_tlk("##0\n#mapBLANK\n" + tail), "BLANK.TLK", 2,
+       "did you mean \"#map \"?"},
+      {"if that is no condition", with_tlk("##0\n#if flag(3)\nHi.\n#endif\n" + tail), "BLANK.TLK",
+       2, "is neither \"#if set flag(\" nor \"#if not flag(\""},
       {"flag 500", with_tlk("##0\n#set flag(500)\n" + tail), "BLANK.TLK", 2,
        "flag 500 is outside 0..499: the command is ignored"},
-      {"flag wrapping out of range", with_tlk("##0\n#if set flag(65036)\n#endif\n" + tail), "BLANK.TLK", 2,
-       "flag -500 (written 65036, which the 16-bit conversion turns into -500) is outside 0..499: the condition is "
+      {"flag wrapping out of range", with_tlk("##0\n#if set flag(65036)\n#endif\n" + tail),
+       "BLANK.TLK", 2,
+       "flag -500 (written 65036, which the 16-bit conversion turns into -500) is outside 0..499: "
+       "the condition is "
        "ignored"},
       {"flag wrapping into range", with_tlk("##0\n#not flag(65537)\n" + tail), "BLANK.TLK", 2,
        "flag 1 (written 65537, which the 16-bit conversion turns into 1)"},
-      {"flag without number", with_tlk("##0\n#set flag()\n" + tail), "BLANK.TLK", 2, "no flag number: it reads as flag 0"},
+      {"flag without number", with_tlk("##0\n#set flag()\n" + tail), "BLANK.TLK", 2,
+       "no flag number: it reads as flag 0"},
       {"map to a missing scene", with_tlk("##0\n#map NOWHERE\n" + tail), "BLANK.TLK", 2,
        "scene \"NOWHERE\": NOWHERE.MAP and NOWHERE.DAT missing, so the scene does not change"},
-      {"map with a trailing blank", with_tlk("##0\n#map BLANK \n" + tail), "BLANK.TLK", 2, "(the name includes blanks)"},
+      {"map with a trailing blank", with_tlk("##0\n#map BLANK \n" + tail), "BLANK.TLK", 2,
+       "(the name includes blanks)"},
       {"map out of the folder", with_tlk("##0\n#map ../BLANK\n" + tail), "BLANK.TLK", 2, "refused"},
-      {"map with a separator", with_tlk("##0\n#map maps/BLANK\n" + tail), "BLANK.TLK", 2, "refused"},
+      {"map with a separator", with_tlk("##0\n#map maps/BLANK\n" + tail), "BLANK.TLK", 2,
+       "refused"},
       {"run talk to a missing section", with_tlk("##0\n#run talk(7)\n" + tail), "BLANK.TLK", 2,
        "run talk(7): BLANK.TLK has no section 7, so nothing runs"},
       {"move without comma", with_tlk("##0\n#move 3 4\n" + tail), "BLANK.TLK", 2,
        "\"#move \" without a comma after its first number"},
       {"mset without comma", with_tlk("##0\n#mset 30\n" + tail), "BLANK.TLK", 2,
        "\"#mset \" without a comma after its first number"},
-      {"direction 5", with_tlk("##0\n#direct 5\n" + tail), "BLANK.TLK", 2, "direction 5 is not 0..3"},
-      {"text wider than the panel", with_tlk("##0\n" + std::string(38, 'x') + "\n" + tail), "BLANK.TLK", 2,
-       "text of 38 bytes: the panel fits 37"},
-      {"caption wider than its box", with_tlk("##0\n#str " + std::string(33, 'x') + "\n" + tail), "BLANK.TLK", 2,
-       "caption of 33 bytes: its box fits 32"},
-      {"unknown speaker", with_tlk("##0\n[Nobody] Hi.\n" + tail), "BLANK.TLK", 2, "speaker line names no one", true},
-      {"line of 100 bytes", with_tlk("##0\n' " + std::string(98, 'c') + "\n" + tail), "BLANK.TLK", 2,
-       "line of 100 bytes: the game reads lines in pieces of at most 79 bytes, each handled as a line of its own, "
+      {"direction 5", with_tlk("##0\n#direct 5\n" + tail), "BLANK.TLK", 2,
+       "direction 5 is not 0..3"},
+      {"text wider than the panel", with_tlk("##0\n" + std::string(38, 'x') + "\n" + tail),
+       "BLANK.TLK", 2, "text of 38 bytes: the panel fits 37"},
+      {"caption wider than its box", with_tlk("##0\n#str " + std::string(33, 'x') + "\n" + tail),
+       "BLANK.TLK", 2, "caption of 33 bytes: its box fits 32"},
+      {"unknown speaker", with_tlk("##0\n[Nobody] Hi.\n" + tail), "BLANK.TLK", 2,
+       "speaker line names no one", true},
+      {"line of 100 bytes", with_tlk("##0\n' " + std::string(98, 'c') + "\n" + tail), "BLANK.TLK",
+       2,
+       "line of 100 bytes: the game reads lines in pieces of at most 79 bytes, each handled as a "
+       "line of its own, "
        "piece 2 reads as a text line"},
-      {"line of 10000 bytes", with_tlk("##0\n" + std::string(10000, 'x') + "\n" + tail), "BLANK.TLK", 2,
+      {"line of 10000 bytes", with_tlk("##0\n" + std::string(10000, 'x') + "\n" + tail),
+       "BLANK.TLK", 2,
        "each handled as a line of its own, pieces 2 to 127 each read as a text line"},
-      {"line of exactly 79 bytes", with_tlk("##0\n" + std::string(79, 'a') + "\n" + tail), "BLANK.TLK", 2,
-       "piece 2 reads as an empty text line (an extra empty row)"},
-      {"long line before the first header making one", with_tlk("' " + std::string(77, 'c') + "##1\n" + tail),
-       "BLANK.TLK", 1, "piece 2 reads as a section header"},
-      {"byte 0x00", with_tlk(std::string("##0\nHi\0there\n", 13) + tail), "BLANK.TLK", 2, "byte 0x00"},
-      {"byte 0x1A", with_tlk("##0\n\x1A" + tail), "BLANK.TLK", 2, "byte 0x1A ends the file for the game: the 11 bytes"},
+      {"line of exactly 79 bytes", with_tlk("##0\n" + std::string(79, 'a') + "\n" + tail),
+       "BLANK.TLK", 2, "piece 2 reads as an empty text line (an extra empty row)"},
+      {"long line before the first header making one",
+       with_tlk("' " + std::string(77, 'c') + "##1\n" + tail), "BLANK.TLK", 1,
+       "piece 2 reads as a section header"},
+      {"byte 0x00", with_tlk(std::string("##0\nHi\0there\n", 13) + tail), "BLANK.TLK", 2,
+       "byte 0x00"},
+      {"byte 0x1A", with_tlk("##0\n\x1A" + tail), "BLANK.TLK", 2,
+       "byte 0x1A ends the file for the game: the 11 bytes"},
       {"section defined twice", with_tlk("##0\n##0\nAgain.\n" + tail), "BLANK.TLK", 2,
        "section 0 is defined again: the game always runs the one at line 1"},
-      {"header without digits", with_tlk("##\n" + tail), "BLANK.TLK", 1, "section header without a number"},
+      {"header without digits", with_tlk("##\n" + tail), "BLANK.TLK", 1,
+       "section header without a number"},
       {"no section at all", with_tlk("Hello.\n"), "BLANK.TLK", 0, "no section header"},
       {"missing script", no_script, "BLANK.TLK", 0, "missing: the scene's script reads as empty"},
-      {"map the game refuses", short_map, "BLANK.MAP", 0, "the game refuses it: BLANK.MAP: 100 bytes, expected"},
-      {"malformed record", with_dat("0 2 2 0 1 0 0\n1 4 x 0 1 0 0\n2 6 2 0 1 0 0\n"), "BLANK.DAT", 3,
-       "the game stops reading actors here"},
+      {"map the game refuses", short_map, "BLANK.MAP", 0,
+       "the game refuses it: BLANK.MAP: 100 bytes, expected"},
+      {"malformed record", with_dat("0 2 2 0 1 0 0\n1 4 x 0 1 0 0\n2 6 2 0 1 0 0\n"), "BLANK.DAT",
+       3, "the game stops reading actors here"},
       {"sign without digits", with_dat("0 2 2 0 1 0 0\n1 4 -\n2 0 1 0 0\n"), "BLANK.DAT", 3,
        "the game stops reading actors here"},
       {"record cut short", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0\n"), "BLANK.DAT", 3,
        "the file ends inside a record of 6 numbers"},
-      {"byte 0x00 in a record", with_dat(std::string("0 2 2 0 1 0 0\n1 4\0 2 0 1 0 0\n", 29)), "BLANK.DAT", 3,
+      {"byte 0x00 in a record", with_dat(std::string("0 2 2 0 1 0 0\n1 4\0 2 0 1 0 0\n", 29)),
+       "BLANK.DAT", 3,
        "byte 0x00 where an actor record goes on: the game stops reading actors here"},
-      {"byte 0x1A before a record", with_dat("0 2 2 0 1 0 0\n\x1A" "1 4 2 0 1 0 0\n"), "BLANK.DAT", 3,
+      {"byte 0x1A before a record",
+       with_dat("0 2 2 0 1 0 0\n\x1A"
+                "1 4 2 0 1 0 0\n"),
+       "BLANK.DAT", 3,
        "byte 0x1A ends the file for the game: the 14 bytes after it are never read"},
-      {"long first line", Scene{CLEAN_TLK, std::string(85, '-') + "\n" + CLEAN_DAT.substr(std::string(DAT_HEADER).size()),
-                                 map_bytes(), {}},
+      {"long first line",
+       Scene{CLEAN_TLK,
+             std::string(85, '-') + "\n" + CLEAN_DAT.substr(std::string(DAT_HEADER).size()),
+             map_bytes(),
+             {}},
        "BLANK.DAT", 1, "first line longer than 79 bytes"},
-      {"actor 200", with_dat("0 2 2 0 1 0 0\n200 4 2 0 1 0 0\n"), "BLANK.DAT", 3, "actor number 200 is not 0..199"},
-      {"negative actor", with_dat("0 2 2 0 1 0 0\n-1 4 2 0 1 0 0\n"), "BLANK.DAT", 3, "actor number -1 is not 0..199"},
-      {"actor placed twice", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n1 6 2 0 1 0 0\n"), "BLANK.DAT", 4,
-       "actor 1 is placed again: this record replaces the one at line 3"},
+      {"actor 200", with_dat("0 2 2 0 1 0 0\n200 4 2 0 1 0 0\n"), "BLANK.DAT", 3,
+       "actor number 200 is not 0..199"},
+      {"negative actor", with_dat("0 2 2 0 1 0 0\n-1 4 2 0 1 0 0\n"), "BLANK.DAT", 3,
+       "actor number -1 is not 0..199"},
+      {"actor placed twice", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n1 6 2 0 1 0 0\n"), "BLANK.DAT",
+       4, "actor 1 is placed again: this record replaces the one at line 3"},
       {"no player", with_dat("1 4 2 0 1 0 0\n"), "BLANK.DAT", 0, "no record for actor 0"},
       {"actor on a solid cell", with_dat("0 2 2 0 1 0 0\n1 5 5 0 1 0 0\n"), "BLANK.DAT", 3,
        "actor 1 stands on a solid cell (5, 5)"},
@@ -273,7 +310,8 @@ std::vector<Fault> faults() {
        "actor 1: sprite base 4 needs images 4..11, and SPRITE.SPR holds 8"},
       {"talk mode that never talks", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 2\n"), "BLANK.DAT", 3,
        "actor 1: talk mode 2 never talks", true},
-      {"talking actor without a section", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n5 6 2 0 1 0 1\n"), "BLANK.DAT", 4,
+      {"talking actor without a section", with_dat("0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n5 6 2 0 1 0 1\n"),
+       "BLANK.DAT", 4,
        "actor 5 talks (talk mode 1), but BLANK.TLK has no section 5: bumping into it does nothing"},
       {"no palette", with_files({{"RPG.PAL", std::nullopt}}), "RPG.PAL", 0,
        "missing; the game does not start without it"},
@@ -281,41 +319,72 @@ std::vector<Fault> faults() {
        "the game refuses it: RPG.PAL: 700 bytes, expected 768; the game does not start without it"},
       {"long palette", with_files({{"RPG.PAL", std::string(800, '\0')}}), "RPG.PAL", 0,
        "800 bytes: the game reads the first 768 and never the rest", true},
-      {"no Latin font", with_files({{"ENGLISH.FNT", std::nullopt}}), "ENGLISH.FNT", 0, "missing; the game does not start"},
+      {"no Latin font", with_files({{"ENGLISH.FNT", std::nullopt}}), "ENGLISH.FNT", 0,
+       "missing; the game does not start"},
       {"short Hangul font", with_files({{"HANGUL.FNT", std::string(100, '\0')}}), "HANGUL.FNT", 0,
-       "100 bytes, the game reads " + std::to_string(HANGUL_FONT_BYTES) + ": the glyphs past the end are blank"},
-      {"no tiles", with_files({{"TILE.SPR", std::nullopt}}), "TILE.SPR", 0, "missing; the game does not start"},
-      {"no sprites", with_files({{"SPRITE.SPR", std::nullopt}}), "SPRITE.SPR", 0, "missing; the game does not start"},
-      {"portrait a speaker needs", [] {
+       "100 bytes, the game reads " + std::to_string(HANGUL_FONT_BYTES) +
+           ": the glyphs past the end are blank"},
+      {"no tiles", with_files({{"TILE.SPR", std::nullopt}}), "TILE.SPR", 0,
+       "missing; the game does not start"},
+      {"no sprites", with_files({{"SPRITE.SPR", std::nullopt}}), "SPRITE.SPR", 0,
+       "missing; the game does not start"},
+      {"portrait a speaker needs",
+       [] {
          Scene scene = with_tlk("##0\n[\x94\x61\x9C\x61\xA0\x61] Hi.\n##1\nHello.\n");
          scene.files = {{"M7.FCE", std::nullopt}};
          return scene;
-       }(), "M7.FCE", 0, "missing; speaker lines name its speaker, and no portrait is drawn"},
-      {"portrait into the panel", [] {
+       }(),
+       "M7.FCE", 0, "missing; speaker lines name its speaker, and no portrait is drawn"},
+      {"portrait into the panel",
+       [] {
          Scene scene = with_tlk("##0\n[\x88\x61\x90\x61] Hi.\n##1\nHello.\n");
          scene.files = {{"W5.FCE", raw_image_bytes(48, 120)}};
          return scene;
-       }(), "W5.FCE", 0, "portrait of 48 x 120 drawn from row 27 reaches row 146, into the dialogue panel", true},
-      {"tile beyond the bank", Scene{CLEAN_TLK, CLEAN_DAT, map_bytes([](std::vector<uint8_t>& tiles, std::vector<uint8_t>&) {
-         tiles[2 * MAP_WIDTH + 7] = 3;
-         tiles[9] = 200;
-       }), {}}, "BLANK.MAP", 0, "cell (9, 0) has tile 200, and TILE.SPR holds 2 tiles: nothing is drawn there (2 cells in all)"},
-      {"overlay beyond the bank", Scene{CLEAN_TLK, CLEAN_DAT, map_bytes([](std::vector<uint8_t>& tiles, std::vector<uint8_t>& attrs) {
-         tiles[3] = 2;
-         attrs[3] = 4;
-       }), {}}, "BLANK.MAP", 0, "cell (3, 0) has attribute 4, which lays tile 3 over characters, and TILE.SPR holds 2 "
-                            "tiles: no overlay is drawn (1 cell in all)"},
+       }(),
+       "W5.FCE", 0,
+       "portrait of 48 x 120 drawn from row 27 reaches row 146, into the dialogue panel", true},
+      {"tile beyond the bank",
+       Scene{CLEAN_TLK,
+             CLEAN_DAT,
+             map_bytes([](std::vector<uint8_t>& tiles, std::vector<uint8_t>&) {
+               tiles[2 * MAP_WIDTH + 7] = 3;
+               tiles[9] = 200;
+             }),
+             {}},
+       "BLANK.MAP", 0,
+       "cell (9, 0) has tile 200, and TILE.SPR holds 2 tiles: nothing is drawn there (2 cells in "
+       "all)"},
+      {"overlay beyond the bank",
+       Scene{CLEAN_TLK,
+             CLEAN_DAT,
+             map_bytes([](std::vector<uint8_t>& tiles, std::vector<uint8_t>& attrs) {
+               tiles[3] = 2;
+               attrs[3] = 4;
+             }),
+             {}},
+       "BLANK.MAP", 0,
+       "cell (3, 0) has attribute 4, which lays tile 3 over characters, and TILE.SPR holds 2 "
+       "tiles: no overlay is drawn (1 cell in all)"},
       {"text before the camera moves in a scene entered by map",
-       with_tlk("' arriving\n##0\n#if not flag(3)\nWelcome.\n#move 3,3\n#endif\n##1\n#map BLANK\n"), "BLANK.TLK", 4,
-       "section 0 of a scene entered by \"#map\" shows this before the camera moves: the game centres the camera on "
-       "the player only after the section, so the page shows the new map where the old camera was; put \"#move "
+       with_tlk("' arriving\n##0\n#if not flag(3)\nWelcome.\n#move 3,3\n#endif\n##1\n#map BLANK\n"),
+       "BLANK.TLK", 4,
+       "section 0 of a scene entered by \"#map\" shows this before the camera moves: the game "
+       "centres the camera on "
+       "the player only after the section, so the page shows the new map where the old camera was; "
+       "put \"#move "
        "X,Y\" (or \"#mset\") at the top of section 0"},
-      {"exit in the bottom border", with_map(bottom_border_map(), "0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n2 9 12 -1 1 0 1\n"),
-       "BLANK.DAT", 4, "actor 2 (talk mode 1) is never touched: no place the player can walk to is beside it"},
-      {"talker walled in", with_map(map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
-         for (int col : {14, 15, 16}) attrs[4 * MAP_WIDTH + col] = attrs[6 * MAP_WIDTH + col] = 1;
-         attrs[5 * MAP_WIDTH + 14] = attrs[5 * MAP_WIDTH + 16] = 1;
-       }), "0 2 2 0 1 0 0\n1 15 5 0 1 0 0\n"), "BLANK.DAT", 3, "actor 1 (talk mode 0) is never touched"},
+      {"exit in the bottom border",
+       with_map(bottom_border_map(), "0 2 2 0 1 0 0\n1 4 2 0 1 0 0\n2 9 12 -1 1 0 1\n"),
+       "BLANK.DAT", 4,
+       "actor 2 (talk mode 1) is never touched: no place the player can walk to is beside it"},
+      {"talker walled in",
+       with_map(map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
+                  for (int col : {14, 15, 16})
+                    attrs[4 * MAP_WIDTH + col] = attrs[6 * MAP_WIDTH + col] = 1;
+                  attrs[5 * MAP_WIDTH + 14] = attrs[5 * MAP_WIDTH + 16] = 1;
+                }),
+                "0 2 2 0 1 0 0\n1 15 5 0 1 0 0\n"),
+       "BLANK.DAT", 3, "actor 1 (talk mode 0) is never touched"},
   };
 }
 
@@ -328,7 +397,9 @@ TEST(RpgkitCheck, NotesAreCountedAndShownOnlyWithV) {
   EXPECT_EQ(quiet.stderr_text, "");
   EXPECT_EQ(quiet.stdout_text, "rpgkit check: 1 scene, no warnings, 1 note (-v shows them)\n");
   const ToolRun verbose = check(dir, {"BLANK"});
-  EXPECT_NE(report_line(verbose.stderr_text, dir.file("BLANK.TLK") + ":2: note: ", "speaker line names no one"), "")
+  EXPECT_NE(report_line(verbose.stderr_text,
+                        dir.file("BLANK.TLK") + ":2: note: ", "speaker line names no one"),
+            "")
       << verbose.stderr_text;
   EXPECT_EQ(verbose.stdout_text, "rpgkit check: 1 scene, no warnings, 1 note\n");
 }
@@ -341,10 +412,12 @@ TEST(RpgkitCheck, EachFaultIsReportedAtItsLine) {
     write_scene(dir, "BLANK", fault.scene);
     const ToolRun run = check(dir, {"BLANK"});
     EXPECT_EQ(run.status, fault.note ? 0 : 1) << run.stderr_text;
-    const std::string place = dir.file(fault.file) + (fault.line > 0 ? ":" + std::to_string(fault.line) : "") +
+    const std::string place = dir.file(fault.file) +
+                              (fault.line > 0 ? ":" + std::to_string(fault.line) : "") +
                               (fault.note ? ": note: " : ": warning: ");
     EXPECT_NE(report_line(run.stderr_text, place, fault.message), "")
-        << "expected " << place << fault.message << "\ngot:\n" << run.stderr_text;
+        << "expected " << place << fault.message << "\ngot:\n"
+        << run.stderr_text;
   }
 }
 
@@ -356,14 +429,16 @@ TEST(RpgkitCheck, FaultsOfTheEngineTheGameIgnoresAreNotReported) {
   // entered by "#map" whose section 0 moves the player before it speaks.
   TempDir dir;
   Scene scene;
-  scene.tlk = "' " + std::string(90, 'c') + "\n##0\n#if set flag(1)\n#endif\n"
+  scene.tlk = "' " + std::string(90, 'c') +
+              "\n##0\n#if set flag(1)\n#endif\n"
               "[\x88\x61\x90\x61] Hi.\n##1\nHello.\n##2\n#map TWO\n##3\nHi.\n\x1A";
   scene.map = map_bytes([](std::vector<uint8_t>&, std::vector<uint8_t>& attrs) {
     std::fill(attrs.begin(), attrs.begin() + MAP_WIDTH, 1);
     for (int col : {14, 15, 16}) attrs[4 * MAP_WIDTH + col] = attrs[6 * MAP_WIDTH + col] = 1;
     attrs[5 * MAP_WIDTH + 14] = attrs[5 * MAP_WIDTH + 16] = 1;
   });
-  scene.dat = std::string(DAT_HEADER) + "0 2 2 0 1 0 0\n1 5 5 -1 1 0 1\n2 9 0 -1 1 0 1\n3 15 5 0 1 1 0\n";
+  scene.dat =
+      std::string(DAT_HEADER) + "0 2 2 0 1 0 0\n1 5 5 -1 1 0 1\n2 9 0 -1 1 0 1\n3 15 5 0 1 1 0\n";
   write_scene(dir, "BLANK", scene);
   write_scene(dir, "TWO", with_tlk("##0\n#move 3,3\nWelcome.\n##1\nHello.\n"));
   const ToolRun run = check(dir, {"BLANK"});
@@ -380,13 +455,16 @@ TEST(RpgkitCheck, WarningsOfOneKindPastTenInAFileAreCountedInOneLine) {
   const ToolRun run = check(dir, {"BLANK"});
   EXPECT_EQ(run.status, 1);
   int shown = 0;
-  for (size_t at = 0; (at = run.stderr_text.find("#if without its #endif", at)) != std::string::npos; ++at) ++shown;
+  for (size_t at = 0;
+       (at = run.stderr_text.find("#if without its #endif", at)) != std::string::npos; ++at)
+    ++shown;
   EXPECT_EQ(shown, 10) << run.stderr_text;
   EXPECT_NE(report_line(run.stderr_text, dir.file("BLANK.TLK") + ": warning: ",
                         "15 more warnings like the one above, not shown"),
             "")
       << run.stderr_text;
-  EXPECT_NE(report_line(run.stderr_text, "", "rpgkit check: 25 warnings in 1 scene"), "") << run.stderr_text;
+  EXPECT_NE(report_line(run.stderr_text, "", "rpgkit check: 25 warnings in 1 scene"), "")
+      << run.stderr_text;
 }
 
 TEST(RpgkitCheck, FollowsMapToOtherScenesOnceEach) {
@@ -394,13 +472,17 @@ TEST(RpgkitCheck, FollowsMapToOtherScenesOnceEach) {
   TempDir dir;
   // BLANK leads to TWO, TWO back to BLANK; after the "map " the script in use is TWO's.
   write_scene(dir, "BLANK", with_tlk("##0\n##1\n#map TWO\n#run talk(3)\n#run talk(1)\n"));
-  write_scene(dir, "TWO", with_tlk("##0\n#map BLANK\n##1\nToo wide a line of text for the panel here.\n##3\n"));
+  write_scene(dir, "TWO",
+              with_tlk("##0\n#map BLANK\n##1\nToo wide a line of text for the panel here.\n##3\n"));
   const ToolRun run = check(dir, {"BLANK"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(report_line(run.stderr_text, dir.file("TWO.TLK") + ":4: warning: ", "text of 43 bytes"), "")
+  EXPECT_NE(report_line(run.stderr_text, dir.file("TWO.TLK") + ":4: warning: ", "text of 43 bytes"),
+            "")
       << run.stderr_text;
-  EXPECT_EQ(report_line(run.stderr_text, dir.file("BLANK.TLK"), "run talk(3)"), "") << run.stderr_text;
-  EXPECT_NE(report_line(run.stderr_text, "", "rpgkit check: 1 warning in 2 scenes"), "") << run.stderr_text;
+  EXPECT_EQ(report_line(run.stderr_text, dir.file("BLANK.TLK"), "run talk(3)"), "")
+      << run.stderr_text;
+  EXPECT_NE(report_line(run.stderr_text, "", "rpgkit check: 1 warning in 2 scenes"), "")
+      << run.stderr_text;
 }
 
 TEST(RpgkitCheck, RunTalkAfterMapLooksInTheNewScenesScript) {
@@ -429,7 +511,8 @@ TEST(RpgkitCheck, PlacesThatMoveReachesCount) {
   EXPECT_EQ(check(dir, {"BLANK"}).status, 0);
   dir.write("BLANK.TLK", "##0\n##1\n#move 4,5\n##2\nHi.\n");
   const ToolRun run = check(dir, {"BLANK"});
-  EXPECT_NE(report_line(run.stderr_text, dir.file("BLANK.DAT") + ":4: warning: ", "actor 2 (talk mode 0) is never touched"),
+  EXPECT_NE(report_line(run.stderr_text, dir.file("BLANK.DAT") + ":4: warning: ",
+                        "actor 2 (talk mode 0) is never touched"),
             "")
       << run.stderr_text;
 }
@@ -440,29 +523,42 @@ TEST(RpgkitCheck, SourcesAreBuiltAndTheirLinesNamed) {
   TempDir dir;
   write_game_files(dir);
   std::filesystem::create_directory(dir.file("src"));
-  dir.write("src/BLANK.txt", "' the opening\n##0\n가나다라마바사아자차카타파하 가나다라마바사아자차\n##1\nHi.\n");
+  dir.write("src/BLANK.txt",
+            "' the opening\n##0\n가나다라마바사아자차카타파하 가나다라마바사아자차\n##1\nHi.\n");
   std::string cells;
   for (int i = 0; i < 20 * 13; ++i) cells += i ? ",1" : "1";
   std::string free_cells;
   for (int i = 0; i < 20 * 13; ++i) free_cells += i ? ",0" : "0";
   auto object = [](int id, int number, int x, int talk) {
-    return "  <object id=\"" + std::to_string(id) + "\" name=\"" + std::to_string(number) + "\" x=\"" +
-           std::to_string(x) + "\" y=\"40\">\n   <properties><property name=\"sprite_base\" type=\"int\" value=\"0\"/>"
-           "<property name=\"direction\" type=\"int\" value=\"1\"/><property name=\"move_mode\" type=\"int\" "
-           "value=\"0\"/><property name=\"talk_mode\" type=\"int\" value=\"" + std::to_string(talk) +
-           "\"/></properties>\n  </object>\n";
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"" + std::to_string(number) +
+           "\" x=\"" + std::to_string(x) +
+           "\" y=\"40\">\n   <properties><property name=\"sprite_base\" type=\"int\" value=\"0\"/>"
+           "<property name=\"direction\" type=\"int\" value=\"1\"/><property name=\"move_mode\" "
+           "type=\"int\" "
+           "value=\"0\"/><property name=\"talk_mode\" type=\"int\" value=\"" +
+           std::to_string(talk) + "\"/></properties>\n  </object>\n";
   };
   dir.write("src/BLANK.tmx",
-            "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"20\" height=\"13\" tilewidth=\"16\" "
-            "tileheight=\"16\">\n <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\"/>\n"
+            "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"20\" height=\"13\" "
+            "tilewidth=\"16\" "
+            "tileheight=\"16\">\n <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" "
+            "tileheight=\"16\"/>\n"
             " <tileset firstgid=\"101\" name=\"attr\" tilewidth=\"16\" tileheight=\"16\"/>\n"
-            " <layer name=\"ground\" width=\"20\" height=\"13\"><data encoding=\"csv\">" + cells + "</data></layer>\n"
-            " <layer name=\"attr\" width=\"20\" height=\"13\"><data encoding=\"csv\">" + free_cells + "</data></layer>\n"
-            " <objectgroup name=\"actors\">\n" + object(1, 0, 40, 0) + object(2, 1, 72, 0) + object(3, 4, 104, 1) +
-            " </objectgroup>\n</map>\n");
-  const ToolRun run = run_rpgkit(dir, {"check", "--data", dir.path(), "--sources", dir.file("src"), "BLANK"});
+            " <layer name=\"ground\" width=\"20\" height=\"13\"><data encoding=\"csv\">" +
+                cells +
+                "</data></layer>\n"
+                " <layer name=\"attr\" width=\"20\" height=\"13\"><data encoding=\"csv\">" +
+                free_cells +
+                "</data></layer>\n"
+                " <objectgroup name=\"actors\">\n" +
+                object(1, 0, 40, 0) + object(2, 1, 72, 0) + object(3, 4, 104, 1) +
+                " </objectgroup>\n</map>\n");
+  const ToolRun run =
+      run_rpgkit(dir, {"check", "--data", dir.path(), "--sources", dir.file("src"), "BLANK"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(report_line(run.stderr_text, dir.file("src") + "/BLANK.txt:3: warning: ", "text of 49 bytes"), "")
+  EXPECT_NE(
+      report_line(run.stderr_text, dir.file("src") + "/BLANK.txt:3: warning: ", "text of 49 bytes"),
+      "")
       << run.stderr_text;
   // The third object starts on line 14 of the map.
   EXPECT_NE(report_line(run.stderr_text, dir.file("src") + "/BLANK.tmx:14: warning: ",

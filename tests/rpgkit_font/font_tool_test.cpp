@@ -178,7 +178,8 @@ TEST_F(FontTool, NarrowsWideLatinGlyphs) {
   }
   TempDir dir;
   dir.write("wide.hex", hex);
-  ToolRun r = run_rpgkit(dir, {"font", "build", "--unifont", dir.file("wide.hex"), "-v", "-o", dir.path()});
+  ToolRun r =
+      run_rpgkit(dir, {"font", "build", "--unifont", dir.file("wide.hex"), "-v", "-o", dir.path()});
   ASSERT_EQ(r.status, 0) << output(r);
   EXPECT_NE(output(r).find("2 narrowed"), std::string::npos) << output(r);
   std::vector<uint8_t> latin = read_bytes(dir.file("ENGLISH.FNT"));
@@ -197,10 +198,13 @@ TEST(FontToolErrors, NameTheFileAndFailWithoutWriting) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"font", "build", "--unifont", dir.file("none.hex"), "-o", dir.file("out")}, dir.file("none.hex")},
-      {{"font", "build", "--unifont", dir.file("bad.hex"), "-o", dir.file("out")}, dir.file("bad.hex") + ":2:"},
+      {{"font", "build", "--unifont", dir.file("none.hex"), "-o", dir.file("out")},
+       dir.file("none.hex")},
+      {{"font", "build", "--unifont", dir.file("bad.hex"), "-o", dir.file("out")},
+       dir.file("bad.hex") + ":2:"},
       {{"font", "build", "--unifont", dir.file("bad.hex")}, "-o DIR"},
-      {{"font", "frobnicate"}, "rpgkit font: unknown action 'frobnicate' (see 'rpgkit font --help')\n"},
+      {{"font", "frobnicate"},
+       "rpgkit font: unknown action 'frobnicate' (see 'rpgkit font --help')\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);

@@ -20,8 +20,9 @@ SavedGame sample_game() {
   game.actor_count = 3;
   for (int i = 0; i < ACTOR_CAPACITY; ++i) {
     Actor& a = game.actors[i];
-    a = {int16_t(i % 2), int16_t(8 * i + 8), int16_t(-i), int16_t(i), int16_t(i % 4),
-         int16_t(i % 2), int16_t(i % 5), int16_t(i == 0 ? 2 : i), int16_t(i % 3), int16_t(i % 2)};
+    a = {int16_t(i % 2), int16_t(8 * i + 8), int16_t(-i),    int16_t(i),
+         int16_t(i % 4), int16_t(i % 2),     int16_t(i % 5), int16_t(i == 0 ? 2 : i),
+         int16_t(i % 3), int16_t(i % 2)};
   }
   game.camera_x = -16;
   game.camera_y = 300;
@@ -119,13 +120,15 @@ TEST(SaveFile, ReasonsForRefusingASaveWhoseChecksumHolds) {
       {with(8, std::string("\x00\x00", 2)), "damaged: save format 0"},
       {resealed(bytes + "x"), "damaged: " + std::to_string(bytes.size() + 1) +
                                   " bytes, but its length says " + std::to_string(bytes.size())},
-      {with(22, std::string("\x08\x00", 2)), "damaged: a scene name of 8 bytes does not fit the length"},
+      {with(22, std::string("\x08\x00", 2)),
+       "damaged: a scene name of 8 bytes does not fit the length"},
       {with(24, ".."), "damaged: the scene name is not one the game can load"},
       {with(24, "A/"), "damaged: the scene name is not one the game can load"},
       {with(count_at, std::string("\x00\x00", 2)), "damaged: 0 actors"},
       {with(count_at, std::string("\xc9\x00", 2)), "damaged: 201 actors"},
       {with(speed_at, std::string("\x03\x00", 2)), "damaged: walking speed 3"},
-      {with(speed_at + 2, std::string("\x00\x00\x00\x80", 4)), "damaged: a negative count of presents"},
+      {with(speed_at + 2, std::string("\x00\x00\x00\x80", 4)),
+       "damaged: a negative count of presents"},
   };
   for (const auto& c : cases) EXPECT_EQ(refusal(c.bytes), c.reason);
   // The length field grown with the file: then the file is too long for what it says it holds.

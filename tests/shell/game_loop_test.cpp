@@ -63,7 +63,8 @@ TEST_F(GameLoopTest, OtherTalkModesNeverTalkAndKeepTheRecord) {
 TEST_F(GameLoopTest, TheRecordLastsUntilTheNextStepAttempt) {
   write_scene("BLANK", TALKING_SCRIPT, player_and_neighbour(0));
   start_keys(
-      "repeat off\n@1 press Enter\n@3 press Right\n@4 release Right\n@5 press Left\n@6 release Left\n"
+      "repeat off\n@1 press Enter\n@3 press Right\n@4 release Right\n@5 press Left\n@6 release "
+      "Left\n"
       "@20 press Space\n@24 press Esc\n");
   ASSERT_TRUE(run_game());
   EXPECT_EQ(actors[0].x, 80) << "the step to the left was taken";

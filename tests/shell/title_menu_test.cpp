@@ -28,9 +28,11 @@ struct MenuCase {
 
 TEST_F(TitleMenuTest, ArrowsMoveOncePerMakeCodeWithoutWrapping) {
   const MenuCase cases[] = {
-      {"Down then Up within one pass", "repeat off\n@1 press Down\n@1 press Up\n@2 press Enter\n", 0, 2},
+      {"Down then Up within one pass", "repeat off\n@1 press Down\n@1 press Up\n@2 press Enter\n",
+       0, 2},
       {"on item 2 Down does nothing and Up moves",
-       "repeat off\n@1 press Down\n@2 press Down\n@3 press Down\n@3 press Up\n@4 press Enter\n", 1, 4},
+       "repeat off\n@1 press Down\n@2 press Down\n@3 press Down\n@3 press Up\n@4 press Enter\n", 1,
+       4},
       {"an arrow and Enter within one pass", "repeat off\n@1 press Down\n@1 press Enter\n", 1, 1},
       {"Up on item 0", "repeat off\n@1 press Up\n@2 press Enter\n", 0, 2},
       {"Down to the last item", "repeat off\n@1 press Down\n@2 press Down\n@3 press Enter\n", 2, 3},

@@ -29,7 +29,7 @@ static int is_temporary(int fd) {
 
 ssize_t write(int fd, const void* data, size_t size) {
   static ssize_t (*real_write)(int, const void*, size_t);
-  if (!real_write) real_write = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+  if (!real_write) real_write = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
   if (failing("full") && is_temporary(fd)) {
     errno = ENOSPC;
     return -1;

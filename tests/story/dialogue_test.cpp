@@ -64,7 +64,8 @@ TEST_F(DialogueTest, TypewriterDrawsEachByteLiterallyOneFramePerCharacter) {
   redraw_dialogue();
   type(1, "ab%sA");
   EXPECT_EQ(presents(), 5);
-  EXPECT_EQ(key_feed().virtual_ms(), (5 * 25 * 70 + 5 * 1000) / 70) << "a 25 ms pause per character";
+  EXPECT_EQ(key_feed().virtual_ms(), (5 * 25 * 70 + 5 * 1000) / 70)
+      << "a 25 ms pause per character";
   // 'A' at byte index 4 of row 1: x = 12 + 32, y = 141 + 17.
   EXPECT_EQ(shown(44, 158), GLYPH_COLOUR);
   EXPECT_EQ(shown(51, 173), GLYPH_COLOUR);
@@ -74,7 +75,9 @@ TEST_F(DialogueTest, TypewriterDrawsEachByteLiterallyOneFramePerCharacter) {
 
 TEST_F(DialogueTest, AJohabSyllableIsOneCharacterOfTwoBytes) {
   redraw_dialogue();
-  type(0, "abcd\x88\x61" "A");
+  type(0,
+       "abcd\x88\x61"
+       "A");
   EXPECT_EQ(presents(), 6);
   EXPECT_EQ(shown(60, 141), GLYPH_COLOUR) << "the character after the syllable";
   EXPECT_EQ(shown(59, 150), SHADED_GROUND_COLOUR);

@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "support/scene_fixture.h"
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
+#include "support/scene_fixture.h"
 #include "text/text.h"
 
 namespace {
@@ -95,8 +95,8 @@ TEST_F(TalkTest, RowsPagesAndWaits) {
       {"carriage returns are dropped", "##1\r\nab\r\n", OPENING + 2 + 1 + CLOSING, 1},
       {"an unknown speaker after a row starts a page", "##1\na\n[nobody]\n",
        OPENING + 1 + 1 + 8 + 1 + CLOSING, 2},
-      {"comments and a lone #endif do nothing", "##1\n' hi\n#endif\na\n",
-       OPENING + 1 + 1 + CLOSING, 1},
+      {"comments and a lone #endif do nothing", "##1\n' hi\n#endif\na\n", OPENING + 1 + 1 + CLOSING,
+       1},
       {"the next header ends the section", "##1\na\n##2\nb\nc\n", OPENING + 1 + 1 + CLOSING, 1},
       {"a skipped text line opens no panel", "##1\n#if set flag(1)\nhidden\n#endif\n", 0, 0},
       {"a nested run has its own panel; the caller goes on in its next row",
@@ -125,35 +125,68 @@ TEST_F(TalkTest, FlagsConditionsAndSectionHeaders) {
       {"nested skip counts 1 2 1 0",
        "##1\n#if set flag(1)\n#if not flag(2)\n#set flag(10)\nt\nu\n#endif\n#set flag(11)\n"
        "#endif\n#set flag(12)\n",
-       1, {}, {12}},
-      {"a holding condition runs its block", "##1\n#if set flag(1)\n#set flag(10)\n#endif\n#set flag(11)\n",
-       1, {1}, {1, 10, 11}},
-      {"if not flag skips when set", "##1\n#if not flag(2)\n#set flag(10)\n#endif\n#set flag(11)\n",
-       1, {2}, {2, 11}},
+       1,
+       {},
+       {12}},
+      {"a holding condition runs its block",
+       "##1\n#if set flag(1)\n#set flag(10)\n#endif\n#set flag(11)\n",
+       1,
+       {1},
+       {1, 10, 11}},
+      {"if not flag skips when set",
+       "##1\n#if not flag(2)\n#set flag(10)\n#endif\n#set flag(11)\n",
+       1,
+       {2},
+       {2, 11}},
       {"a header inside a skipped block is only counted",
        "##1\n#if set flag(1)\n#set flag(10)\n##2\n#set flag(11)\n#endif\n#set flag(12)\n##3\n"
        "#set flag(13)\n",
-       1, {}, {12}},
-      {"the end of the file while skipping ends the section", "##1\n#if set flag(1)\n#set flag(10)\n",
-       1, {}, {}},
+       1,
+       {},
+       {12}},
+      {"the end of the file while skipping ends the section",
+       "##1\n#if set flag(1)\n#set flag(10)\n",
+       1,
+       {},
+       {}},
       {"numbers are 16 bits", "##1\n#set flag(65537)\n", 1, {}, {1}},
       {"flag numbers outside the table are ignored",
-       "##1\n#set flag(500)\n#set flag(-1)\n#set flag(65535)\n#if set flag(900)\n#set flag(10)\n", 1,
-       {}, {10}},
+       "##1\n#set flag(500)\n#set flag(-1)\n#set flag(65535)\n#if set flag(900)\n#set flag(10)\n",
+       1,
+       {},
+       {10}},
       {"no digits name flag 0", "##1\n#set flag(\n", 1, {}, {0}},
       {"not flag clears", "##1\n#not flag(10)\n", 1, {10, 11}, {11}},
-      {"keywords need their blank or parenthesis", "##1\n#setflag(10)\n#set flag (11)\n", 1, {}, {}},
+      {"keywords need their blank or parenthesis",
+       "##1\n#setflag(10)\n#set flag (11)\n",
+       1,
+       {},
+       {}},
       {"a bare header is section 0", "##\n#set flag(10)\n", 0, {}, {10}},
       {"a blank and 0", "## 0\n#set flag(10)\n", 0, {}, {10}},
       {"a letter reads as 0", "##x\n#set flag(10)\n", 0, {}, {10}},
-      {"the first of two equal headers wins", "##5\n#set flag(10)\n##5\n#set flag(11)\n", 5, {}, {10}},
-      {"lines before the first header are not run", "#set flag(12)\n##1\n#set flag(10)\n", 1, {}, {10}},
+      {"the first of two equal headers wins",
+       "##5\n#set flag(10)\n##5\n#set flag(11)\n",
+       5,
+       {},
+       {10}},
+      {"lines before the first header are not run",
+       "#set flag(12)\n##1\n#set flag(10)\n",
+       1,
+       {},
+       {10}},
       {"header numbers are 16 bits", "##65538\n#set flag(10)\n", 2, {}, {10}},
       {"a missing section runs nothing", "##1\n#set flag(10)\n", 4, {}, {}},
       {"run talk runs another section and comes back",
-       "##1\n#run talk(2)\n#set flag(11)\n##2\n#set flag(10)\n", 1, {}, {10, 11}},
+       "##1\n#run talk(2)\n#set flag(11)\n##2\n#set flag(10)\n",
+       1,
+       {},
+       {10, 11}},
       {"run talk without a number runs section 0",
-       "##0\n#set flag(10)\n##1\n#run talk(\n#set flag(11)\n", 1, {}, {10, 11}},
+       "##0\n#set flag(10)\n##1\n#run talk(\n#set flag(11)\n",
+       1,
+       {},
+       {10, 11}},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,7 +329,8 @@ TEST_F(TalkTest, BrokenSceneChangeLeavesMapActorsAndNameAsTheyWere) {
     testing::internal::CaptureStderr();
     run_in_town(std::string("##1\n#map ") + name + "\n#set flag(10)\n", 1);
     std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_NE(warnings.find("warning: TOWN.TLK:2: scene not changed: "), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("warning: TOWN.TLK:2: scene not changed: "), std::string::npos)
+        << warnings;
     EXPECT_STREQ(current_map, "TOWN");
     EXPECT_EQ(map_width, 20);
     EXPECT_EQ(actors[0].x, 88);
@@ -309,7 +343,8 @@ TEST_F(TalkTest, NestingDeeperThan32LevelsIsRefused) {
   run_in_town("##1\n#delay 0\n#run talk(1)\n", 1);
   std::string warnings = testing::internal::GetCapturedStderr();
   EXPECT_EQ(presents(), 32);
-  EXPECT_NE(warnings.find("warning: TOWN.TLK:3: talks nested deeper than 32 levels"), std::string::npos)
+  EXPECT_NE(warnings.find("warning: TOWN.TLK:3: talks nested deeper than 32 levels"),
+            std::string::npos)
       << warnings;
 
   // Scene changes nest through section 0 of the scene loaded.

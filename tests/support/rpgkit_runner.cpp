@@ -66,7 +66,8 @@ void append_chunk(std::string& out, const char* type, const std::string& data) {
   append_be32(out, uint32_t(data.size()));
   const std::string body = type + data;
   out += body;
-  append_be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  append_be32(out,
+              uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ std::string rgb_png_bytes(int width, int height) {
   for (int y = 0; y < height; ++y) raw += '\0' + std::string(size_t(3 * width), '\x40');
   std::string packed(compressBound(uLong(raw.size())), '\0');
   uLongf packed_size = uLongf(packed.size());
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
-           uLong(raw.size()));
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+           reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
   packed.resize(packed_size);
   std::string png = "\x89PNG\r\n\x1a\n";
   append_chunk(png, "IHDR", header);

@@ -13,7 +13,7 @@
 namespace rpgkit_test {
 
 struct ToolRun {
-  int status;          // exit status, -1 when the tool did not exit normally
+  int status;  // exit status, -1 when the tool did not exit normally
   std::string stdout_text;
   std::string stderr_text;
 };
@@ -29,14 +29,16 @@ void expect_rpgkit_ok(const TempDir& dir, const std::vector<std::string>& args);
 
 // An indexed PNG written into the folder with the given pixels and no palette.
 void write_png_fixture(const TempDir& dir, const std::string& name, int width, int height,
-                       const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& palette = {});
+                       const std::vector<uint8_t>& pixels,
+                       const std::vector<uint8_t>& palette = {});
 
 // The bytes of a true-colour (not indexed) PNG of the given size, for the refusals.
 std::string rgb_png_bytes(int width, int height);
 
 }  // namespace rpgkit_test
 
-#define SKIP_WITHOUT_RPGKIT()                                                                     \
-  do {                                                                                            \
-    if (rpgkit_test::rpgkit_path().empty()) GTEST_SKIP() << "rpgkit is not built (RPG_BINARY_DIR)"; \
+#define SKIP_WITHOUT_RPGKIT()                                 \
+  do {                                                        \
+    if (rpgkit_test::rpgkit_path().empty())                   \
+      GTEST_SKIP() << "rpgkit is not built (RPG_BINARY_DIR)"; \
   } while (0)

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "host/key_feed.h"
+#include "host/key_script.h"
 #include "images/file_bytes.h"
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
-#include "host/key_feed.h"
-#include "host/key_script.h"
 #include "platform/platform.h"
-#include "support/game_reset.h"
 #include "story/talk.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
 #include "video/frames.h"
@@ -119,7 +119,9 @@ class SceneTest : public ::testing::Test {
     }
     keyboard_isr(scan_byte);
   }
-  static uint8_t shot_pixel(size_t shot, int x, int y) { return shots.at(shot)[y * FRAME_WIDTH + x]; }
+  static uint8_t shot_pixel(size_t shot, int x, int y) {
+    return shots.at(shot)[y * FRAME_WIDTH + x];
+  }
 
   TempDir dir;
   Image* ground = nullptr;

@@ -8,10 +8,10 @@
 
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
+#include "support/video_fixture.h"
 #include "text/fonts.h"
 #include "text/text.h"
 #include "video/frames.h"
-#include "support/video_fixture.h"
 
 constexpr uint8_t BACKGROUND = 200;
 constexpr int NO_PIECE = -1;

@@ -76,11 +76,10 @@ TEST_F(HangulReferenceTest, DrawnSyllablesUseTheRightGlyphsFromTheirCasesSets) {
     int initial_set = p.initial / 640, vowel_set = (p.vowel - HANGUL_INITIALS_BYTES) / 704;
     bool sets_fit = final ? (initial_set >= 5 && initial_set <= 7 && vowel_set >= 2)
                           : (initial_set <= 4 && vowel_set <= 1);
-    bool glyphs_right = p.initial % 640 == 32 * initial &&
-                        (p.vowel - HANGUL_INITIALS_BYTES) % 704 == 32 * vowel &&
-                        (final ? (p.final - HANGUL_INITIALS_BYTES - HANGUL_VOWELS_BYTES) % 896 ==
-                                     32 * final
-                               : p.final == NO_PIECE);
+    bool glyphs_right =
+        p.initial % 640 == 32 * initial && (p.vowel - HANGUL_INITIALS_BYTES) % 704 == 32 * vowel &&
+        (final ? (p.final - HANGUL_INITIALS_BYTES - HANGUL_VOWELS_BYTES) % 896 == 32 * final
+               : p.final == NO_PIECE);
     if (!sets_fit || !glyphs_right) {
       if (++wrong < 5) ADD_FAILURE() << "U+" << std::hex << code << " drew " << p;
     }

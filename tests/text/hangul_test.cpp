@@ -23,10 +23,14 @@ const Composition compositions[] = {
     {"lead bit 7 is not looked at", 0x50, 0x65, {3808, 7264, 8064}},
     {"ga, no final", 0x88, 0x61, {32, 5152, NO_PIECE}},
     // initial 12 in set 3 (for vowel 20), vowel 20 in set 1
-    {"ui, plain sets by the neighbour", 0xB7, 0x81,
+    {"ui, plain sets by the neighbour",
+     0xB7,
+     0x81,
      {640 * 3 + 32 * 12, VOWELS_AT + 704 + 32 * 20, NO_PIECE}},
     // initial 2 in set 6 (for vowel 9 with a final), vowel 9 in set 3, final 23 in set 3
-    {"kkoch, o-type vowel with final", 0x8D, 0xB9,
+    {"kkoch, o-type vowel with final",
+     0x8D,
+     0xB9,
      {640 * 6 + 32 * 2, VOWELS_AT + 704 * 3 + 32 * 9, FINALS_AT + 896 * 3 + 32 * 23}},
     {"fill syllable", 0x84, 0x41, {NO_PIECE, NO_PIECE, NO_PIECE}},
     {"compatibility jamo giyeok", 0x88, 0x41, {32, NO_PIECE, NO_PIECE}},
@@ -46,7 +50,9 @@ TEST_F(HangulTest, CodesComposeFromThePiecesTheirFieldsSelect) {
 }
 
 TEST_F(HangulTest, FillSyllableDrawsNothingYetTakes16Pixels) {
-  text_draw(40, 30, reinterpret_cast<const uint8_t*>("\x84\x41" "A"));
+  text_draw(40, 30,
+            reinterpret_cast<const uint8_t*>("\x84\x41"
+                                             "A"));
   EXPECT_EQ(read_latin(56, 30), 'A');
   for (int y = 0; y < FRAME_HEIGHT; ++y)
     for (int x = 0; x < 56; ++x) ASSERT_EQ(at(back_buffer, x, y), BACKGROUND) << x << "," << y;

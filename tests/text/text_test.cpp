@@ -18,7 +18,8 @@ TEST_F(TextTest, BitmapBitsRunOnAcrossRowEnds) {
   const char* rows[] = {"#.#.", ".#.#", "..##", "##.."};
   for (int r = 0; r < 4; ++r)
     for (int k = 0; k < 4; ++k)
-      EXPECT_EQ(at(back_buffer, 10 + k, 10 + r), rows[r][k] == '#' ? 33 : BACKGROUND) << k << "," << r;
+      EXPECT_EQ(at(back_buffer, 10 + k, 10 + r), rows[r][k] == '#' ? 33 : BACKGROUND)
+          << k << "," << r;
 }
 
 TEST_F(TextTest, GradientRisesOneIndexPerRowAndWrapsPast255) {
@@ -44,16 +45,21 @@ TEST_F(TextTest, TwoShadowCopiesLieUnderTheGlyph) {
     for (int y = 55; y < 70; ++y)
       for (int x = 45; x < 60; ++x) {
         int expected = BACKGROUND;
-        if (x == 50 && y == 60) expected = 112;
-        else if (x == 51 && y == 61) expected = 113;
-        else if (shadow && ((x == 52 && y == 62) || (x == 53 && y == 63))) expected = 5;
+        if (x == 50 && y == 60)
+          expected = 112;
+        else if (x == 51 && y == 61)
+          expected = 113;
+        else if (shadow && ((x == 52 && y == 62) || (x == 53 && y == 63)))
+          expected = 5;
         EXPECT_EQ(at(back_buffer, x, y), expected) << x << "," << y << " shadow " << int(shadow);
       }
   }
 }
 
 TEST_F(TextTest, JohabSyllableTakes16PixelsAndLatinLetters8) {
-  text_draw(40, 20, bytes("\xD0\x65" "A"));
+  text_draw(40, 20,
+            bytes("\xD0\x65"
+                  "A"));
   EXPECT_EQ(read_pieces(40, 20), (Pieces{3808, 7264, 8064}));
   EXPECT_EQ(read_latin(56, 20), 'A');
   // 24 pixels of text and two of shadow.
@@ -102,8 +108,10 @@ TEST_F(TextTest, FormattedTextIsCutTo255Bytes) {
   text[255] = 'C';
   for (bool ascii : {false, true}) {
     clear_back_buffer(BACKGROUND);
-    if (ascii) ascii_printf(-254 * 8, 0, "%s", text.c_str());
-    else text_printf(-254 * 8, 0, "%s", text.c_str());
+    if (ascii)
+      ascii_printf(-254 * 8, 0, "%s", text.c_str());
+    else
+      text_printf(-254 * 8, 0, "%s", text.c_str());
     EXPECT_EQ(read_latin(0, 0), 'B') << "ascii " << ascii;
     EXPECT_TRUE(untouched_from(10)) << "ascii " << ascii;
   }

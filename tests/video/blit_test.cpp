@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "support/video_fixture.h"
 #include "video/blit.h"
 #include "video/image.h"
-#include "support/video_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/video_fixture.h"
 #include "video/frames.h"
 #include "video/primitives.h"
-#include "support/video_fixture.h"
 
 namespace {
 

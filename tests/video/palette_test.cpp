@@ -19,7 +19,9 @@ Rgb dac_entry(int index) {
   return rgb;
 }
 
-Rgb palette_entry(int index) { return {palette[index * 3], palette[index * 3 + 1], palette[index * 3 + 2]}; }
+Rgb palette_entry(int index) {
+  return {palette[index * 3], palette[index * 3 + 1], palette[index * 3 + 2]};
+}
 
 void set_palette_entry(int index, Rgb rgb) { std::memcpy(&palette[index * 3], rgb.data(), 3); }
 
@@ -150,7 +152,8 @@ TEST(Dac, FadeInNeverDarkens) {
 
 TEST(ShadeTable, AtFullBrightnessEachColourFindsItsLastExactCopy) {
   // All 256 colours distinct, then entry 200 repeats entry 7.
-  for (int i = 0; i < PALETTE_ENTRIES; ++i) set_palette_entry(i, {uint8_t(i % 64), uint8_t(i / 64), 0});
+  for (int i = 0; i < PALETTE_ENTRIES; ++i)
+    set_palette_entry(i, {uint8_t(i % 64), uint8_t(i / 64), 0});
   set_palette_entry(200, palette_entry(7));
   build_shade_table(100);
   for (int i = 0; i < PALETTE_ENTRIES; ++i) {

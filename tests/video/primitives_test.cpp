@@ -1,9 +1,9 @@
 #include <functional>
 #include <vector>
 
+#include "support/video_fixture.h"
 #include "video/palette.h"
 #include "video/primitives.h"
-#include "support/video_fixture.h"
 
 namespace {
 
@@ -39,16 +39,19 @@ TEST_F(FramesTest, LinesAndOutlinesSetExactlyTheirPixels) {
       {"vline reversed ends", [] { draw_vline(4, 9, 2, INK); }, box(4, 2, 4, 9)},
       {"rect one pixel", [] { draw_rect(3, 3, 3, 3, INK); }, box(3, 3, 3, 3)},
       {"rect panel", [] { draw_rect(4, 139, 315, 195, INK); }, outline(4, 139, 315, 195)},
-      {"rect opposite corners", [] { draw_rect(315, 195, 4, 139, INK); }, outline(4, 139, 315, 195)},
+      {"rect opposite corners", [] { draw_rect(315, 195, 4, 139, INK); },
+       outline(4, 139, 315, 195)},
       {"colour low byte", [] { draw_hline(0, 0, 0, 0x100 + INK); }, box(0, 0, 0, 0)},
       {"hline clipped", [] { draw_hline(-5, 400, 199, INK); }, box(0, 199, 319, 199)},
       {"vline clipped", [] { draw_vline(319, -10, 250, INK); }, box(319, 0, 319, 199)},
-      {"lines off the frame", [] {
+      {"lines off the frame",
+       [] {
          draw_hline(-32768, 32767, -1, INK);
          draw_hline(0, 10, 200, INK);
          draw_vline(-1, 0, 10, INK);
          draw_vline(320, -32768, 32767, INK);
-       }, box(1, 1, 0, 0)},
+       },
+       box(1, 1, 0, 0)},
       {"rect larger than the frame", [] { draw_rect(-10, -10, 330, 210, INK); }, box(1, 1, 0, 0)},
   };
   for (const LineCase& c : cases) {

@@ -27,16 +27,13 @@ TEST_P(CameraClamp, ClampsUpperBoundsBeforeLowerOnes) {
   EXPECT_EQ(camera_y, c.expect_y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, CameraClamp,
-                         ::testing::Values(CameraCase{40, 30, 900, 900, 320, 280},
-                                           CameraCase{40, 30, -5, 900, 0, 280},
-                                           CameraCase{40, 30, 100, -1, 100, 0},
-                                           CameraCase{40, 30, 320, 280, 320, 280},
-                                           CameraCase{40, 30, 321, 281, 320, 280},
-                                           CameraCase{10, 8, 0, 0, 0, 0},
-                                           CameraCase{10, 8, 50, 40, 0, 0},
-                                           CameraCase{10, 8, -10, -10, 0, 0},
-                                           CameraCase{10, 8, 900, 900, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Maps, CameraClamp,
+    ::testing::Values(CameraCase{40, 30, 900, 900, 320, 280}, CameraCase{40, 30, -5, 900, 0, 280},
+                      CameraCase{40, 30, 100, -1, 100, 0}, CameraCase{40, 30, 320, 280, 320, 280},
+                      CameraCase{40, 30, 321, 281, 320, 280}, CameraCase{10, 8, 0, 0, 0, 0},
+                      CameraCase{10, 8, 50, 40, 0, 0}, CameraCase{10, 8, -10, -10, 0, 0},
+                      CameraCase{10, 8, 900, 900, 0, 0}));
 
 // Tile numbers vary from cell to cell and include 0 and numbers beyond the bank, which show
 // colour 0 like the space around the map.
@@ -76,8 +73,8 @@ TEST_P(DrawMap, EveryScreenPixelShowsTheTileOfItsMapCell) {
         expected = tile >= 1 && tile <= BANK_TILES ? tile_colour(tile) : 0;
       }
       if (pixel(x, y) != expected && ++wrong <= 5)
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(pixel(x, y))
-                      << ", expected " << int(expected);
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(pixel(x, y)) << ", expected "
+                      << int(expected);
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -146,19 +143,25 @@ std::vector<uint8_t> sized_file(int16_t width, int16_t height, size_t total) {
 TEST_F(WorldTest, BadMapFilesFailAndLeaveTheCurrentMapAsItWas) {
   const std::vector<BadMap> cases = {
       {"GONE.MAP", {}, "GONE.MAP: cannot open"},
-      {"TINY.MAP", std::vector<uint8_t>(24, 0), "TINY.MAP: 24 bytes, too short to hold the map sizes"},
+      {"TINY.MAP", std::vector<uint8_t>(24, 0),
+       "TINY.MAP: 24 bytes, too short to hold the map sizes"},
       {"ZERO.MAP", sized_file(0, 5, 100), "ZERO.MAP: 0 x 5 cells, expected 1 to 65535 cells"},
       {"NEG.MAP", sized_file(-3, -4, 100), "NEG.MAP: -3 x -4 cells, expected 1 to 65535 cells"},
       // 256 x 256 would wrap to 0 cells in 16 bits.
-      {"WRAP.MAP", sized_file(256, 256, 100000), "WRAP.MAP: 256 x 256 cells, expected 1 to 65535 cells"},
-      {"BIG.MAP", sized_file(300, 300, 100000), "BIG.MAP: 300 x 300 cells, expected 1 to 65535 cells"},
+      {"WRAP.MAP", sized_file(256, 256, 100000),
+       "WRAP.MAP: 256 x 256 cells, expected 1 to 65535 cells"},
+      {"BIG.MAP", sized_file(300, 300, 100000),
+       "BIG.MAP: 300 x 300 cells, expected 1 to 65535 cells"},
       // Cell 2048 would begin at pixel 32768, past the game's 16-bit positions.
       {"WIDE.MAP", sized_file(2048, 1, 5000), "WIDE.MAP: 2048 x 1 cells, more than 2047 a side"},
       {"TALL.MAP", sized_file(1, 4095, 9000), "TALL.MAP: 1 x 4095 cells, more than 2047 a side"},
       // Refused from its size, before a byte is read.
-      {"HUGE.MAP", sized_file(2, 2, 131096), "HUGE.MAP: 131096 bytes, more than 131095 bytes, the most a .MAP file holds"},
-      {"VILLAGE.MAP", sized_file(40, 30, 1200), "VILLAGE.MAP: 1200 bytes, expected 2425 for 40 x 30 cells"},
-      {"SHORT.MAP", sized_file(40, 30, 2424), "SHORT.MAP: 2424 bytes, expected 2425 for 40 x 30 cells"},
+      {"HUGE.MAP", sized_file(2, 2, 131096),
+       "HUGE.MAP: 131096 bytes, more than 131095 bytes, the most a .MAP file holds"},
+      {"VILLAGE.MAP", sized_file(40, 30, 1200),
+       "VILLAGE.MAP: 1200 bytes, expected 2425 for 40 x 30 cells"},
+      {"SHORT.MAP", sized_file(40, 30, 2424),
+       "SHORT.MAP: 2424 bytes, expected 2425 for 40 x 30 cells"},
   };
   std::vector<uint8_t> tiles{7, 8, 9, 10}, attrs{1, 2, 3, 4};
   load_map(2, 2, tiles, attrs);

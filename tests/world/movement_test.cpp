@@ -67,26 +67,66 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Walking,
     ::testing::Values(
         // The probe at y 71 still reads row 4, so the first step is allowed.
-        WalkCase{"UpToTheHalfCellBelowASolidCell", 40, 79, {{2, 3, ATTR_SOLID}}, "UU", 40, 71,
+        WalkCase{
+            "UpToTheHalfCellBelowASolidCell", 40, 79, {{2, 3, ATTR_SOLID}}, "UU", 40, 71, DIR_UP},
+        WalkCase{"DownIntoTheUpperHalfOfAHalfWallNeverFurther",
+                 40,
+                 63,
+                 {{2, 4, ATTR_BEHIND}},
+                 "DD",
+                 40,
+                 71,
+                 DIR_DOWN},
+        WalkCase{"DownIntoAnOverlayHalfWallLikewise",
+                 40,
+                 63,
+                 {{2, 4, ATTR_BEHIND_OVERLAY}},
+                 "DD",
+                 40,
+                 71,
+                 DIR_DOWN},
+        WalkCase{
+            "LeftOutOfAHalfWallsUpperHalf", 40, 71, {{2, 4, ATTR_BEHIND}}, "L", 32, 71, DIR_LEFT},
+        WalkCase{"LeftAlongARowOfUpperHalves",
+                 40,
+                 71,
+                 {{0, 4, ATTR_BEHIND}, {1, 4, ATTR_BEHIND}, {2, 4, ATTR_BEHIND}},
+                 "LLL",
+                 16,
+                 71,
+                 DIR_LEFT},
+        WalkCase{"SidewaysRefusedWithFeetOnACellsBottomRow",
+                 40,
+                 79,
+                 {{1, 4, ATTR_BEHIND}},
+                 "L",
+                 40,
+                 79,
+                 DIR_LEFT},
+        WalkCase{"RightRefusedIntoAnOverlayHalfWallFromABottomRow",
+                 40,
+                 79,
+                 {{3, 4, ATTR_BEHIND_OVERLAY}},
+                 "R",
+                 40,
+                 79,
+                 DIR_RIGHT},
+        WalkCase{"UpOutOfAHalfWallThenNotBackIn",
+                 40,
+                 95,
+                 {{2, 4, ATTR_BEHIND}, {2, 5, ATTR_NONE}},
+                 "UU",
+                 40,
+                 87,
                  DIR_UP},
-        WalkCase{"DownIntoTheUpperHalfOfAHalfWallNeverFurther", 40, 63, {{2, 4, ATTR_BEHIND}},
-                 "DD", 40, 71, DIR_DOWN},
-        WalkCase{"DownIntoAnOverlayHalfWallLikewise", 40, 63, {{2, 4, ATTR_BEHIND_OVERLAY}}, "DD",
-                 40, 71, DIR_DOWN},
-        WalkCase{"LeftOutOfAHalfWallsUpperHalf", 40, 71, {{2, 4, ATTR_BEHIND}}, "L", 32, 71,
-                 DIR_LEFT},
-        WalkCase{"LeftAlongARowOfUpperHalves", 40, 71,
-                 {{0, 4, ATTR_BEHIND}, {1, 4, ATTR_BEHIND}, {2, 4, ATTR_BEHIND}}, "LLL", 16, 71,
-                 DIR_LEFT},
-        WalkCase{"SidewaysRefusedWithFeetOnACellsBottomRow", 40, 79, {{1, 4, ATTR_BEHIND}}, "L",
-                 40, 79, DIR_LEFT},
-        WalkCase{"RightRefusedIntoAnOverlayHalfWallFromABottomRow", 40, 79,
-                 {{3, 4, ATTR_BEHIND_OVERLAY}}, "R", 40, 79, DIR_RIGHT},
-        WalkCase{"UpOutOfAHalfWallThenNotBackIn", 40, 95,
-                 {{2, 4, ATTR_BEHIND}, {2, 5, ATTR_NONE}}, "UU", 40, 87, DIR_UP},
         WalkCase{"FreeGroundInEveryDirection", 40, 79, {}, "RRDLU", 48, 79, DIR_UP},
-        WalkCase{"OtherCodesDoNotBlock", 40, 79,
-                 {{3, 4, ATTR_UNDER_OVERLAY}, {4, 4, ATTR_UNDER}, {5, 4, 7}}, "RRRRRR", 88, 79,
+        WalkCase{"OtherCodesDoNotBlock",
+                 40,
+                 79,
+                 {{3, 4, ATTR_UNDER_OVERLAY}, {4, 4, ATTR_UNDER}, {5, 4, 7}},
+                 "RRRRRR",
+                 88,
+                 79,
                  DIR_RIGHT},
         WalkCase{"TheLeftMapEdgeBlocks", 8, 79, {}, "LL", 0, 79, DIR_LEFT},
         WalkCase{"TheBottomMapEdgeBlocks", 40, 319, {}, "D", 40, 319, DIR_DOWN}),
@@ -123,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Touching,
     ::testing::Values(TouchCase{"RightIntoActor5", {{5, 56, 79, 0}}, 'R', 40, 79, 5},
                       TouchCase{"UpIntoActor5", {{5, 48, 71, 0}}, 'U', 40, 79, 5},
-                      TouchCase{"LowestNumberWins", {{7, 48, 79, 0}, {4, 56, 79, 0}}, 'R', 40, 79,
-                                4},
+                      TouchCase{
+                          "LowestNumberWins", {{7, 48, 79, 0}, {4, 56, 79, 0}}, 'R', 40, 79, 4},
                       TouchCase{"UndrawnActorsBlockToo", {{5, 56, 79, -1}}, 'R', 40, 79, 5},
                       TouchCase{"AllowedStepClearsTheNumber", {}, 'R', 48, 79, 0},
                       TouchCase{"SixteenApartDoNotTouch", {{5, 64, 79, 0}}, 'R', 48, 79, 0},
@@ -181,8 +221,8 @@ TEST_F(MovementTest, ProbeReadsTheCellsUnderBothFootPixels) {
   };
   load_plain_map(30, 20);
   for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << ": " << int(c.left) << " | "
-                                      << int(c.right));
+    SCOPED_TRACE(::testing::Message()
+                 << c.x << ", " << c.y << ": " << int(c.left) << " | " << int(c.right));
     set_attr(2, 4, c.left);
     set_attr(3, 4, c.right);
     actors[0].active = 1;
@@ -235,7 +275,8 @@ TEST_F(MovementTest, SmoothStepPresentsEachPassAndTogglesTheFrameAtFourPixels) {
       int16_t frame = s >= 4 ? 1 : 0;
       int16_t x = int16_t(248 + s + speed);
       // Past screen column 248 the camera keeps the player there.
-      expected.push_back({x, 103, frame, int16_t(x - 248), 0, sprite_colour(DIR_RIGHT * 2 + frame)});
+      expected.push_back(
+          {x, 103, frame, int16_t(x - 248), 0, sprite_colour(DIR_RIGHT * 2 + frame)});
     }
     EXPECT_EQ(log.seen, expected);
     EXPECT_EQ(npc_timer, 8 / speed);

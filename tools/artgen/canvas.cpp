@@ -22,8 +22,14 @@ void Canvas::line(int x0, int y0, int x1, int y1, uint8_t c) {
     put(x0, y0, c);
     if (x0 == x1 && y0 == y1) break;
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 
@@ -45,7 +51,8 @@ void Canvas::outline(uint8_t c) {
   auto drawn = [&](int x, int y) { return inside(x, y) && before[size_t(y) * width + x] != CLEAR; };
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (!drawn(x, y) && (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)))
+      if (!drawn(x, y) &&
+          (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)))
         put(x, y, c);
 }
 

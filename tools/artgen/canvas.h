@@ -18,7 +18,7 @@ struct Canvas {
   void put(int x, int y, uint8_t c) {
     if (inside(x, y)) pixels[size_t(y) * width + x] = c;
   }
-  void rect(int x0, int y0, int x1, int y1, uint8_t c);   // filled, inclusive
+  void rect(int x0, int y0, int x1, int y1, uint8_t c);  // filled, inclusive
   void hline(int x0, int x1, int y, uint8_t c);
   void vline(int x, int y0, int y1, uint8_t c);
   void line(int x0, int y0, int x1, int y1, uint8_t c);
@@ -27,7 +27,7 @@ struct Canvas {
   void dither(int x0, int y0, int x1, int y1, uint8_t a, uint8_t b);
   // Every clear pixel next to a drawn one (4-neighbours) becomes the outline colour.
   void outline(uint8_t c);
-  void blit(const Canvas& src, int x, int y);        // keyed: clear pixels of src skipped
+  void blit(const Canvas& src, int x, int y);  // keyed: clear pixels of src skipped
   void replace(uint8_t from, uint8_t to);
 };
 

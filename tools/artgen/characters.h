@@ -9,12 +9,12 @@ enum class Clothes { Tunic, Robe, Dress, Overalls };
 
 struct Character {
   const char* name;
-  uint8_t skin;      // a SKIN-ramp colour for the lit side
-  uint8_t hair;      // lit hair colour; 2 and 4 below it are its shades
+  uint8_t skin;  // a SKIN-ramp colour for the lit side
+  uint8_t hair;  // lit hair colour; 2 and 4 below it are its shades
   Hair hair_style;
-  uint8_t cloth;     // lit clothing colour
+  uint8_t cloth;  // lit clothing colour
   Clothes clothes;
-  uint8_t legs;      // trousers or stockings
+  uint8_t legs;  // trousers or stockings
   bool beard;
   bool apron;
 };

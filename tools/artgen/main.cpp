@@ -1,8 +1,8 @@
 // artgen: draws the demo game's palette, tile sheet, sprite sheet and portraits. Run by hand;
 // its output is committed under assets/ and edited from there.
+#include <sys/stat.h>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "characters.h"
 #include "files/whole_file.h"
@@ -10,8 +10,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
-    std::printf("usage: artgen ASSETS_DIR\n"
-                "Writes palette.gpl, tiles.png, attr.png, sprites.png and portraits/{W5,M7,M6}.png.\n");
+    std::printf(
+        "usage: artgen ASSETS_DIR\n"
+        "Writes palette.gpl, tiles.png, attr.png, sprites.png and portraits/{W5,M7,M6}.png.\n");
     return argc == 2 ? 0 : 2;
   }
   std::string dir = argv[1];

@@ -7,7 +7,7 @@
 
 // Ramp bases (16 entries each unless noted).
 constexpr uint8_t BLACK = 0;
-constexpr uint8_t GREY = 0;        // 0..15, GREY + 15 is white
+constexpr uint8_t GREY = 0;  // 0..15, GREY + 15 is white
 constexpr uint8_t GRASS = 16;
 constexpr uint8_t WOOD = 32;
 constexpr uint8_t WATER = 48;
@@ -19,20 +19,20 @@ constexpr uint8_t PURPLE = 128;        // 8 entries
 constexpr uint8_t SPEAKER_TEXT = 136;  // speaker line gradient
 constexpr uint8_t STONE = 152;
 constexpr uint8_t LEAF = 168;
-constexpr uint8_t PINK = 184;          // 8 entries
-constexpr uint8_t DIALOGUE_TEXT = 192; // dialogue line gradient
-constexpr uint8_t FRAME_MID = 208;     // 208..215: slate, mid down to dark
-constexpr uint8_t FRAME_LIGHT = 216;   // 216..223: pale slate, light down to mid
+constexpr uint8_t PINK = 184;           // 8 entries
+constexpr uint8_t DIALOGUE_TEXT = 192;  // dialogue line gradient
+constexpr uint8_t FRAME_MID = 208;      // 208..215: slate, mid down to dark
+constexpr uint8_t FRAME_LIGHT = 216;    // 216..223: pale slate, light down to mid
 constexpr uint8_t ORANGE = 224;
-constexpr uint8_t HAIR = 240;          // 8 entries, dark brown to blond
+constexpr uint8_t HAIR = 240;  // 8 entries, dark brown to blond
 constexpr uint8_t WHITE = 248;
 constexpr uint8_t YELLOW = 249;
 constexpr uint8_t GOLD = 250;
 constexpr uint8_t FLAME = 251;
 constexpr uint8_t SKY = 252;
-constexpr uint8_t INK = 253;           // outline: a very dark violet
-constexpr uint8_t SOOT = 254;          // outline: a very dark brown
-constexpr uint8_t CLEAR = 255;         // transparent key
+constexpr uint8_t INK = 253;    // outline: a very dark violet
+constexpr uint8_t SOOT = 254;   // outline: a very dark brown
+constexpr uint8_t CLEAR = 255;  // transparent key
 
 // 768 bytes of 8-bit red, green, blue.
 std::vector<uint8_t> palette_rgb();

@@ -98,9 +98,7 @@ Canvas draw_portrait(const Character& who, int width, int height) {
       fig.hline(int(cx) - 4, int(cx) + 3, int(cy) - 7, shade(skin, -2));
       break;
     case Hair::Pigtails:
-    case Hair::Hat:
-      hair_cap(0, 8);
-      break;
+    case Hair::Hat: hair_cap(0, 8); break;
   }
   // Face.
   const int ey = int(cy) - 1;
@@ -121,7 +119,8 @@ Canvas draw_portrait(const Character& who, int width, int height) {
     fig.put(int(cx) + 6, ey + 5, PINK + 4);
   }
   fig.hline(int(cx) - 3, int(cx) + 3, ey + 10, RED + 5);
-  fig.hline(int(cx) - 2, int(cx) + 2, ey + 11, uint8_t(who.clothes == Clothes::Dress ? RED + 9 : skin - 1));
+  fig.hline(int(cx) - 2, int(cx) + 2, ey + 11,
+            uint8_t(who.clothes == Clothes::Dress ? RED + 9 : skin - 1));
   if (who.beard) {
     for (int y = ey + 5; y < chest - 6; ++y)
       for (int x = 0; x < width; ++x) {

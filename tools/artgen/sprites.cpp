@@ -45,8 +45,10 @@ void head(Canvas& c, const Character& who, Dir d) {
       c.put(8, 8, shade(who.skin, -1));  // ear
     }
     if (who.hair_style == Hair::Bun) {
-      if (d == LEFT) c.ellipse(11.5, 4, 2.1, 2.1, hs);
-      else c.ellipse(7.5, 1.8, 2.6, 2, d == UP ? hs : h);
+      if (d == LEFT)
+        c.ellipse(11.5, 4, 2.1, 2.1, hs);
+      else
+        c.ellipse(7.5, 1.8, 2.6, 2, d == UP ? hs : h);
     }
     if (who.hair_style == Hair::Pigtails) {
       if (d != LEFT) {
@@ -124,7 +126,8 @@ void body(Canvas& c, const Character& who, Dir d, int step) {
     c.vline(10, 12, 18, cs);
     c.vline(9, 13, 18, cs);
     if (long_skirt) {
-      for (int y = 17; y <= 21; ++y) c.hline(4 - (y - 17) / 2, 11 + (y - 17) / 3, y, y == 21 ? cd : cl);
+      for (int y = 17; y <= 21; ++y)
+        c.hline(4 - (y - 17) / 2, 11 + (y - 17) / 3, y, y == 21 ? cd : cl);
       c.vline(10, 17, 21, cs);
     }
     if (who.apron) c.rect(5, 14, 6, 19, GREY + 14);
@@ -199,12 +202,17 @@ Canvas sprite(const Character& who, Dir d, int step) {
 
 const std::vector<Character>& cast() {
   static const std::vector<Character> people = {
-      {"player", SKIN + 11, HAIR + 3, Hair::Short, WATER + 9, Clothes::Tunic, WOOD + 6, false, false},
-      {"elder", SKIN + 10, GREY + 14, Hair::Bald, PURPLE + 5, Clothes::Robe, PURPLE + 3, true, false},
+      {"player", SKIN + 11, HAIR + 3, Hair::Short, WATER + 9, Clothes::Tunic, WOOD + 6, false,
+       false},
+      {"elder", SKIN + 10, GREY + 14, Hair::Bald, PURPLE + 5, Clothes::Robe, PURPLE + 3, true,
+       false},
       {"merchant", SKIN + 11, HAIR + 2, Hair::Bun, LEAF + 9, Clothes::Dress, LEAF + 5, false, true},
-      {"girl", SKIN + 12, HAIR + 5, Hair::Pigtails, RED + 10, Clothes::Dress, RED + 6, false, false},
-      {"boy", SKIN + 11, ORANGE + 8, Hair::Short, SAND + 12, Clothes::Tunic, WATER + 6, false, false},
-      {"farmer", SKIN + 9, SAND + 12, Hair::Hat, GRASS + 9, Clothes::Overalls, WATER + 6, false, false},
+      {"girl", SKIN + 12, HAIR + 5, Hair::Pigtails, RED + 10, Clothes::Dress, RED + 6, false,
+       false},
+      {"boy", SKIN + 11, ORANGE + 8, Hair::Short, SAND + 12, Clothes::Tunic, WATER + 6, false,
+       false},
+      {"farmer", SKIN + 9, SAND + 12, Hair::Hat, GRASS + 9, Clothes::Overalls, WATER + 6, false,
+       false},
   };
   return people;
 }

@@ -14,8 +14,10 @@ void grass(Canvas& c, int ox, int oy, int salt) {
       uint8_t g = GRASS + 8;
       int m = noise((x + ox) / 4, (y + oy) / 4, salt + 99);  // broad patches, lighter and darker
       if (m < 70) g = GRASS + 7;
-      if (n < 26) g = uint8_t(g - 1);
-      else if (n > 236) g = uint8_t(g + 1);
+      if (n < 26)
+        g = uint8_t(g - 1);
+      else if (n > 236)
+        g = uint8_t(g + 1);
       c.put(x, y, g);
     }
   for (int k = 0; k < 5; ++k) {
@@ -143,11 +145,14 @@ Canvas water_tile(int mask) {
 // A leafy crown: overlapping clumps, each lit from the upper left.
 Canvas canopy(int w, int h, double cx, double cy, double rx, double ry, int salt) {
   Canvas c(w, h);
-  struct Clump { double x, y, r; };
+  struct Clump {
+    double x, y, r;
+  };
   std::vector<Clump> clumps = {{cx, cy, std::min(rx, ry) * 0.9}};
   for (int k = 0; k < 9; ++k) {
     double a = k * 0.698 + noise(k, salt, 1) / 255.0 * 0.5;
-    clumps.push_back({cx + std::cos(a) * rx * 0.55, cy + std::sin(a) * ry * 0.55, std::min(rx, ry) * 0.5});
+    clumps.push_back(
+        {cx + std::cos(a) * rx * 0.55, cy + std::sin(a) * ry * 0.55, std::min(rx, ry) * 0.5});
   }
   for (const Clump& k : clumps) c.ellipse(k.x, k.y, k.r, k.r, LEAF + 6);
   for (int y = 0; y < h; ++y)
@@ -239,9 +244,12 @@ void house(std::vector<Canvas>& out, uint8_t roof) {
       if (left) c = roof + 10;
       if (right) c = roof + 5;
       int row = y / 4;
-      if (y % 4 == 3) c = uint8_t(c - 3);
-      else if ((x + row * 3) % 7 == 0) c = uint8_t(c - 2);
-      else if (y % 4 == 0 && !right) c = uint8_t(c + 1);
+      if (y % 4 == 3)
+        c = uint8_t(c - 3);
+      else if ((x + row * 3) % 7 == 0)
+        c = uint8_t(c - 2);
+      else if (y % 4 == 0 && !right)
+        c = uint8_t(c + 1);
       pic.put(x, y, c);
     }
     pic.put(inset, y, roof + 2);
@@ -266,7 +274,8 @@ void house(std::vector<Canvas>& out, uint8_t roof) {
     int y0 = EAVE + 6;
     pic.rect(x0 - 1, y0 - 1, x0 + 12, y0 + 11, WOOD + 3);
     for (int y = y0; y <= y0 + 10; ++y)
-      for (int x = x0; x <= x0 + 11; ++x) pic.put(x, y, (x - x0 + y - y0) < 6 ? WATER + 11 : WATER + 8);
+      for (int x = x0; x <= x0 + 11; ++x)
+        pic.put(x, y, (x - x0 + y - y0) < 6 ? WATER + 11 : WATER + 8);
     pic.vline(x0 + 5, y0, y0 + 10, WOOD + 6);
     pic.vline(x0 + 6, y0, y0 + 10, WOOD + 4);
     pic.hline(x0, x0 + 11, y0 + 5, WOOD + 5);
@@ -337,8 +346,10 @@ Canvas hedge() {
       if (h.get(x, y) == CLEAR) continue;
       int n = noise(x, y, 16);
       uint8_t col = y < 5 ? LEAF + 9 : y > 11 ? LEAF + 3 : LEAF + 6;
-      if (n < 50) col = uint8_t(col - 2);
-      else if (n > 220) col = uint8_t(col + 2);
+      if (n < 50)
+        col = uint8_t(col - 2);
+      else if (n > 220)
+        col = uint8_t(col + 2);
       h.put(x, y, col);
     }
   h.hline(0, 15, 15, LEAF + 1);
@@ -399,12 +410,14 @@ void well(std::vector<Canvas>& out) {
   pic.rect(5, 6, 6, 22, WOOD + 5);
   pic.rect(25, 6, 26, 22, WOOD + 4);
   for (int y = 17; y <= 28; ++y)
-    for (int x = 3; x <= 28; ++x) pic.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 8 : STONE + 10);
+    for (int x = 3; x <= 28; ++x)
+      pic.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 8 : STONE + 10);
   for (int y = 17; y <= 28; y += 3) pic.hline(3, 28, y, STONE + 5);
   pic.ellipse(16, 17, 13, 3.5, STONE + 11);
   pic.ellipse(16, 17.5, 10, 2.2, WATER + 2);
   pic.hline(12, 18, 17, WATER + 6);
-  for (int y = 0; y <= 7; ++y) pic.hline(8 - y, 23 + y, y, uint8_t(RED + 8 - (y == 7 ? 4 : 0) + (y < 2 ? 3 : 0)));
+  for (int y = 0; y <= 7; ++y)
+    pic.hline(8 - y, 23 + y, y, uint8_t(RED + 8 - (y == 7 ? 4 : 0) + (y < 2 ? 3 : 0)));
   pic.hline(15, 16, 8, WOOD + 3);
   pic.vline(16, 8, 14, STONE + 3);
   pic.rect(14, 13, 18, 15, WOOD + 6);
@@ -420,8 +433,10 @@ Canvas floor_tile(int salt) {
     int seam = (plank * 7 + salt * 5) % 16;
     for (int x = 0; x < S; ++x) {
       uint8_t col = noise(x / 3, y, salt + plank) < 90 ? WOOD + 8 : WOOD + 9;
-      if (y % 4 == 3) col = WOOD + 5;
-      else if (y % 4 == 0) col = WOOD + 10;
+      if (y % 4 == 3)
+        col = WOOD + 5;
+      else if (y % 4 == 0)
+        col = WOOD + 10;
       if (x == seam && y % 4 != 3) col = WOOD + 5;
       c.put(x, y, col);
     }
@@ -455,8 +470,10 @@ Canvas wall_lower() {
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       uint8_t col = WOOD + 6;
-      if (x % 8 == 0) col = WOOD + 4;
-      else if (x % 8 == 1) col = WOOD + 8;
+      if (x % 8 == 0)
+        col = WOOD + 4;
+      else if (x % 8 == 1)
+        col = WOOD + 8;
       c.put(x, y, col);
     }
   c.hline(0, 15, 0, WOOD + 10);
@@ -569,7 +586,8 @@ void bed(std::vector<Canvas>& out) {
 void fireplace(std::vector<Canvas>& out) {
   Canvas pic(S, 2 * S);
   for (int y = 3; y < 2 * S; ++y)
-    for (int x = 0; x < S; ++x) pic.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 7 : STONE + 9);
+    for (int x = 0; x < S; ++x)
+      pic.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 7 : STONE + 9);
   for (int y = 3; y < 2 * S; y += 3) pic.hline(0, 15, y, STONE + 4);
   pic.rect(0, 12, 15, 14, STONE + 11);
   pic.rect(3, 17, 12, 31, SOOT);
@@ -602,7 +620,8 @@ void rug(std::vector<Canvas>& out) {
       int e = std::min(std::min(x - 2, 45 - x), std::min(y - 2, 29 - y));
       uint8_t col = e == 0 ? RED + 4 : e < 3 ? ORANGE + 9 : e == 3 ? RED + 4 : RED + 7;
       if (e > 4 && ((x + y) % 6 == 0 || (x - y + 60) % 6 == 0)) col = RED + 9;
-      if (e > 4 && std::abs(x - 24) + std::abs(y - 16) < 6) col = (std::abs(x - 24) + std::abs(y - 16)) % 2 ? GOLD : ORANGE + 6;
+      if (e > 4 && std::abs(x - 24) + std::abs(y - 16) < 6)
+        col = (std::abs(x - 24) + std::abs(y - 16)) % 2 ? GOLD : ORANGE + 6;
       pic.put(x, y, col);
     }
   Canvas ground(3 * S, 2 * S);
@@ -615,7 +634,8 @@ void rug(std::vector<Canvas>& out) {
 Canvas chimney() {
   Canvas c = wall_upper(false, true);
   for (int y = 0; y < S; ++y)
-    for (int x = 1; x < 15; ++x) c.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 7 : STONE + 9);
+    for (int x = 1; x < 15; ++x)
+      c.put(x, y, ((x / 4 + (y / 3) % 2 * 2) % 2) ? STONE + 7 : STONE + 9);
   for (int y = 2; y < S; y += 3) c.hline(1, 14, y, STONE + 4);
   c.vline(1, 0, 15, STONE + 11);
   c.vline(14, 0, 15, STONE + 4);
@@ -625,7 +645,8 @@ Canvas chimney() {
 Canvas crops() {
   Canvas c(S, S);
   for (int y = 0; y < S; ++y)
-    for (int x = 0; x < S; ++x) c.put(x, y, y % 8 == 7 ? SAND + 3 : (noise(x, y, 50) < 60 ? WOOD + 5 : WOOD + 6));
+    for (int x = 0; x < S; ++x)
+      c.put(x, y, y % 8 == 7 ? SAND + 3 : (noise(x, y, 50) < 60 ? WOOD + 5 : WOOD + 6));
   for (int k = 0; k < 4; ++k) {
     double cx = 4 + (k % 2) * 8, cy = 3.5 + (k / 2) * 8;
     Canvas leaf(S, S);
@@ -645,7 +666,8 @@ Sheet draw_tiles() {
   std::vector<Canvas>& t = s.cells;
   for (int k = 0; k < 4; ++k) {
     Canvas g = grass_tile(k);
-    if (k == 1) for (int i = 0; i < 2; ++i) g.put(4 + i * 7, 4 + i * 6, GRASS + 11);
+    if (k == 1)
+      for (int i = 0; i < 2; ++i) g.put(4 + i * 7, 4 + i * 6, GRASS + 11);
     t.push_back(g);
   }
   t.push_back(flowers(RED + 10, RED + 12));
@@ -694,7 +716,8 @@ Canvas draw_attr_tiles() {
   for (int k = 0; k < 6; ++k) {
     c.rect(k * S, 0, k * S + 15, 15, colours[k]);
     c.rect(k * S + 1, 1, k * S + 14, 14, uint8_t(colours[k] == YELLOW ? GOLD : colours[k] - 2));
-    for (int d = 0; d < k; ++d) c.rect(k * S + 3 + d * 2, 6, k * S + 3 + d * 2, 9, WHITE);  // k ticks
+    for (int d = 0; d < k; ++d)
+      c.rect(k * S + 3 + d * 2, 6, k * S + 3 + d * 2, 9, WHITE);  // k ticks
   }
   return c;
 }

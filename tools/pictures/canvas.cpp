@@ -5,7 +5,8 @@
 #include "files/indexed_png.h"
 #include "video/frames.h"
 
-void write_cut(const std::string& path, const Cut& cut, int scale, const std::vector<uint8_t>& palette) {
+void write_cut(const std::string& path, const Cut& cut, int scale,
+               const std::vector<uint8_t>& palette) {
   IndexedPng png;
   png.width = cut.width * scale;
   png.height = cut.height * scale;
@@ -38,5 +39,9 @@ uint8_t extreme_colour(const std::vector<uint8_t>& palette, bool brightest) {
 
 }  // namespace
 
-uint8_t brightest_colour(const std::vector<uint8_t>& palette) { return extreme_colour(palette, true); }
-uint8_t darkest_colour(const std::vector<uint8_t>& palette) { return extreme_colour(palette, false); }
+uint8_t brightest_colour(const std::vector<uint8_t>& palette) {
+  return extreme_colour(palette, true);
+}
+uint8_t darkest_colour(const std::vector<uint8_t>& palette) {
+  return extreme_colour(palette, false);
+}

@@ -41,7 +41,9 @@ struct Pictures {
   uint8_t bright;
   uint8_t dark;
 
-  void write(const char* name, const Cut& cut, int scale = SCALE) const { write_cut(out + "/" + name, cut, scale, palette); }
+  void write(const char* name, const Cut& cut, int scale = SCALE) const {
+    write_cut(out + "/" + name, cut, scale, palette);
+  }
 };
 
 void need(bool loaded) {
@@ -76,7 +78,8 @@ void character(const Pictures& p) {
   }
   for (int16_t f = 0; f < 4; ++f) {
     const int16_t centre = int16_t(8 + f * 2 * PITCH + PITCH / 2 + 8);
-    label(int16_t(centre - int16_t(std::strlen(facings[f])) * GLYPH_WIDTH / 2), 48, MENU_TEXT, facings[f]);
+    label(int16_t(centre - int16_t(std::strlen(facings[f])) * GLYPH_WIDTH / 2), 48, MENU_TEXT,
+          facings[f]);
   }
   p.write("character.png", {0, 0, 320, 68});
 }
@@ -85,12 +88,15 @@ void character(const Pictures& p) {
 void attributes(const Pictures& p) {
   load_scene(SCENE);
   draw_scene();
-  for (int16_t row = int16_t(camera_y / CELL_SIZE); row <= (camera_y + FRAME_HEIGHT) / CELL_SIZE; ++row) {
-    for (int16_t col = int16_t(camera_x / CELL_SIZE); col <= (camera_x + FRAME_WIDTH) / CELL_SIZE; ++col) {
+  for (int16_t row = int16_t(camera_y / CELL_SIZE); row <= (camera_y + FRAME_HEIGHT) / CELL_SIZE;
+       ++row) {
+    for (int16_t col = int16_t(camera_x / CELL_SIZE); col <= (camera_x + FRAME_WIDTH) / CELL_SIZE;
+         ++col) {
       uint8_t tile = 0, attr = 0;
       if (!map_cell(col, row, &tile, &attr) || attr == ATTR_NONE) continue;
       char code[2] = {char('0' + attr), 0};
-      label(int16_t(col * CELL_SIZE - camera_x + 4), int16_t(row * CELL_SIZE - camera_y), p.bright, code, true);
+      label(int16_t(col * CELL_SIZE - camera_x + 4), int16_t(row * CELL_SIZE - camera_y), p.bright,
+            code, true);
     }
   }
   p.write("attributes.png", {0, 0, FRAME_WIDTH, FRAME_HEIGHT});
@@ -129,8 +135,8 @@ void panel(const Pictures& p) {
   char portrait[64];
   Image* image = load_raw_image(speaker.portrait);
   need(image != nullptr);
-  std::snprintf(portrait, sizeof portrait, "portrait: %d x %d at (%d,%d)", image_width(image), image_height(image),
-                speaker.x, speaker.y);
+  std::snprintf(portrait, sizeof portrait, "portrait: %d x %d at (%d,%d)", image_width(image),
+                image_height(image), speaker.x, speaker.y);
   free_image(image);
   label(64, 52, p.bright, portrait, true);
   p.write("panel.png", {0, 0, FRAME_WIDTH, FRAME_HEIGHT});
@@ -160,7 +166,8 @@ void icon(const Pictures& p) {
   uint8_t tile = 0, attr = 0;
   map_cell(int16_t(actors[0].x / CELL_SIZE), int16_t(actors[0].y / CELL_SIZE), &tile, &attr);
   for (int16_t y = 0; y < 2; ++y)
-    for (int16_t x = 0; x < 2; ++x) blit_image(int16_t(x * CELL_SIZE), int16_t(y * CELL_SIZE), tile_image(tile));
+    for (int16_t x = 0; x < 2; ++x)
+      blit_image(int16_t(x * CELL_SIZE), int16_t(y * CELL_SIZE), tile_image(tile));
   blit_image_keyed(4, 0, sprite_bank[2]);
   p.write("rpg.png", {0, 0, 24, 24});
 }

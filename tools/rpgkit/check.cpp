@@ -18,12 +18,12 @@
 #include "check_startup.h"
 #include "cli.h"
 #include "command.h"
-#include "source_builds.h"
-#include "tool_files.h"
 #include "platform/data_files.h"
+#include "source_builds.h"
 #include "story/dialogue.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
+#include "tool_files.h"
 #include "tool_voice.h"
 
 namespace {
@@ -61,7 +61,8 @@ const char* const HELP =
     "  - byte 0x00 (ends the line's text) and byte 0x1A with bytes after it (ends the file)\n"
     "  - a section header without digits (section 0), a number changed by the 16-bit\n"
     "    conversion, a section defined twice (the first wins)\n"
-    "  - \"#endif\" with no \"#if\" open in its section; a condition whose block has no \"#endif\"\n"
+    "  - \"#endif\" with no \"#if\" open in its section; a condition whose block has no "
+    "\"#endif\"\n"
     "    in its section (when it fails, skipping runs past the section's end: says where the\n"
     "    game goes on)\n"
     "  - a \"#if\" line that is neither \"#if set flag(\" nor \"#if not flag(\"\n"
@@ -163,7 +164,8 @@ class BuiltSources {
 };
 
 // The cells that "move " commands put the player in, by scene.
-std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> start_cells(const ScriptFindings& findings) {
+std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> start_cells(
+    const ScriptFindings& findings) {
   std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> cells;
   for (const PlayerPlacement& p : findings.placements) cells[p.scene].push_back({p.col, p.row});
   return cells;
@@ -188,22 +190,27 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
   const auto cells = start_cells(findings);
   for (const std::string& scene : checked) {
     const auto found = cells.find(scene);
-    check_scene_files(scene, scripts.of(scene), found == cells.end() ? std::vector<std::pair<int16_t, int16_t>>()
-                                                                     : found->second, report);
+    check_scene_files(
+        scene, scripts.of(scene),
+        found == cells.end() ? std::vector<std::pair<int16_t, int16_t>>() : found->second, report);
   }
   check_portraits(findings.speakers, report);
   check_cameras(findings, report);
   const int warnings = report.print();
   const int notes = report.note_count();
-  const std::string scenes = std::to_string(checked.size()) + " scene" + (checked.size() == 1 ? "" : "s");
-  const std::string noted = notes == 0 ? "" : ", " + std::to_string(notes) + " note" + (notes == 1 ? "" : "s") +
-                                                  (verbose ? "" : " (-v shows them)");
+  const std::string scenes =
+      std::to_string(checked.size()) + " scene" + (checked.size() == 1 ? "" : "s");
+  const std::string noted = notes == 0
+                                ? ""
+                                : ", " + std::to_string(notes) + " note" + (notes == 1 ? "" : "s") +
+                                      (verbose ? "" : " (-v shows them)");
   if (warnings == 0) {
     std::printf("rpgkit check: %s, no warnings%s\n", scenes.c_str(), noted.c_str());
     return 0;
   }
-  tool_say(Label::NONE, "", 0,
-           std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s") + " in " + scenes + noted);
+  tool_say(
+      Label::NONE, "", 0,
+      std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s") + " in " + scenes + noted);
   return 1;
 }
 
@@ -223,15 +230,19 @@ int run(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--data" || arg == "--sources") {
       if (++i >= argc) return usage_error("option " + arg + " needs a value");
-      if (!fs::is_directory(argv[i])) return usage_error("'" + std::string(argv[i]) + "' is not a folder");
-      if (arg == "--data") folder = argv[i];
-      else source_folders.push_back(argv[i]);
+      if (!fs::is_directory(argv[i]))
+        return usage_error("'" + std::string(argv[i]) + "' is not a folder");
+      if (arg == "--data")
+        folder = argv[i];
+      else
+        source_folders.push_back(argv[i]);
     } else if (arg == "-v") {
       verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usage_error("unknown option '" + arg + "'");
     } else if (!scene_name_allowed(arg.c_str())) {
-      return usage_error("'" + arg + "' is not a scene name (a base name such as BLANK, without folder)");
+      return usage_error("'" + arg +
+                         "' is not a scene name (a base name such as BLANK, without folder)");
     } else {
       queue.push_back(arg);
     }
@@ -251,7 +262,8 @@ int run(int argc, char** argv) {
   return 1;
 }
 
-const RegisterCommand registered{{"check", "reads scenes as the game does and warns about faults", run}};
+const RegisterCommand registered{
+    {"check", "reads scenes as the game does and warns about faults", run}};
 
 }  // namespace
 

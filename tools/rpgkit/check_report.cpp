@@ -8,19 +8,26 @@
 #include "platform/terminal_text.h"
 #include "tool_voice.h"
 
-void CheckReport::warn(const std::string& file, int line, const std::string& what) { add(file, line, true, what); }
+void CheckReport::warn(const std::string& file, int line, const std::string& what) {
+  add(file, line, true, what);
+}
 
-void CheckReport::note(const std::string& file, int line, const std::string& what) { add(file, line, false, what); }
+void CheckReport::note(const std::string& file, int line, const std::string& what) {
+  add(file, line, false, what);
+}
 
-void CheckReport::show_as(const std::string& file, const std::string& source, const std::vector<int>& lines) {
+void CheckReport::show_as(const std::string& file, const std::string& source,
+                          const std::vector<int>& lines) {
   sources_[file] = {source, lines};
 }
 
 int CheckReport::note_count() const {
-  return int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.warning; }));
+  return int(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.warning; }));
 }
 
-void CheckReport::add(const std::string& built_file, int built_line, bool warning, const std::string& what) {
+void CheckReport::add(const std::string& built_file, int built_line, bool warning,
+                      const std::string& what) {
   std::string file = built_file;
   int line = built_line;
   const auto source = sources_.find(built_file);

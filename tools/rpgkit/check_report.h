@@ -22,7 +22,8 @@ class CheckReport {
 
   // Shows a file under another name, and its lines through a map (built line -> source line)
   // when one is given: for checks of built files whose sources the maker edits.
-  void show_as(const std::string& file, const std::string& source, const std::vector<int>& lines = {});
+  void show_as(const std::string& file, const std::string& source,
+               const std::vector<int>& lines = {});
 
  private:
   struct Entry {

@@ -26,7 +26,8 @@ Script read_script(const std::string& scene) {
   char line[SCRIPT_LINE_BYTES];
   while (lines.next(line)) {
     script.pieces.push_back({lines.line_number(), line});
-    if (script_line_kind(line) == LINE_SECTION_END) script.sections.emplace(script_number(line + 2), lines.line_number());
+    if (script_line_kind(line) == LINE_SECTION_END)
+      script.sections.emplace(script_number(line + 2), lines.line_number());
   }
   return script;
 }
@@ -62,14 +63,16 @@ std::string squeezed(const std::string& text) {
 std::string keyword_hint(const char* text) {
   const std::string written = squeezed(text);
   for (const char* keyword : command_keywords) {
-    if (written.rfind(squeezed(keyword), 0) == 0) return "; did you mean \"#" + std::string(keyword) + "\"?";
+    if (written.rfind(squeezed(keyword), 0) == 0)
+      return "; did you mean \"#" + std::string(keyword) + "\"?";
   }
   return "";
 }
 
 class ScriptCheck {
  public:
-  ScriptCheck(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, ScriptFindings& findings)
+  ScriptCheck(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
+              ScriptFindings& findings)
       : scene_(scene),
         script_(scripts.of(scene)),
         file_(shown_path(scene_file(scene, ".TLK"))),
@@ -87,12 +90,14 @@ class ScriptCheck {
       return;
     }
     for (size_t i = 0; i < script_.pieces.size(); ++i) {
-      if (script_line_kind(script_.pieces[i].text.c_str()) == LINE_SECTION_END) headers_.push_back(i);
+      if (script_line_kind(script_.pieces[i].text.c_str()) == LINE_SECTION_END)
+        headers_.push_back(i);
     }
     check_bytes();
     check_long_lines();
     find_block_ends();
-    if (headers_.empty()) warn(0, "no section header (\"##\" and a number): nothing in it ever runs");
+    if (headers_.empty())
+      warn(0, "no section header (\"##\" and a number): nothing in it ever runs");
     for (size_t h = 0; h < headers_.size(); ++h) check_section(h);
     find_early_text();
   }
@@ -142,8 +147,10 @@ class ScriptCheck {
       }
       const bool interpreted = j - 1 > first_header || makes_header;
       if (j - i > 1 && interpreted) {
-        warn(pieces[i].line, "line of " + std::to_string(bytes) + " bytes: the game reads lines in pieces of at most 79 "
-                             "bytes, each handled as a line of its own" + piece_kinds(i, j));
+        warn(pieces[i].line, "line of " + std::to_string(bytes) +
+                                 " bytes: the game reads lines in pieces of at most 79 "
+                                 "bytes, each handled as a line of its own" +
+                                 piece_kinds(i, j));
       }
       i = j;
     }
@@ -159,7 +166,8 @@ class ScriptCheck {
       while (last + 1 < end && kind == piece_kind(pieces[last + 1].text)) ++last;
       const std::string from = std::to_string(k - first + 1);
       kinds += k == last ? ", piece " + from + " reads as " + kind
-                         : ", pieces " + from + " to " + std::to_string(last - first + 1) + " each read as " + kind;
+                         : ", pieces " + from + " to " + std::to_string(last - first + 1) +
+                               " each read as " + kind;
       k = last + 1;
     }
     return kinds;
@@ -195,7 +203,8 @@ class ScriptCheck {
         const char* text = script_.pieces[i].text.c_str();
         const ScriptLineKind kind = script_line_kind(text);
         const char* argument = nullptr;
-        const ScriptCommand command = kind == LINE_COMMAND ? match_command(text + 1, &argument) : COMMAND_NONE;
+        const ScriptCommand command =
+            kind == LINE_COMMAND ? match_command(text + 1, &argument) : COMMAND_NONE;
         if (command == COMMAND_MOVE || command == COMMAND_MSET || command == COMMAND_MAP) return;
         if (kind == LINE_TEXT || command == COMMAND_STR || command == COMMAND_DELAY) {
           findings_.shown_early[scene_] = script_.pieces[i].line;
@@ -206,7 +215,9 @@ class ScriptCheck {
   }
 
   // The index one past the section's last body line.
-  size_t section_end(size_t h) const { return h + 1 < headers_.size() ? headers_[h + 1] : script_.pieces.size(); }
+  size_t section_end(size_t h) const {
+    return h + 1 < headers_.size() ? headers_[h + 1] : script_.pieces.size();
+  }
 
   // The section whose body (or header) holds the piece.
   int16_t section_holding(size_t piece) const {
@@ -219,11 +230,14 @@ class ScriptCheck {
 
   void check_header(const ScriptPiece& header) {
     const Number n = number_at(header.text.c_str() + 2);
-    if (!n.digits) warn(header.line, "section header without a number: it reads as section 0");
-    else if (!conversion_note(n).empty()) warn(header.line, "section number" + conversion_note(n));
+    if (!n.digits)
+      warn(header.line, "section header without a number: it reads as section 0");
+    else if (!conversion_note(n).empty())
+      warn(header.line, "section number" + conversion_note(n));
     const int first = script_.sections.at(n.value);
     if (first != header.line)
-      warn(header.line, "section " + std::to_string(n.value) + " is defined again: the game always runs the one at line " +
+      warn(header.line, "section " + std::to_string(n.value) +
+                            " is defined again: the game always runs the one at line " +
                             std::to_string(first));
   }
 
@@ -243,14 +257,9 @@ class ScriptCheck {
       depth = std::max(0, depth + change);
       switch (script_line_kind(text)) {
         case LINE_COMMENT:
-        case LINE_SECTION_END:
-          break;
-        case LINE_COMMAND:
-          check_command(piece, i, end, number);
-          break;
-        case LINE_TEXT:
-          check_text(piece);
-          break;
+        case LINE_SECTION_END: break;
+        case LINE_COMMAND: check_command(piece, i, end, number); break;
+        case LINE_TEXT: check_text(piece); break;
       }
     }
   }
@@ -269,8 +278,8 @@ class ScriptCheck {
                        ": when the condition fails, skipping runs past the section's end (line " +
                        std::to_string(pieces[end].line) + ")";
     if (j + 1 < pieces.size()) {
-      what += " and the section goes on with line " + std::to_string(pieces[j + 1].line) + ", in section " +
-              std::to_string(section_holding(j + 1));
+      what += " and the section goes on with line " + std::to_string(pieces[j + 1].line) +
+              ", in section " + std::to_string(section_holding(j + 1));
     } else {
       what += " to the end of the file";
     }
@@ -284,29 +293,34 @@ class ScriptCheck {
     } else if (n.value < 0 || n.value >= FLAG_COUNT) {
       warn(piece.line, "flag " + std::to_string(n.value) + conversion_note(n) + " is outside 0.." +
                            std::to_string(FLAG_COUNT - 1) +
-                           (condition ? ": the condition is ignored, so its block always runs" : ": the command is ignored"));
+                           (condition ? ": the condition is ignored, so its block always runs"
+                                      : ": the command is ignored"));
     } else if (!conversion_note(n).empty()) {
       warn(piece.line, "flag " + std::to_string(n.value) + conversion_note(n));
     }
   }
 
   void check_number(const ScriptPiece& piece, const char* argument, const char* what) {
-    if (!number_at(argument).digits) warn(piece.line, std::string("no ") + what + ": it reads as 0");
+    if (!number_at(argument).digits)
+      warn(piece.line, std::string("no ") + what + ": it reads as 0");
   }
 
   void check_map(const ScriptPiece& piece, const std::string& name) {
     if (!scene_name_allowed(name.c_str())) {
       warn(piece.line, "scene name \"" + shown(name) +
-                           "\" refused (empty, \"..\", a path separator or a control byte): the scene does not change");
+                           "\" refused (empty, \"..\", a path separator or a control byte): the "
+                           "scene does not change");
       return;
     }
     const bool blanks = name.find_first_of(" \t") != std::string::npos;
     std::string missing;
     for (const char* extension : {".MAP", ".DAT"}) {
-      if (!data_file_exists(scene_file(name, extension))) missing += (missing.empty() ? "" : " and ") + name + extension;
+      if (!data_file_exists(scene_file(name, extension)))
+        missing += (missing.empty() ? "" : " and ") + name + extension;
     }
     if (!missing.empty()) {
-      warn(piece.line, "scene \"" + shown(name) + "\": " + shown(missing) + " missing, so the scene does not change" +
+      warn(piece.line, "scene \"" + shown(name) + "\": " + shown(missing) +
+                           " missing, so the scene does not change" +
                            (blanks ? " (the name includes blanks)" : ""));
       return;
     }
@@ -322,8 +336,9 @@ class ScriptCheck {
     if (current_->sections.count(n.value)) return;
     std::string where = current_scene_ + ".TLK";
     if (current_scene_ != scene_) where += " (the scene is " + current_scene_ + " by then)";
-    warn(piece.line, "run talk(" + std::to_string(n.value) + conversion_note(n) + "): " + shown(where) +
-                         " has no section " + std::to_string(n.value) + ", so nothing runs");
+    warn(piece.line, "run talk(" + std::to_string(n.value) + conversion_note(n) +
+                         "): " + shown(where) + " has no section " + std::to_string(n.value) +
+                         ", so nothing runs");
   }
 
   void check_command(const ScriptPiece& piece, size_t at, size_t end, int16_t section) {
@@ -333,12 +348,16 @@ class ScriptCheck {
     const int change = skip_count_change(piece.text.c_str());
     if (change > 0 && command != COMMAND_IF_SET_FLAG && command != COMMAND_IF_NOT_FLAG) {
       warn(piece.line, "\"" + shown(piece.text) +
-                           "\" is neither \"#if set flag(\" nor \"#if not flag(\": ignored when run, yet counted as a "
-                           "block's start while a block is skipped" + keyword_hint(text));
+                           "\" is neither \"#if set flag(\" nor \"#if not flag(\": ignored when "
+                           "run, yet counted as a "
+                           "block's start while a block is skipped" +
+                           keyword_hint(text));
       return;
     }
     if (command == COMMAND_NONE) {
-      if (change == 0) warn(piece.line, "\"" + shown(piece.text) + "\" matches no command: ignored" + keyword_hint(text));
+      if (change == 0)
+        warn(piece.line,
+             "\"" + shown(piece.text) + "\" matches no command: ignored" + keyword_hint(text));
       return;
     }
     switch (command) {
@@ -348,42 +367,36 @@ class ScriptCheck {
         check_block_end(piece, at, end, section);
         break;
       case COMMAND_SET_FLAG:
-      case COMMAND_NOT_FLAG:
-        check_flag(piece, argument, false);
-        break;
-      case COMMAND_MAP:
-        check_map(piece, argument);
-        break;
+      case COMMAND_NOT_FLAG: check_flag(piece, argument, false); break;
+      case COMMAND_MAP: check_map(piece, argument); break;
       case COMMAND_STR:
         if (std::strlen(argument) > size_t(CAPTION_TEXT_BYTES))
-          warn(piece.line, "caption of " + std::to_string(std::strlen(argument)) + " bytes: its box fits " +
-                               std::to_string(CAPTION_TEXT_BYTES) + ", the rest runs past it");
+          warn(piece.line, "caption of " + std::to_string(std::strlen(argument)) +
+                               " bytes: its box fits " + std::to_string(CAPTION_TEXT_BYTES) +
+                               ", the rest runs past it");
         break;
       case COMMAND_MOVE:
       case COMMAND_MSET:
         check_number(piece, argument, "first number");
         if (!std::strchr(argument, ',')) {
-          warn(piece.line, std::string("\"#") + command_keywords[command] + "\" without a comma after its first number: "
-                           "the second has no place to be read from, and the line is ignored");
+          warn(piece.line, std::string("\"#") + command_keywords[command] +
+                               "\" without a comma after its first number: "
+                               "the second has no place to be read from, and the line is ignored");
         } else if (command == COMMAND_MOVE) {
-          findings_.placements.push_back(
-              {current_scene_, script_number(argument), script_number(std::strchr(argument, ',') + 1)});
+          findings_.placements.push_back({current_scene_, script_number(argument),
+                                          script_number(std::strchr(argument, ',') + 1)});
         }
         break;
-      case COMMAND_DELAY:
-        check_number(piece, argument, "delay");
-        break;
+      case COMMAND_DELAY: check_number(piece, argument, "delay"); break;
       case COMMAND_DIRECT: {
         const int16_t direction = script_number(argument);
         if (direction < 0 || direction >= DIRECTION_COUNT)
-          warn(piece.line, "direction " + std::to_string(direction) + " is not 0..3: the player shows images beyond its eight");
+          warn(piece.line, "direction " + std::to_string(direction) +
+                               " is not 0..3: the player shows images beyond its eight");
         break;
       }
-      case COMMAND_RUN_TALK:
-        check_run_talk(piece, argument);
-        break;
-      case COMMAND_NONE:
-        break;
+      case COMMAND_RUN_TALK: check_run_talk(piece, argument); break;
+      case COMMAND_NONE: break;
     }
   }
 
@@ -400,8 +413,10 @@ class ScriptCheck {
       named = true;
     }
     if (named) return;
-    report_.note(file_, piece.line, "speaker line names no one in the speaker table (\xEA\xB0\x80\xEB\x82\x98, "
-                     "\xEB\x8B\xA4\xEB\x9D\xBC\xEB\xA7\x88, \xEB\xB0\x94\xEC\x82\xAC\xEC\x95\x84): no portrait is drawn");
+    report_.note(file_, piece.line,
+                 "speaker line names no one in the speaker table (\xEA\xB0\x80\xEB\x82\x98, "
+                 "\xEB\x8B\xA4\xEB\x9D\xBC\xEB\xA7\x88, \xEB\xB0\x94\xEC\x82\xAC\xEC\x95\x84): no "
+                 "portrait is drawn");
   }
 
   const std::string& scene_;
@@ -425,7 +440,9 @@ const Script& ScriptLibrary::of(const std::string& scene) {
   return found->second;
 }
 
-std::string scene_file(const std::string& scene, const char* extension) { return scene + extension; }
+std::string scene_file(const std::string& scene, const char* extension) {
+  return scene + extension;
+}
 
 std::string shown_path(const std::string& name) { return shown(data_path(name.c_str())); }
 
@@ -436,18 +453,21 @@ bool data_file_exists(const std::string& name) {
   return true;
 }
 
-size_t check_end_of_file_byte(const std::string& bytes, const std::string& file, CheckReport& report) {
+size_t check_end_of_file_byte(const std::string& bytes, const std::string& file,
+                              CheckReport& report) {
   const size_t mark = bytes.find(char(DOS_END_OF_FILE));
   if (mark == std::string::npos) return bytes.size();
   if (mark + 1 < bytes.size()) {
     const int line = 1 + int(std::count(bytes.begin(), bytes.begin() + long(mark), '\n'));
-    report.warn(file, line, "byte 0x1A ends the file for the game: the " + std::to_string(bytes.size() - mark - 1) +
-                                " bytes after it are never read");
+    report.warn(file, line,
+                "byte 0x1A ends the file for the game: the " +
+                    std::to_string(bytes.size() - mark - 1) + " bytes after it are never read");
   }
   return mark;
 }
 
-void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, ScriptFindings& findings) {
+void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
+                  ScriptFindings& findings) {
   ScriptCheck(scene, scripts, report, findings).run();
 }
 
@@ -455,8 +475,10 @@ void check_cameras(const ScriptFindings& findings, CheckReport& report) {
   for (const auto& [scene, line] : findings.shown_early) {
     if (!findings.entered_by_map.count(scene)) continue;
     report.warn(shown_path(scene_file(scene, ".TLK")), line,
-                "section 0 of a scene entered by \"#map\" shows this before the camera moves: the game centres the "
-                "camera on the player only after the section, so the page shows the new map where the old camera was; "
+                "section 0 of a scene entered by \"#map\" shows this before the camera moves: the "
+                "game centres the "
+                "camera on the player only after the section, so the page shows the new map where "
+                "the old camera was; "
                 "put \"#move X,Y\" (or \"#mset\") at the top of section 0");
   }
 }

@@ -36,7 +36,8 @@ std::string shown_path(const std::string& name);
 bool data_file_exists(const std::string& name);
 // A 0x1A byte ends a DOS text file for the game: warns at its line when bytes follow it. The
 // position of the byte, or the size when there is none.
-size_t check_end_of_file_byte(const std::string& bytes, const std::string& file, CheckReport& report);
+size_t check_end_of_file_byte(const std::string& bytes, const std::string& file,
+                              CheckReport& report);
 
 // Where a "move " command puts the player: in the scene the command runs in (after a "map " in
 // its section, the new scene).
@@ -50,13 +51,15 @@ struct PlayerPlacement {
 struct ScriptFindings {
   std::vector<std::string> reached;  // scenes that "map " reaches, both of their files present
   std::vector<PlayerPlacement> placements;
-  std::set<std::string> entered_by_map;    // every scene named by a "map " that can change the scene
-  std::map<std::string, int> shown_early;  // scene -> line of section 0 that shows before the camera moves
-  std::set<int> speakers;                  // rows of the speaker table that speaker lines name
+  std::set<std::string> entered_by_map;  // every scene named by a "map " that can change the scene
+  std::map<std::string, int>
+      shown_early;         // scene -> line of section 0 that shows before the camera moves
+  std::set<int> speakers;  // rows of the speaker table that speaker lines name
 };
 
 // Warns about everything in the scene's script that misbehaves, and adds what it learns.
-void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report, ScriptFindings& findings);
+void check_script(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
+                  ScriptFindings& findings);
 
 // Warns about section 0 of a scene entered by "map " that shows text before it moves the camera:
 // the game centres the camera only after the section, so the first page shows the old one's.

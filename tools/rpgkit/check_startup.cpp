@@ -21,8 +21,8 @@ bool sprites_loaded = false;
 // A warning, saying what follows, when the game's loader refused the file.
 bool loaded_or_warn(const char* name, bool loaded, const char* consequence, CheckReport& report) {
   if (loaded) return true;
-  const std::string why = data_file_exists(name) ? "the game refuses it: " + last_load_error()
-                                                 : std::string("missing");
+  const std::string why =
+      data_file_exists(name) ? "the game refuses it: " + last_load_error() : std::string("missing");
   report.warn(shown_path(name), 0, why + "; " + consequence);
   return false;
 }
@@ -38,23 +38,28 @@ void check_size(const char* name, size_t expected, CheckReport& report) {
   if (!read_data_file(name, {SOURCE_FILE_MAX_BYTES, "a data file"}, bytes)) return;
   const std::string size = std::to_string(bytes.size()) + " bytes";
   if (bytes.size() > expected)
-    report.note(shown_path(name), 0, size + ": the game reads the first " + std::to_string(expected) +
-                                         " and never the rest");
+    report.note(
+        shown_path(name), 0,
+        size + ": the game reads the first " + std::to_string(expected) + " and never the rest");
   if (bytes.size() < expected)
-    report.warn(shown_path(name), 0, size + ", the game reads " + std::to_string(expected) +
-                                         ": the glyphs past the end are blank");
+    report.warn(shown_path(name), 0,
+                size + ", the game reads " + std::to_string(expected) +
+                    ": the glyphs past the end are blank");
 }
 
 }  // namespace
 
 void check_startup_files(CheckReport& report) {
-  if (startup_file("RPG.PAL", load_palette_file("RPG.PAL"), report)) check_size("RPG.PAL", PALETTE_BYTES, report);
+  if (startup_file("RPG.PAL", load_palette_file("RPG.PAL"), report))
+    check_size("RPG.PAL", PALETTE_BYTES, report);
   if (startup_file("ENGLISH.FNT", load_latin_font("ENGLISH.FNT"), report))
     check_size("ENGLISH.FNT", LATIN_FONT_BYTES, report);
   if (startup_file("HANGUL.FNT", load_hangul_font("HANGUL.FNT"), report))
     check_size("HANGUL.FNT", HANGUL_FONT_BYTES, report);
-  tiles_loaded = startup_file("TILE.SPR", load_sprite_bank("TILE.SPR", tile_bank, &tile_count), report);
-  sprites_loaded = startup_file("SPRITE.SPR", load_sprite_bank("SPRITE.SPR", sprite_bank, &sprite_count), report);
+  tiles_loaded =
+      startup_file("TILE.SPR", load_sprite_bank("TILE.SPR", tile_bank, &tile_count), report);
+  sprites_loaded = startup_file("SPRITE.SPR",
+                                load_sprite_bank("SPRITE.SPR", sprite_bank, &sprite_count), report);
 }
 
 bool tile_bank_loaded() { return tiles_loaded; }
@@ -64,14 +69,16 @@ void check_portraits(const std::set<int>& speaker_rows, CheckReport& report) {
   for (int row : speaker_rows) {
     const char* name = speakers[row].portrait;
     Image* image = load_raw_image(name);
-    if (!loaded_or_warn(name, image != nullptr, "speaker lines name its speaker, and no portrait is drawn", report))
+    if (!loaded_or_warn(name, image != nullptr,
+                        "speaker lines name its speaker, and no portrait is drawn", report))
       continue;
     const int bottom = speakers[row].y + image_height(image);
     if (bottom > DIALOGUE_PANEL_TOP)
-      report.note(shown_path(name), 0, "portrait of " + std::to_string(image_width(image)) + " x " +
-                                           std::to_string(image_height(image)) + " drawn from row " +
-                                           std::to_string(speakers[row].y) + " reaches row " + std::to_string(bottom - 1) +
-                                           ", into the dialogue panel (from row 140)");
+      report.note(shown_path(name), 0,
+                  "portrait of " + std::to_string(image_width(image)) + " x " +
+                      std::to_string(image_height(image)) + " drawn from row " +
+                      std::to_string(speakers[row].y) + " reaches row " +
+                      std::to_string(bottom - 1) + ", into the dialogue panel (from row 140)");
     free_image(image);
   }
 }

@@ -31,7 +31,8 @@ struct NamedFile {
   std::string path;
 };
 
-std::vector<NamedFile> named_files(const ParsedArgs& args, const std::vector<const char*>& options) {
+std::vector<NamedFile> named_files(const ParsedArgs& args,
+                                   const std::vector<const char*>& options) {
   std::vector<NamedFile> files;
   for (const char* option : options) {
     if (args.has(option)) files.push_back({option, args.value(option)});
@@ -52,15 +53,17 @@ void refuse_writing_over_own_files(const Action& action, const ParsedArgs& args)
     others.insert(others.end(), outputs.begin() + long(o) + 1, outputs.end());
     for (const NamedFile& other : others) {
       if (!same_file(output.path, other.path)) continue;
-      usage_fail(output.option + " " + output.path + " is the same file as " + other.option + " " + other.path +
-                 ": refused, nothing was read or written");
+      usage_fail(output.option + " " + output.path + " is the same file as " + other.option + " " +
+                 other.path + ": refused, nothing was read or written");
     }
   }
 }
 
 }  // namespace
 
-void fail(const std::string& file, const std::string& what) { throw ToolFailure{file + ": " + what}; }
+void fail(const std::string& file, const std::string& what) {
+  throw ToolFailure{file + ": " + what};
+}
 
 void fail_at(const std::string& file, int line, const std::string& what) {
   if (line <= 0) fail(file, what);
@@ -83,8 +86,8 @@ std::string ParsedArgs::value(const std::string& option) const {
   return found == values.end() ? std::string() : found->second;
 }
 
-int run_actions(const char* command, const char* description, const std::vector<Action>& actions, int argc,
-                char** argv) {
+int run_actions(const char* command, const char* description, const std::vector<Action>& actions,
+                int argc, char** argv) {
   set_tool_command(command);
   for (int i = 1; i < argc; ++i) {
     if (is_help(argv[i])) {

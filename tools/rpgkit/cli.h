@@ -40,8 +40,8 @@ struct Action {
 
 // Runs "rpgkit COMMAND ACTION ..." (argv[0] is COMMAND): --help prints the usage on stdout and
 // gives 0, bad usage gives 2, a ToolFailure gives 1, success 0.
-int run_actions(const char* command, const char* description, const std::vector<Action>& actions, int argc,
-                char** argv);
+int run_actions(const char* command, const char* description, const std::vector<Action>& actions,
+                int argc, char** argv);
 
 // Runs one action on arguments parsed elsewhere: a ToolFailure (or a file system or memory
 // fault) is printed as "rpgkit COMMAND: message" and gives 1, a UsageFailure 2, success 0.

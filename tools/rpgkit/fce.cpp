@@ -9,8 +9,9 @@ constexpr long RAW_IMAGE_MAX_BYTES = 32767;  // the game reads raw images only b
 
 void check_size(const std::string& path, long width, long height) {
   if (width * height + 4 > RAW_IMAGE_MAX_BYTES)
-    fail(path, std::to_string(width) + "x" + std::to_string(height) +
-                   " is too large for a raw image (width * height + 4 must stay within 32767 bytes)");
+    fail(path,
+         std::to_string(width) + "x" + std::to_string(height) +
+             " is too large for a raw image (width * height + 4 must stay within 32767 bytes)");
 }
 
 void build(const ParsedArgs& args) {
@@ -33,21 +34,29 @@ void export_image(const ParsedArgs& args) {
   const size_t size = size_t(width) * size_t(height);
   if (bytes.size() - 4 < size) fail(args.input, "shorter than its width and height say");
   if (bytes.size() - 4 > size)
-    warn(args.input, 0, std::to_string(bytes.size() - 4 - size) + " bytes after the pixels are not kept");
-  IndexedPng png{width, height, std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + long(4 + size)),
+    warn(args.input, 0,
+         std::to_string(bytes.size() - 4 - size) + " bytes after the pixels are not kept");
+  IndexedPng png{width, height,
+                 std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + long(4 + size)),
                  export_palette(args.value("--palette"))};
   write_png(args.output, png);
 }
 
 int run(int argc, char** argv) {
-  return run_actions("fce",
-                     "A raw image is width and height as 16-bit words, then the pixels; it must stay\n"
-                     "within 32767 bytes. PNG pixels are palette indices used as they are.",
-                     {{"build", "fce build IN.png -o OUT.FCE", {}, build},
-                      {"export", "fce export IN.FCE [--palette RPG.PAL] -o OUT.png", {"--palette"}, export_image, {"--palette"}}},
-                     argc, argv);
+  return run_actions(
+      "fce",
+      "A raw image is width and height as 16-bit words, then the pixels; it must stay\n"
+      "within 32767 bytes. PNG pixels are palette indices used as they are.",
+      {{"build", "fce build IN.png -o OUT.FCE", {}, build},
+       {"export",
+        "fce export IN.FCE [--palette RPG.PAL] -o OUT.png",
+        {"--palette"},
+        export_image,
+        {"--palette"}}},
+      argc, argv);
 }
 
-const RegisterCommand registered{{"fce", "raw images and portraits (.FCE) from a PNG, and back", run}};
+const RegisterCommand registered{
+    {"fce", "raw images and portraits (.FCE) from a PNG, and back", run}};
 
 }  // namespace

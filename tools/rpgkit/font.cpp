@@ -10,31 +10,33 @@
 #include "font_hangul.h"
 #include "font_latin.h"
 #include "font_unifont.h"
+#include "text/fonts.h"
 #include "tool_files.h"
 #include "tool_voice.h"
-#include "text/fonts.h"
 
 namespace {
 
 void print_help() {
   std::printf(
-               "usage: rpgkit font build [--unifont PATH] [-v] -o DIR\n\n"
-               "Writes DIR/ENGLISH.FNT (ASCII and code page 437, 8 x 16) and DIR/HANGUL.FNT\n"
-               "(jamo pieces fitted to the precomposed syllables) from GNU Unifont's hex file,\n"
-               "by default %s. With -v it says how closely the jamo\n"
-               "pieces rebuild the 11172 syllables: about 80%% exactly is the expected result, since\n"
-               "the game composes each syllable from a few pieces (see docs/fonts.md).\n",
-               DEFAULT_UNIFONT);
+      "usage: rpgkit font build [--unifont PATH] [-v] -o DIR\n\n"
+      "Writes DIR/ENGLISH.FNT (ASCII and code page 437, 8 x 16) and DIR/HANGUL.FNT\n"
+      "(jamo pieces fitted to the precomposed syllables) from GNU Unifont's hex file,\n"
+      "by default %s. With -v it says how closely the jamo\n"
+      "pieces rebuild the 11172 syllables: about 80%% exactly is the expected result, since\n"
+      "the game composes each syllable from a few pieces (see docs/fonts.md).\n",
+      DEFAULT_UNIFONT);
 }
 
 void build(const ParsedArgs& args) {
-  const std::string unifont_path = args.has("--unifont") ? args.value("--unifont") : DEFAULT_UNIFONT;
+  const std::string unifont_path =
+      args.has("--unifont") ? args.value("--unifont") : DEFAULT_UNIFONT;
   const Unifont font = read_unifont(unifont_path);
   std::string error;
   std::vector<uint8_t> latin, hangul;
   int narrowed = 0;
   HangulFit fit;
-  if (!build_latin_font(font, latin, narrowed, error) || !build_hangul_font(font, hangul, fit, error))
+  if (!build_latin_font(font, latin, narrowed, error) ||
+      !build_hangul_font(font, hangul, fit, error))
     fail(unifont_path, error);
   if (latin.size() != LATIN_FONT_BYTES || hangul.size() != HANGUL_FONT_BYTES)
     throw ToolFailure{"internal error: font sizes " + std::to_string(latin.size()) + " and " +
@@ -87,7 +89,10 @@ int run_font(int argc, char** argv) {
     tool_say_usage("no output folder given (-o DIR)");
     return 2;
   }
-  return run_action("font", {"build", "font build [--unifont PATH] [-v] -o DIR", {"--unifont"}, build, {"--unifont"}}, args);
+  return run_action(
+      "font",
+      {"build", "font build [--unifont PATH] [-v] -o DIR", {"--unifont"}, build, {"--unifont"}},
+      args);
 }
 
 const RegisterCommand registered{

@@ -51,7 +51,8 @@ Unifont read_unifont(const std::string& path) {
     if (line.empty()) continue;
     uint32_t code;
     UnifontGlyph glyph;
-    if (!parse_line(line, code, glyph)) fail_at(path, number, "not a glyph line (CODE:32 or 64 hex digits)");
+    if (!parse_line(line, code, glyph))
+      fail_at(path, number, "not a glyph line (CODE:32 or 64 hex digits)");
     font[code] = glyph;
   }
   if (font.empty()) fail(path, "no glyphs");

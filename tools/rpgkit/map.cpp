@@ -34,47 +34,60 @@ const TiledTileset* tileset_of(const TiledMap& map, uint32_t gid) {
 }
 
 // The layer's values: for each cell gid - firstgid + offset, or 0 where the cell is empty.
-std::vector<uint8_t> layer_values(const TiledMap& map, const TiledTileLayer& layer, uint32_t offset, long max,
-                                  const char* value_name, const std::string& file) {
+std::vector<uint8_t> layer_values(const TiledMap& map, const TiledTileLayer& layer, uint32_t offset,
+                                  long max, const char* value_name, const std::string& file) {
   std::vector<uint8_t> values(layer.gids.size(), 0);
   const TiledTileset* used = nullptr;
   for (size_t i = 0; i < layer.gids.size(); ++i) {
     const uint32_t gid = layer.gids[i];
     if (gid == 0) continue;
-    const std::string cell = "layer \"" + layer.name + "\" cell (" + std::to_string(i % size_t(map.width)) + ", " +
+    const std::string cell = "layer \"" + layer.name + "\" cell (" +
+                             std::to_string(i % size_t(map.width)) + ", " +
                              std::to_string(i / size_t(map.width)) + "): ";
-    if (gid & TILED_FLIP_BITS) fail_at(file, layer.line, cell + "flipped or rotated tile (the game draws tiles as they are)");
+    if (gid & TILED_FLIP_BITS)
+      fail_at(file, layer.line,
+              cell + "flipped or rotated tile (the game draws tiles as they are)");
     const TiledTileset* tileset = tileset_of(map, gid);
-    if (!tileset) fail_at(file, layer.line, cell + "gid " + std::to_string(gid) + " belongs to no tileset");
+    if (!tileset)
+      fail_at(file, layer.line, cell + "gid " + std::to_string(gid) + " belongs to no tileset");
     if (used && used != tileset)
-      fail_at(file, layer.line, cell + "tile from tileset \"" + tileset->name + "\", but the layer already uses \"" +
-                                    used->name + "\"; a layer's numbers must come from one tileset");
+      fail_at(file, layer.line,
+              cell + "tile from tileset \"" + tileset->name + "\", but the layer already uses \"" +
+                  used->name + "\"; a layer's numbers must come from one tileset");
     used = tileset;
     const long value = long(gid - tileset->firstgid + offset);
     if (value > max)
-      fail_at(file, layer.line, cell + value_name + " " + std::to_string(value) + " is not 0 to " + std::to_string(max));
+      fail_at(
+          file, layer.line,
+          cell + value_name + " " + std::to_string(value) + " is not 0 to " + std::to_string(max));
     values[i] = uint8_t(value);
   }
   return values;
 }
 
-std::string size_text(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+std::string size_text(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
 
 // The game's cells are 16 x 16 pixels: a map of other tiles would place every actor wrongly.
 void check_map_tile_size(const TiledMap& map, const std::string& file) {
   if (map.tile_width != GAME_TILE_SIZE || map.tile_height != GAME_TILE_SIZE)
     fail(file, "tiles of " + size_text(map.tile_width, map.tile_height) +
-                   ": the game's tiles are 16x16; set Tile Width and Tile Height to 16 (Map > Map Properties)");
+                   ": the game's tiles are 16x16; set Tile Width and Tile Height to 16 (Map > Map "
+                   "Properties)");
 }
 
 // A tileset's tile size, read from its own file when it is external; false when unknown.
-bool tileset_tile_size(const TiledTileset& tileset, const std::string& map_file, int& width, int& height) {
+bool tileset_tile_size(const TiledTileset& tileset, const std::string& map_file, int& width,
+                       int& height) {
   width = tileset.tile_width;
   height = tileset.tile_height;
   if (width > 0 || tileset.source.empty()) return width > 0;
-  const std::string path = (std::filesystem::path(map_file).parent_path() / tileset.source).string();
+  const std::string path =
+      (std::filesystem::path(map_file).parent_path() / tileset.source).string();
   const std::string ext = extension_of(path);
-  return ext == ".tsx" ? read_tsx_tile_size(path, width, height) : read_tsj_tile_size(path, width, height);
+  return ext == ".tsx" ? read_tsx_tile_size(path, width, height)
+                       : read_tsj_tile_size(path, width, height);
 }
 
 // Every tileset that a tile layer draws from must hold 16 x 16 tiles.
@@ -89,10 +102,12 @@ void check_tileset_tile_sizes(const TiledMap& map, const std::string& file) {
     if (!tileset) continue;  // the layer's own check names the cell
     int width = 0, height = 0;
     if (!tileset_tile_size(*tileset, file, width, height)) {
-      warn(file, tileset->line, "tileset \"" + tileset->name + "\": cannot read its tile size, so it is not checked");
+      warn(file, tileset->line,
+           "tileset \"" + tileset->name + "\": cannot read its tile size, so it is not checked");
     } else if (width != GAME_TILE_SIZE || height != GAME_TILE_SIZE) {
-      fail_at(file, tileset->line, "tileset \"" + tileset->name + "\" has tiles of " + size_text(width, height) +
-                                       ": the game's tiles are 16x16; cut its image into 16x16 tiles");
+      fail_at(file, tileset->line,
+              "tileset \"" + tileset->name + "\" has tiles of " + size_text(width, height) +
+                  ": the game's tiles are 16x16; cut its image into 16x16 tiles");
     }
   }
 }
@@ -103,14 +118,17 @@ SceneMap scene_map(const TiledMap& tiled, const std::string& file) {
   for (const TiledTileLayer& layer : tiled.tile_layers) {
     const TiledTileLayer*& slot = layer.name == ATTR_LAYER ? attrs : tiles;
     if (slot)
-      fail_at(file, layer.line, "second tile layer \"" + layer.name + "\" (after \"" + slot->name +
-                                    "\"); a map has one tile layer and one named \"attr\"");
+      fail_at(file, layer.line,
+              "second tile layer \"" + layer.name + "\" (after \"" + slot->name +
+                  "\"); a map has one tile layer and one named \"attr\"");
     slot = &layer;
   }
   if (!tiles) fail(file, "no tile layer (besides \"attr\")");
   if (!attrs)
-    fail(file, "no tile layer named \"attr\": without it every cell is free to walk, the border and water too; add "
-               "one drawn with the attribute tiles (1 blocks, empty cells are 0)");
+    fail(file,
+         "no tile layer named \"attr\": without it every cell is free to walk, the border and "
+         "water too; add "
+         "one drawn with the attribute tiles (1 blocks, empty cells are 0)");
   SceneMap map;
   map.width = tiled.width;
   map.height = tiled.height;
@@ -120,26 +138,35 @@ SceneMap scene_map(const TiledMap& tiled, const std::string& file) {
 }
 
 // An actor's properties: each must be given, since a default would place a character silently.
-const char* const ACTOR_PROPERTIES[] = {"number", "sprite_base", "direction", "move_mode", "talk_mode"};
+const char* const ACTOR_PROPERTIES[] = {"number", "sprite_base", "direction", "move_mode",
+                                        "talk_mode"};
 const char* const ACTOR_PROPERTY_LIST = "number, sprite_base, direction, move_mode, talk_mode";
 
-long int_property(const TiledObject& object, const std::string& name, long low, long high, const std::string& where,
-                  const std::string& file) {
+long int_property(const TiledObject& object, const std::string& name, long low, long high,
+                  const std::string& where, const std::string& file) {
   for (const TiledProperty& p : object.properties) {
     if (p.name != name) continue;
     long value = 0;
     if (!parse_int(p.value, low, high, value))
-      fail_at(file, object.line, where + "property \"" + name + "\" = \"" + p.value + "\" is not a whole number from " +
-                                     std::to_string(low) + " to " + std::to_string(high));
+      fail_at(file, object.line,
+              where + "property \"" + name + "\" = \"" + p.value +
+                  "\" is not a whole number from " + std::to_string(low) + " to " +
+                  std::to_string(high));
     return value;
   }
-  fail_at(file, object.line, where + "needs an int property \"" + name + "\" (an actor has " + ACTOR_PROPERTY_LIST + ")");
+  fail_at(
+      file, object.line,
+      where + "needs an int property \"" + name + "\" (an actor has " + ACTOR_PROPERTY_LIST + ")");
 }
 
-void check_property_names(const TiledObject& object, const std::string& where, const std::string& file) {
+void check_property_names(const TiledObject& object, const std::string& where,
+                          const std::string& file) {
   for (const TiledProperty& p : object.properties) {
-    if (std::none_of(std::begin(ACTOR_PROPERTIES), std::end(ACTOR_PROPERTIES), [&](const char* n) { return p.name == n; }))
-      fail_at(file, object.line, where + "unknown property \"" + p.name + "\" (an actor has " + ACTOR_PROPERTY_LIST + ")");
+    if (std::none_of(std::begin(ACTOR_PROPERTIES), std::end(ACTOR_PROPERTIES),
+                     [&](const char* n) { return p.name == n; }))
+      fail_at(
+          file, object.line,
+          where + "unknown property \"" + p.name + "\" (an actor has " + ACTOR_PROPERTY_LIST + ")");
   }
 }
 
@@ -152,31 +179,37 @@ ActorRecord actor_record(const TiledMap& map, const TiledObject& object, const s
   if (has_number) {
     number = int_property(object, "number", 0, ACTOR_NUMBER_MAX, where, file);
   } else if (!parse_int(object.name, 0, ACTOR_NUMBER_MAX, number)) {
-    fail_at(file, object.line, where + "needs an int property \"number\" (0 to 199) or a name that is the number");
+    fail_at(file, object.line,
+            where + "needs an int property \"number\" (0 to 199) or a name that is the number");
   }
   // A tile object's y is its bottom edge; every other object's is its top.
   const double centre_x = object.x + object.width / 2;
-  const double centre_y = object.is_tile ? object.y - object.height / 2 : object.y + object.height / 2;
+  const double centre_y =
+      object.is_tile ? object.y - object.height / 2 : object.y + object.height / 2;
   const double cell_x = std::floor(centre_x / map.tile_width);
   const double cell_y = std::floor(centre_y / map.tile_height);
   // Tested before the conversion: a huge or NaN coordinate has no long to become.
   if (!(cell_x >= 0 && cell_x < map.width && cell_y >= 0 && cell_y < map.height)) {
     char cell[64];
     std::snprintf(cell, sizeof cell, "cell (%.0f, %.0f)", cell_x, cell_y);
-    fail_at(file, object.line, where + "its centre is in " + cell + ", outside the " + size_text(map.width, map.height) +
-                                   " map; move it onto the map");
+    fail_at(file, object.line,
+            where + "its centre is in " + cell + ", outside the " +
+                size_text(map.width, map.height) + " map; move it onto the map");
   }
   if (cell_x > ACTOR_CELL_LIMIT || cell_y > ACTOR_CELL_LIMIT)
-    fail_at(file, object.line, where + "cells beyond " + std::to_string(ACTOR_CELL_LIMIT) + " are too far out for the game's 16-bit positions");
+    fail_at(file, object.line,
+            where + "cells beyond " + std::to_string(ACTOR_CELL_LIMIT) +
+                " are too far out for the game's 16-bit positions");
   const long col = long(cell_x);
   const long row = long(cell_y);
-  return {number,
-          col,
-          row,
-          int_property(object, "sprite_base", -1, SPRITE_BANK_IMAGES - IMAGES_PER_ACTOR, where, file),
-          int_property(object, "direction", 0, 3, where, file),
-          int_property(object, "move_mode", -32768, 32767, where, file),
-          int_property(object, "talk_mode", -32768, 32767, where, file)};
+  return {
+      number,
+      col,
+      row,
+      int_property(object, "sprite_base", -1, SPRITE_BANK_IMAGES - IMAGES_PER_ACTOR, where, file),
+      int_property(object, "direction", 0, 3, where, file),
+      int_property(object, "move_mode", -32768, 32767, where, file),
+      int_property(object, "talk_mode", -32768, 32767, where, file)};
 }
 
 std::vector<ActorRecord> actor_records(const TiledMap& map, const std::string& file, bool wanted) {
@@ -189,9 +222,11 @@ std::vector<ActorRecord> actor_records(const TiledMap& map, const std::string& f
       warn(file, layer.line, "the \"actors\" layer is not used without --dat");
       break;
     }
-    for (const TiledObject& object : layer.objects) actors.push_back(actor_record(map, object, file));
+    for (const TiledObject& object : layer.objects)
+      actors.push_back(actor_record(map, object, file));
   }
-  if (wanted && !found) warn(file, 0, "no object layer named \"actors\": the actor file lists no actors");
+  if (wanted && !found)
+    warn(file, 0, "no object layer named \"actors\": the actor file lists no actors");
   return actors;
 }
 
@@ -218,12 +253,14 @@ void build(const ParsedArgs& args) {
 }
 
 void export_map(const ParsedArgs& args) {
-  if (extension_of(args.output) != ".tmx") usage_fail("the output must be a .tmx file: " + args.output);
+  if (extension_of(args.output) != ".tmx")
+    usage_fail("the output must be a .tmx file: " + args.output);
   const SceneMap map = decode_map(read_bytes(args.input), args.input);
   for (size_t i = 0; i < map.attrs.size(); ++i) {
     if (map.attrs[i] > ATTR_CODE_MAX)
-      fail(args.input, "cell (" + std::to_string(i % size_t(map.width)) + ", " + std::to_string(i / size_t(map.width)) +
-                           "): attribute " + std::to_string(map.attrs[i]) + " is not 0 to 5");
+      fail(args.input, "cell (" + std::to_string(i % size_t(map.width)) + ", " +
+                           std::to_string(i / size_t(map.width)) + "): attribute " +
+                           std::to_string(map.attrs[i]) + " is not 0 to 5");
   }
   std::vector<ActorRecord> actors;
   if (args.has("--dat")) {
@@ -246,9 +283,17 @@ int run(int argc, char** argv) {
       "layer besides \"attr\"; layer data: CSV, XML, base64, base64+zlib, base64+gzip; no flipped\n"
       "or rotated tiles.\n"
       "Export writes OUT_attr.png beside OUT.tmx for the attr layer's tileset.",
-      {{"build", "map build IN.tmx|IN.tmj -o OUT.MAP [--dat OUT.DAT]", {"--dat"}, build, {}, {"--dat"}},
-       {"export", "map export IN.MAP [--dat IN.DAT] [--tileset TILES.png] -o OUT.tmx", {"--dat", "--tileset"},
-        export_map, {"--dat"}}},
+      {{"build",
+        "map build IN.tmx|IN.tmj -o OUT.MAP [--dat OUT.DAT]",
+        {"--dat"},
+        build,
+        {},
+        {"--dat"}},
+       {"export",
+        "map export IN.MAP [--dat IN.DAT] [--tileset TILES.png] -o OUT.tmx",
+        {"--dat", "--tileset"},
+        export_map,
+        {"--dat"}}},
       argc, argv);
 }
 

@@ -28,11 +28,13 @@ constexpr uint16_t METHOD_DEFLATE = 8;
 constexpr uint16_t DOS_DATE_1980_01_01 = 0x21;  // a fixed date, so the same folder packs alike
 constexpr size_t MAX_ENTRIES = 0xFFFF;
 
-const char* const START_UP_FILES[] = {"RPG.PAL", "ENGLISH.FNT", "HANGUL.FNT", "TILE.SPR", "SPRITE.SPR"};
+const char* const START_UP_FILES[] = {"RPG.PAL", "ENGLISH.FNT", "HANGUL.FNT", "TILE.SPR",
+                                      "SPRITE.SPR"};
 
 std::vector<uint8_t> deflate_bytes(const std::string& file, const std::vector<uint8_t>& bytes) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     fail(file, "zlib cannot start");
   }
   std::vector<uint8_t> out(deflateBound(&stream, uLong(bytes.size())));
@@ -74,13 +76,15 @@ void append_header(std::vector<uint8_t>& out, uint32_t signature, bool central, 
 void check_folder(const std::string& folder) {
   if (!std::filesystem::is_directory(folder)) usage_fail("'" + folder + "' is not a folder");
   std::vector<std::string> needed(std::begin(START_UP_FILES), std::end(START_UP_FILES));
-  for (const char* extension : {".MAP", ".DAT", ".TLK"}) needed.push_back(std::string(FIRST_SCENE) + extension);
+  for (const char* extension : {".MAP", ".DAT", ".TLK"})
+    needed.push_back(std::string(FIRST_SCENE) + extension);
   for (const std::string& name : needed) {
     if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / name)) {
       fail(folder, "has no " + name + ", which the game reads at start-up");
     }
   }
-  if (check_scenes(folder, {FIRST_SCENE}) != 0) fail(folder, "its scenes have warnings (above); nothing packed");
+  if (check_scenes(folder, {FIRST_SCENE}) != 0)
+    fail(folder, "its scenes have warnings (above); nothing packed");
 }
 
 void pack(const ParsedArgs& args) {
@@ -98,12 +102,14 @@ void pack(const ParsedArgs& args) {
     std::vector<uint8_t> bytes = read_bytes(path);
     std::vector<uint8_t> packed = deflate_bytes(path, bytes);
     uint32_t crc = uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
-    if (zip.size() + packed.size() + 1024 > 0xFFFFFFFFull) fail(args.output, "would be too large for a zip");
+    if (zip.size() + packed.size() + 1024 > 0xFFFFFFFFull)
+      fail(args.output, "would be too large for a zip");
     uint32_t offset = uint32_t(zip.size());
-    append_header(zip, LOCAL_HEADER, false, crc, uint32_t(packed.size()), uint32_t(bytes.size()), name, 0);
+    append_header(zip, LOCAL_HEADER, false, crc, uint32_t(packed.size()), uint32_t(bytes.size()),
+                  name, 0);
     zip.insert(zip.end(), packed.begin(), packed.end());
-    append_header(directory, CENTRAL_HEADER, true, crc, uint32_t(packed.size()), uint32_t(bytes.size()), name,
-                  offset);
+    append_header(directory, CENTRAL_HEADER, true, crc, uint32_t(packed.size()),
+                  uint32_t(bytes.size()), name, offset);
   }
   uint32_t directory_offset = uint32_t(zip.size());
   zip.insert(zip.end(), directory.begin(), directory.end());
@@ -122,6 +128,7 @@ int run(int argc, char** argv) {
   return run_actions("pack", DESCRIPTION, {{"", "pack DIR -o GAME.zip", {}, pack}}, argc, argv);
 }
 
-const RegisterCommand registered{{"pack", "packs a game's data folder into a zip for the web page", run}};
+const RegisterCommand registered{
+    {"pack", "packs a game's data folder into a zip for the web page", run}};
 
 }  // namespace

@@ -29,15 +29,19 @@ std::vector<uint8_t> parse_gpl(const std::string& path) {
     ++number;
     line = trim(line);
     if (number == 1) {
-      if (line != "GIMP Palette") fail_at(path, 1, "not a GIMP palette (first line is not \"GIMP Palette\")");
+      if (line != "GIMP Palette")
+        fail_at(path, 1, "not a GIMP palette (first line is not \"GIMP Palette\")");
       continue;
     }
-    if (line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0) continue;
+    if (line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 ||
+        line.rfind("Columns:", 0) == 0)
+      continue;
     std::istringstream fields(line);
     std::string r, g, b;
     fields >> r >> g >> b;
     long value[3];
-    if (!parse_int(r, 0, 255, value[0]) || !parse_int(g, 0, 255, value[1]) || !parse_int(b, 0, 255, value[2]))
+    if (!parse_int(r, 0, 255, value[0]) || !parse_int(g, 0, 255, value[1]) ||
+        !parse_int(b, 0, 255, value[2]))
       fail_at(path, number, "expected \"R G B name\" with values 0 to 255");
     if (colours.size() == 3 * COLOURS) fail_at(path, number, "more than 256 colours");
     for (long v : value) colours.push_back(uint8_t(v));
@@ -83,7 +87,8 @@ void export_swatch(const std::vector<uint8_t>& colours, const std::string& path)
 
 void export_palette_file(const ParsedArgs& args) {
   std::string ext = extension_of(args.output);
-  if (ext != ".gpl" && ext != ".png") usage_fail("the output must be a .gpl or .png file: " + args.output);
+  if (ext != ".gpl" && ext != ".png")
+    usage_fail("the output must be a .gpl or .png file: " + args.output);
   std::vector<uint8_t> colours = read_palette_file(args.input);
   if (ext == ".gpl") {
     export_gpl(colours, args.output);
@@ -93,14 +98,16 @@ void export_palette_file(const ParsedArgs& args) {
 }
 
 int run(int argc, char** argv) {
-  return run_actions("pal",
-                     "The palette file holds 256 colours of 8-bit red, green, blue; a source with fewer\n"
-                     "colours leaves the rest black. An exported .png is a 16x16 swatch, index = y*16+x.",
-                     {{"build", "pal build SRC.gpl|SRC.png -o RPG.PAL", {}, build},
-                      {"export", "pal export RPG.PAL -o OUT.gpl|OUT.png", {}, export_palette_file}},
-                     argc, argv);
+  return run_actions(
+      "pal",
+      "The palette file holds 256 colours of 8-bit red, green, blue; a source with fewer\n"
+      "colours leaves the rest black. An exported .png is a 16x16 swatch, index = y*16+x.",
+      {{"build", "pal build SRC.gpl|SRC.png -o RPG.PAL", {}, build},
+       {"export", "pal export RPG.PAL -o OUT.gpl|OUT.png", {}, export_palette_file}},
+      argc, argv);
 }
 
-const RegisterCommand registered{{"pal", "the game palette RPG.PAL from a .gpl or .png, and back", run}};
+const RegisterCommand registered{
+    {"pal", "the game palette RPG.PAL from a .gpl or .png, and back", run}};
 
 }  // namespace

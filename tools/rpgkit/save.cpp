@@ -6,9 +6,9 @@
 #include "cli.h"
 #include "command.h"
 #include "save/save_file.h"
-#include "world/map.h"
 #include "tool_files.h"
 #include "tool_voice.h"
+#include "world/map.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ SceneMap decode_map(const std::vector<uint8_t>& bytes, const std::string& file) 
   map.height = int16_t(u16_at(bytes, MAP_HEADER_BYTES + 2));
   const long cells = long(map.width) * map.height;
   if (map.width < 1 || map.height < 1 || cells > 65535)
-    fail(file, "map size " + std::to_string(map.width) + "x" + std::to_string(map.height) + " is not 1 to 65535 cells");
+    fail(file, "map size " + std::to_string(map.width) + "x" + std::to_string(map.height) +
+                   " is not 1 to 65535 cells");
   const size_t start = MAP_HEADER_BYTES + 4;
   if (bytes.size() < start + 2 * size_t(cells)) fail(file, "shorter than its width and height say");
   map.tiles.assign(bytes.begin() + long(start), bytes.begin() + long(start) + cells);

@@ -9,8 +9,8 @@
 std::string build_talk_script(const std::string& source_path);
 
 struct BuiltScene {
-  std::vector<uint8_t> map;  // the .MAP file
-  std::string actors;        // the .DAT file: a comment line, then one record a line
+  std::vector<uint8_t> map;      // the .MAP file
+  std::string actors;            // the .DAT file: a comment line, then one record a line
   std::vector<int> actor_lines;  // the source line of each record, in order (0 when unknown)
 };
 

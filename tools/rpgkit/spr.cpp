@@ -26,8 +26,9 @@ struct Picture {
 
 void check_size(const Picture& p) {
   if (long(p.width) * p.height + 4 > RECORD_IMAGE_MAX_BYTES)
-    fail(p.source, std::to_string(p.width) + "x" + std::to_string(p.height) +
-                       " is too large for a bank image (width * height + 4 must stay within 65535 bytes)");
+    fail(p.source,
+         std::to_string(p.width) + "x" + std::to_string(p.height) +
+             " is too large for a bank image (width * height + 4 must stay within 65535 bytes)");
 }
 
 std::vector<uint8_t> bank_bytes(const std::vector<Picture>& pictures, const std::string& where) {
@@ -81,8 +82,9 @@ std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& a
   parse_cell(args.value("--cell"), cell_w, cell_h);
   IndexedPng sheet = read_png(path);
   if (sheet.width % cell_w != 0 || sheet.height % cell_h != 0)
-    fail(path, std::to_string(sheet.width) + "x" + std::to_string(sheet.height) + " is not a whole number of " +
-                   std::to_string(cell_w) + "x" + std::to_string(cell_h) + " cells");
+    fail(path, std::to_string(sheet.width) + "x" + std::to_string(sheet.height) +
+                   " is not a whole number of " + std::to_string(cell_w) + "x" +
+                   std::to_string(cell_h) + " cells");
   const int columns = sheet.width / cell_w;
   const long cells = long(columns) * (sheet.height / cell_h);
   long count = cells;
@@ -94,7 +96,8 @@ std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& a
     const int top = int(c / columns) * cell_h;
     Picture p{path + " cell " + std::to_string(c), cell_w, cell_h, {}};
     for (int y = 0; y < cell_h; ++y) {
-      const uint8_t* row = sheet.pixels.data() + size_t(top + y) * size_t(sheet.width) + size_t(left);
+      const uint8_t* row =
+          sheet.pixels.data() + size_t(top + y) * size_t(sheet.width) + size_t(left);
       p.pixels.insert(p.pixels.end(), row, row + cell_w);
     }
     pictures.push_back(std::move(p));
@@ -110,7 +113,8 @@ void build(const ParsedArgs& args) {
     pictures = sheet_pictures(args.input, args);
   } else {
     if (args.has("--count")) usage_fail("--count goes with --cell");
-    if (!fs::is_directory(args.input)) fail(args.input, "not a folder (give --cell WxH for a sheet)");
+    if (!fs::is_directory(args.input))
+      fail(args.input, "not a folder (give --cell WxH for a sheet)");
     pictures = folder_pictures(args.input);
   }
   write_bytes(args.output, bank_bytes(pictures, args.input));
@@ -120,20 +124,24 @@ std::vector<Picture> read_bank(const std::string& path) {
   std::vector<uint8_t> bytes = read_bytes(path);
   if (bytes.size() < TABLE_OFFSET) fail(path, "too short for a sprite bank");
   const int16_t count = int16_t(u16_at(bytes, COUNT_OFFSET));
-  if (count < 0 || count > BANK_IMAGES_MAX) fail(path, "image count " + std::to_string(count) + " is not 0 to 200");
+  if (count < 0 || count > BANK_IMAGES_MAX)
+    fail(path, "image count " + std::to_string(count) + " is not 0 to 200");
   if (bytes.size() < TABLE_OFFSET + 4 * size_t(count)) fail(path, "shorter than its offset table");
   std::vector<Picture> pictures;
   for (int i = 0; i < count; ++i) {
     const std::string name = path + " image " + std::to_string(i);
     const size_t at = u32_at(bytes, TABLE_OFFSET + 4 * size_t(i));
-    if (at > bytes.size() || bytes.size() - at < 4) fail(name, "record lies beyond the end of the file");
+    if (at > bytes.size() || bytes.size() - at < 4)
+      fail(name, "record lies beyond the end of the file");
     // The game adds 1 in 16 bits, so a field of 65535 is an empty image.
     const int width = uint16_t(u16_at(bytes, at) + 1);
     const int height = uint16_t(u16_at(bytes, at + 2) + 1);
     const size_t size = size_t(width) * size_t(height);
     if (width == 0 || height == 0) fail(name, "empty image, a PNG cannot hold it");
     if (bytes.size() - at - 4 < size) fail(name, "pixels run past the end of the file");
-    Picture p{name, width, height, std::vector<uint8_t>(bytes.begin() + long(at + 4), bytes.begin() + long(at + 4 + size))};
+    Picture p{
+        name, width, height,
+        std::vector<uint8_t>(bytes.begin() + long(at + 4), bytes.begin() + long(at + 4 + size))};
     check_size(p);
     pictures.push_back(std::move(p));
   }
@@ -160,17 +168,27 @@ void export_bank(const ParsedArgs& args) {
     if (extension_of(name) != ".png") continue;
     bool written = false;
     for (size_t i = 0; i < pictures.size() && !written; ++i) written = name == image_file_name(i);
-    if (!written) warn(entry.path().string(), 0, "not part of this bank, but 'spr build' of the folder would take it");
+    if (!written)
+      warn(entry.path().string(), 0,
+           "not part of this bank, but 'spr build' of the folder would take it");
   }
 }
 
 int run(int argc, char** argv) {
-  return run_actions("spr",
-                     "A bank holds up to 200 images, each at most 65535 bytes with its 4-byte header.\n"
-                     "PNG pixels are palette indices used as they are; colour 255 is transparent.",
-                     {{"build", "spr build DIR|SHEET.png [--cell WxH [--count N]] -o BANK.SPR", {"--cell", "--count"}, build},
-                      {"export", "spr export BANK.SPR [--palette RPG.PAL] -o DIR", {"--palette"}, export_bank, {"--palette"}}},
-                     argc, argv);
+  return run_actions(
+      "spr",
+      "A bank holds up to 200 images, each at most 65535 bytes with its 4-byte header.\n"
+      "PNG pixels are palette indices used as they are; colour 255 is transparent.",
+      {{"build",
+        "spr build DIR|SHEET.png [--cell WxH [--count N]] -o BANK.SPR",
+        {"--cell", "--count"},
+        build},
+       {"export",
+        "spr export BANK.SPR [--palette RPG.PAL] -o DIR",
+        {"--palette"},
+        export_bank,
+        {"--palette"}}},
+      argc, argv);
 }
 
 const RegisterCommand registered{{"spr", "image banks (.SPR) from PNGs, and back", run}};

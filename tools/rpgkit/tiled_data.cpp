@@ -10,7 +10,8 @@
 namespace {
 
 constexpr long MAP_CELLS_MAX = 65535;  // the game multiplies width by height in 16 bits
-constexpr long MAP_SIDE_MAX = 2047;    // the last pixel of cell 2047 is 32767, the game's 16-bit limit
+constexpr long MAP_SIDE_MAX =
+    2047;  // the last pixel of cell 2047 is 32767, the game's 16-bit limit
 
 int base64_value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -45,11 +46,12 @@ std::vector<uint8_t> decode_base64(const std::string& text, const std::string& f
 }
 
 // Inflates into exactly `size` bytes: more or fewer is a layer of the wrong size.
-std::vector<uint8_t> inflate_layer(const std::vector<uint8_t>& packed, bool gzip, size_t size, const std::string& file,
-                                   int line) {
+std::vector<uint8_t> inflate_layer(const std::vector<uint8_t>& packed, bool gzip, size_t size,
+                                   const std::string& file, int line) {
   std::vector<uint8_t> out(size + 1);
   z_stream stream{};
-  if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) fail_at(file, line, "zlib cannot start");
+  if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
+    fail_at(file, line, "zlib cannot start");
   stream.next_in = const_cast<Bytef*>(packed.data());
   stream.avail_in = uInt(packed.size());
   stream.next_out = out.data();
@@ -58,9 +60,11 @@ std::vector<uint8_t> inflate_layer(const std::vector<uint8_t>& packed, bool gzip
   const size_t produced = out.size() - stream.avail_out;
   inflateEnd(&stream);
   if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && produced == out.size()))
-    fail_at(file, line, std::string("layer data does not decompress (") + (gzip ? "gzip" : "zlib") + ")");
+    fail_at(file, line,
+            std::string("layer data does not decompress (") + (gzip ? "gzip" : "zlib") + ")");
   if (produced > size)
-    fail_at(file, line, "layer data holds more tiles than the map's " + std::to_string(size / 4) + " cells");
+    fail_at(file, line,
+            "layer data holds more tiles than the map's " + std::to_string(size / 4) + " cells");
   check_layer_length(produced / 4, size / 4, file, line);
   out.resize(size);
   return out;
@@ -70,37 +74,45 @@ std::vector<uint8_t> inflate_layer(const std::vector<uint8_t>& packed, bool gzip
 
 void check_map_size(int width, int height, const std::string& file, int line) {
   if (width < 1 || height < 1 || width > MAP_SIDE_MAX || height > MAP_SIDE_MAX)
-    fail_at(file, line, "map size " + std::to_string(width) + "x" + std::to_string(height) + " is not 1 to " + std::to_string(MAP_SIDE_MAX) + " cells a side");
+    fail_at(file, line,
+            "map size " + std::to_string(width) + "x" + std::to_string(height) + " is not 1 to " +
+                std::to_string(MAP_SIDE_MAX) + " cells a side");
   if (long(width) * height > MAP_CELLS_MAX)
-    fail_at(file, line, "map of " + std::to_string(width) + "x" + std::to_string(height) + " = " +
-                            std::to_string(long(width) * height) + " cells, a .MAP holds at most 65535");
+    fail_at(file, line,
+            "map of " + std::to_string(width) + "x" + std::to_string(height) + " = " +
+                std::to_string(long(width) * height) + " cells, a .MAP holds at most 65535");
 }
 
 void check_layer_length(size_t gids, size_t cells, const std::string& file, int line) {
   if (gids != cells)
-    fail_at(file, line, "layer data holds " + std::to_string(gids) + " tiles, the map has " + std::to_string(cells) +
-                            " cells");
+    fail_at(file, line,
+            "layer data holds " + std::to_string(gids) + " tiles, the map has " +
+                std::to_string(cells) + " cells");
 }
 
-std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width, const std::string& file,
-                                      int line) {
+std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width,
+                                      const std::string& file, int line) {
   std::vector<uint32_t> gids;
   size_t at = 0;
   int field_line = line;  // the text starts on the line of its <data> tag
   while (at < text.size()) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) field_line += text[at++] == '\n';
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+      field_line += text[at++] == '\n';
     if (at == text.size()) break;
     size_t end = text.find(',', at);
     if (end == std::string::npos) end = text.size();
     std::string field = text.substr(at, end - at);
-    while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back()))) field.pop_back();
+    while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back())))
+      field.pop_back();
     long value = 0;
     if (!parse_int(field, 0, 0xFFFFFFFFL, value)) {
       const size_t cell = gids.size();
-      const std::string where = width > 0 && cell < count ? " (cell (" + std::to_string(cell % size_t(width)) + ", " +
-                                                                std::to_string(cell / size_t(width)) + "))"
-                                                          : "";
-      fail_at(file, line > 0 ? field_line : 0, "layer data: \"" + field + "\" is not a tile gid" + where);
+      const std::string where = width > 0 && cell < count
+                                    ? " (cell (" + std::to_string(cell % size_t(width)) + ", " +
+                                          std::to_string(cell / size_t(width)) + "))"
+                                    : "";
+      fail_at(file, line > 0 ? field_line : 0,
+              "layer data: \"" + field + "\" is not a tile gid" + where);
     }
     gids.push_back(uint32_t(value));
     field_line += int(std::count(text.begin() + long(at), text.begin() + long(end), '\n'));
@@ -110,19 +122,20 @@ std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int
   return gids;
 }
 
-std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression, size_t count,
-                                         const std::string& file, int line) {
+std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression,
+                                         size_t count, const std::string& file, int line) {
   std::vector<uint8_t> bytes = decode_base64(text, file, line);
   if (compression == "zlib" || compression == "gzip") {
     bytes = inflate_layer(bytes, compression == "gzip", 4 * count, file, line);
   } else if (!compression.empty()) {
-    fail_at(file, line, "layer compression \"" + compression + "\" is not supported (use CSV, zlib or gzip)");
+    fail_at(file, line,
+            "layer compression \"" + compression + "\" is not supported (use CSV, zlib or gzip)");
   }
   if (bytes.size() % 4 != 0) fail_at(file, line, "layer data is not a whole number of 32-bit gids");
   check_layer_length(bytes.size() / 4, count, file, line);
   std::vector<uint32_t> gids(count);
   for (size_t i = 0; i < count; ++i)
-    gids[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |
-              uint32_t(bytes[4 * i + 3]) << 24;
+    gids[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 |
+              uint32_t(bytes[4 * i + 2]) << 16 | uint32_t(bytes[4 * i + 3]) << 24;
   return gids;
 }

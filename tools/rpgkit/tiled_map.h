@@ -70,7 +70,7 @@ void check_layer_length(size_t gids, size_t cells, const std::string& file, int 
 
 // Layer data as Tiled writes it, count = width x height gids; faults name file and line.
 // A CSV fault names the line of the bad field (counted from the <data> tag's line) and its cell.
-std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width, const std::string& file,
-                                      int line);
-std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression, size_t count,
-                                         const std::string& file, int line);
+std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width,
+                                      const std::string& file, int line);
+std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression,
+                                         size_t count, const std::string& file, int line);

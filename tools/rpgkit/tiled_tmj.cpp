@@ -40,8 +40,10 @@ class TmjReader {
  private:
   long number(const json& object, const char* key, long low, long high, const std::string& what) {
     const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer() || found->get<long>() < low || found->get<long>() > high)
-      fail(path_, what + " needs \"" + key + "\" as a whole number of at least " + std::to_string(low));
+    if (found == object.end() || !found->is_number_integer() || found->get<long>() < low ||
+        found->get<long>() > high)
+      fail(path_,
+           what + " needs \"" + key + "\" as a whole number of at least " + std::to_string(low));
     return found->get<long>();
   }
 
@@ -59,7 +61,8 @@ class TmjReader {
     if (!root.is_object()) fail(path_, "not a Tiled JSON map (no map object)");
     if (root.contains("orientation") && text(root, "orientation") != "orthogonal")
       fail(path_, "only orthogonal maps are supported, not " + text(root, "orientation"));
-    if (root.value("infinite", false)) fail(path_, "infinite maps are not supported (Map > Map Properties > Infinite)");
+    if (root.value("infinite", false))
+      fail(path_, "infinite maps are not supported (Map > Map Properties > Infinite)");
     map_.width = int(number(root, "width", 0, 1L << 30, "the map"));
     map_.height = int(number(root, "height", 0, 1L << 30, "the map"));
     check_map_size(map_.width, map_.height, path_, 0);
@@ -69,9 +72,10 @@ class TmjReader {
       const std::string source = text(tileset, "source");
       const std::string name = tileset.contains("name") ? text(tileset, "name") : source;
       const bool sized = tileset.contains("tilewidth") && tileset.contains("tileheight");
-      map_.tilesets.push_back({uint32_t(number(tileset, "firstgid", 1, 0x0FFFFFFF, "a tileset")), name, 0, source,
-                               sized ? int(number(tileset, "tilewidth", 1, 65535, "a tileset")) : 0,
-                               sized ? int(number(tileset, "tileheight", 1, 65535, "a tileset")) : 0});
+      map_.tilesets.push_back(
+          {uint32_t(number(tileset, "firstgid", 1, 0x0FFFFFFF, "a tileset")), name, 0, source,
+           sized ? int(number(tileset, "tilewidth", 1, 65535, "a tileset")) : 0,
+           sized ? int(number(tileset, "tileheight", 1, 65535, "a tileset")) : 0});
     }
     read_layers(root.value("layers", json::array()));
   }
@@ -93,17 +97,21 @@ class TmjReader {
     TiledTileLayer result{text(layer, "name"), 0, {}};
     const std::string what = "layer \"" + result.name + "\"";
     if (layer.contains("chunks")) fail(path_, what + " is stored in chunks (an infinite map)");
-    if (number(layer, "width", 0, 1L << 30, what) != map_.width || number(layer, "height", 0, 1L << 30, what) != map_.height)
+    if (number(layer, "width", 0, 1L << 30, what) != map_.width ||
+        number(layer, "height", 0, 1L << 30, what) != map_.height)
       fail(path_, what + " is not the size of the map");
     const size_t count = size_t(map_.width) * size_t(map_.height);
     const auto data = layer.find("data");
     if (data == layer.end()) fail(path_, what + " has no data");
     if (data->is_string()) {
-      if (text(layer, "encoding") != "base64") fail(path_, what + ": data is text but the encoding is not base64");
-      result.gids = decode_base64_gids(data->get<std::string>(), text(layer, "compression"), count, path_, 0);
+      if (text(layer, "encoding") != "base64")
+        fail(path_, what + ": data is text but the encoding is not base64");
+      result.gids =
+          decode_base64_gids(data->get<std::string>(), text(layer, "compression"), count, path_, 0);
     } else if (data->is_array()) {
       for (const json& gid : *data) {
-        if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu) fail(path_, what + ": data holds a value that is not a tile gid");
+        if (!gid.is_number_unsigned() || gid.get<uint64_t>() > 0xFFFFFFFFu)
+          fail(path_, what + ": data holds a value that is not a tile gid");
         result.gids.push_back(gid.get<uint32_t>());
       }
       check_layer_length(result.gids.size(), count, path_, 0);
@@ -124,9 +132,17 @@ class TmjReader {
       if (object.contains("template"))
         fail(path_, "object templates are not supported (detach the object from its template)");
       // The id only names the object in messages, but a number of any size may stand there.
-      const int id = object.contains("id") ? int(number(object, "id", 0, 1L << 30, "an object")) : 0;
-      TiledObject o{0, id, text(object, "name"), real(object, "x"), real(object, "y"),
-                    real(object, "width"), real(object, "height"), object.contains("gid"), {}};
+      const int id =
+          object.contains("id") ? int(number(object, "id", 0, 1L << 30, "an object")) : 0;
+      TiledObject o{0,
+                    id,
+                    text(object, "name"),
+                    real(object, "x"),
+                    real(object, "y"),
+                    real(object, "width"),
+                    real(object, "height"),
+                    object.contains("gid"),
+                    {}};
       for (const json& p : object.value("properties", json::array()))
         o.properties.push_back({text(p, "name"), p.contains("type") ? text(p, "type") : "string",
                                 property_value(p.value("value", json()))});
@@ -150,7 +166,8 @@ bool read_tsj_tile_size(const std::string& path, int& width, int& height) {
     const auto w = root.find("tilewidth");
     const auto h = root.find("tileheight");
     const auto sized = [&](json::const_iterator at) {
-      return at != root.end() && at->is_number_integer() && at->get<long>() >= 1 && at->get<long>() <= 65535;
+      return at != root.end() && at->is_number_integer() && at->get<long>() >= 1 &&
+             at->get<long>() <= 65535;
     };
     if (!sized(w) || !sized(h)) return false;
     width = int(w->get<long>());

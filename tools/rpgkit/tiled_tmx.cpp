@@ -17,7 +17,8 @@ struct DocFree {
 };
 
 bool is(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && !std::strcmp(reinterpret_cast<const char*>(node->name), name);
+  return node->type == XML_ELEMENT_NODE &&
+         !std::strcmp(reinterpret_cast<const char*>(node->name), name);
 }
 
 int line_of(const xmlNode* node) { return int(xmlGetLineNo(node)); }
@@ -48,9 +49,9 @@ class TmxReader {
 
   TiledMap read() {
     std::vector<uint8_t> bytes = read_bytes(path_);
-    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()),
-                                                       path_.c_str(), nullptr,
-                                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    std::unique_ptr<xmlDoc, DocFree> doc(
+        xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), path_.c_str(),
+                      nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc) {
       const xmlError* error = xmlGetLastError();
       std::string message = error && error->message ? error->message : "not XML";
@@ -67,8 +68,9 @@ class TmxReader {
   long number(const xmlNode* node, const char* name, long low, long high) {
     long value = 0;
     if (!parse_int(attr(node, name), low, high, value))
-      fail_at(path_, line_of(node), std::string("<") + reinterpret_cast<const char*>(node->name) + "> attribute " +
-                                        name + " must be a whole number of at least " + std::to_string(low));
+      fail_at(path_, line_of(node),
+              std::string("<") + reinterpret_cast<const char*>(node->name) + "> attribute " + name +
+                  " must be a whole number of at least " + std::to_string(low));
     return value;
   }
 
@@ -77,7 +79,8 @@ class TmxReader {
     const std::string text = attr(node, name);
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') fail_at(path_, line_of(node), std::string("attribute ") + name + " is not a number");
+    if (text.empty() || *end != '\0')
+      fail_at(path_, line_of(node), std::string("attribute ") + name + " is not a number");
     return value;
   }
 
@@ -85,7 +88,8 @@ class TmxReader {
     const int line = line_of(root);
     if (has_attr(root, "orientation") && attr(root, "orientation") != "orthogonal")
       fail_at(path_, line, "only orthogonal maps are supported, not " + attr(root, "orientation"));
-    if (attr(root, "infinite") == "1") fail_at(path_, line, "infinite maps are not supported (Map > Map Properties > Infinite)");
+    if (attr(root, "infinite") == "1")
+      fail_at(path_, line, "infinite maps are not supported (Map > Map Properties > Infinite)");
     map_.width = int(number(root, "width", 0, 1L << 30));
     map_.height = int(number(root, "height", 0, 1L << 30));
     check_map_size(map_.width, map_.height, path_, line);
@@ -100,7 +104,8 @@ class TmxReader {
         const std::string source = attr(node, "source");
         const std::string name = has_attr(node, "name") ? attr(node, "name") : source;
         const bool sized = has_attr(node, "tilewidth") && has_attr(node, "tileheight");
-        map_.tilesets.push_back({uint32_t(number(node, "firstgid", 1, 0x0FFFFFFF)), name, line_of(node), source,
+        map_.tilesets.push_back({uint32_t(number(node, "firstgid", 1, 0x0FFFFFFF)), name,
+                                 line_of(node), source,
                                  sized ? int(number(node, "tilewidth", 1, 65535)) : 0,
                                  sized ? int(number(node, "tileheight", 1, 65535)) : 0});
       } else if (is(node, "layer")) {
@@ -126,7 +131,8 @@ class TmxReader {
     if (!data) fail_at(path_, layer.line, "layer \"" + layer.name + "\" has no <data>");
     const int line = line_of(data);
     for (const xmlNode* child = data->children; child; child = child->next) {
-      if (is(child, "chunk")) fail_at(path_, line, "layer \"" + layer.name + "\" is stored in chunks (an infinite map)");
+      if (is(child, "chunk"))
+        fail_at(path_, line, "layer \"" + layer.name + "\" is stored in chunks (an infinite map)");
     }
     const std::string encoding = attr(data, "encoding");
     if (encoding == "csv") {
@@ -135,7 +141,9 @@ class TmxReader {
       layer.gids = decode_base64_gids(text_of(data), attr(data, "compression"), count, path_, line);
     } else if (encoding.empty()) {
       for (const xmlNode* child = data->children; child; child = child->next) {
-        if (is(child, "tile")) layer.gids.push_back(has_attr(child, "gid") ? uint32_t(number(child, "gid", 0, 0xFFFFFFFFL)) : 0);
+        if (is(child, "tile"))
+          layer.gids.push_back(
+              has_attr(child, "gid") ? uint32_t(number(child, "gid", 0, 0xFFFFFFFFL)) : 0);
       }
       check_layer_length(layer.gids.size(), count, path_, line);
     } else {
@@ -149,10 +157,17 @@ class TmxReader {
     for (const xmlNode* child = node->children; child; child = child->next) {
       if (!is(child, "object")) continue;
       if (has_attr(child, "template"))
-        fail_at(path_, line_of(child), "object templates are not supported (detach the object from its template)");
-      TiledObject object{line_of(child), int(has_attr(child, "id") ? number(child, "id", 0, 1L << 30) : 0),
-                         attr(child, "name"), real(child, "x"), real(child, "y"), real(child, "width"),
-                         real(child, "height"), has_attr(child, "gid"), {}};
+        fail_at(path_, line_of(child),
+                "object templates are not supported (detach the object from its template)");
+      TiledObject object{line_of(child),
+                         int(has_attr(child, "id") ? number(child, "id", 0, 1L << 30) : 0),
+                         attr(child, "name"),
+                         real(child, "x"),
+                         real(child, "y"),
+                         real(child, "width"),
+                         real(child, "height"),
+                         has_attr(child, "gid"),
+                         {}};
       for (const xmlNode* part = child->children; part; part = part->next) {
         if (!is(part, "properties")) continue;
         for (const xmlNode* p = part->children; p; p = p->next) {
@@ -176,8 +191,8 @@ class TmxReader {
 TiledMap read_tmx(const std::string& path) { return TmxReader(path).read(); }
 
 bool read_tsx_tile_size(const std::string& path, int& width, int& height) {
-  std::unique_ptr<xmlDoc, DocFree> doc(
-      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(
+      path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc) return false;
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   long w = 0, h = 0;

@@ -31,7 +31,7 @@ std::string xml_escape(const std::string& text) {
 
 // One flat colour per attribute code, so the layer shows which cells block or overlap.
 void write_attr_image(const std::string& path) {
-  const uint8_t colours[ATTR_CODES][3] = {{128, 128, 128}, {224, 32, 32}, {32, 64, 224},
+  const uint8_t colours[ATTR_CODES][3] = {{128, 128, 128}, {224, 32, 32},  {32, 64, 224},
                                           {32, 192, 224},  {224, 224, 32}, {32, 192, 64}};
   IndexedPng image;
   image.width = TILE * ATTR_CODES;
@@ -46,22 +46,22 @@ void write_attr_image(const std::string& path) {
   write_png(path, image);
 }
 
-std::string tileset_xml(const std::string& name, int firstgid, int count, int columns, const std::string& image,
-                        int image_width, int image_height) {
-  std::string xml = " <tileset firstgid=\"" + std::to_string(firstgid) + "\" name=\"" + name + "\" tilewidth=\"16\"" +
-                    " tileheight=\"16\" tilecount=\"" + std::to_string(count) + "\" columns=\"" +
-                    std::to_string(columns) + "\">\n";
+std::string tileset_xml(const std::string& name, int firstgid, int count, int columns,
+                        const std::string& image, int image_width, int image_height) {
+  std::string xml = " <tileset firstgid=\"" + std::to_string(firstgid) + "\" name=\"" + name +
+                    "\" tilewidth=\"16\"" + " tileheight=\"16\" tilecount=\"" +
+                    std::to_string(count) + "\" columns=\"" + std::to_string(columns) + "\">\n";
   if (!image.empty())
-    xml += "  <image source=\"" + xml_escape(image) + "\" width=\"" + std::to_string(image_width) + "\" height=\"" +
-           std::to_string(image_height) + "\"/>\n";
+    xml += "  <image source=\"" + xml_escape(image) + "\" width=\"" + std::to_string(image_width) +
+           "\" height=\"" + std::to_string(image_height) + "\"/>\n";
   return xml + " </tileset>\n";
 }
 
-std::string layer_xml(int id, const char* name, const SceneMap& map, const std::vector<uint8_t>& values,
-                      int gid_offset, const char* extra) {
+std::string layer_xml(int id, const char* name, const SceneMap& map,
+                      const std::vector<uint8_t>& values, int gid_offset, const char* extra) {
   std::string xml = " <layer id=\"" + std::to_string(id) + "\" name=\"" + name + "\" width=\"" +
-                    std::to_string(map.width) + "\" height=\"" + std::to_string(map.height) + "\"" + extra + ">\n" +
-                    "  <data encoding=\"csv\">\n";
+                    std::to_string(map.width) + "\" height=\"" + std::to_string(map.height) + "\"" +
+                    extra + ">\n" + "  <data encoding=\"csv\">\n";
   for (int row = 0; row < map.height; ++row) {
     for (int col = 0; col < map.width; ++col) {
       const uint8_t v = values[size_t(row) * size_t(map.width) + size_t(col)];
@@ -77,14 +77,17 @@ std::string actors_xml(int id, const std::vector<ActorRecord>& actors) {
   std::string xml = " <objectgroup id=\"" + std::to_string(id) + "\" name=\"actors\">\n";
   int object_id = 1;
   for (const ActorRecord& a : actors) {
-    xml += "  <object id=\"" + std::to_string(object_id++) + "\" name=\"" + std::to_string(a.number) + "\" x=\"" +
-           std::to_string(a.col * TILE) + "\" y=\"" + std::to_string(a.row * TILE) + "\" width=\"16\" height=\"16\">\n" +
-           "   <properties>\n";
-    const std::pair<const char*, long> properties[] = {{"number", a.number},       {"sprite_base", a.sprite_base},
-                                                       {"direction", a.direction}, {"move_mode", a.move_mode},
+    xml += "  <object id=\"" + std::to_string(object_id++) + "\" name=\"" +
+           std::to_string(a.number) + "\" x=\"" + std::to_string(a.col * TILE) + "\" y=\"" +
+           std::to_string(a.row * TILE) + "\" width=\"16\" height=\"16\">\n" + "   <properties>\n";
+    const std::pair<const char*, long> properties[] = {{"number", a.number},
+                                                       {"sprite_base", a.sprite_base},
+                                                       {"direction", a.direction},
+                                                       {"move_mode", a.move_mode},
                                                        {"talk_mode", a.talk_mode}};
     for (const auto& [name, value] : properties)
-      xml += "    <property name=\"" + std::string(name) + "\" type=\"int\" value=\"" + std::to_string(value) + "\"/>\n";
+      xml += "    <property name=\"" + std::string(name) + "\" type=\"int\" value=\"" +
+             std::to_string(value) + "\"/>\n";
     xml += "   </properties>\n  </object>\n";
   }
   return xml + " </objectgroup>\n";
@@ -108,19 +111,23 @@ void write_tmx(const std::string& path, const SceneMap& map, const std::vector<A
     image_height = sheet.height;
     const int highest = *std::max_element(map.tiles.begin(), map.tiles.end());
     if (highest > tile_count)
-      warn(tileset_image, 0, "holds " + std::to_string(tile_count) + " tiles of 16x16, the map uses tile " +
-                                 std::to_string(highest));
+      warn(tileset_image, 0,
+           "holds " + std::to_string(tile_count) + " tiles of 16x16, the map uses tile " +
+               std::to_string(highest));
   }
   const std::string attr_name = fs::path(path).stem().string() + "_attr.png";
   write_attr_image((out_dir / attr_name).string());
 
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml += "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
-         std::to_string(map.width) + "\" height=\"" + std::to_string(map.height) +
-         "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"" +
-         std::to_string(actors.size() + 1) + "\">\n";
+  xml +=
+      "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+      "renderorder=\"right-down\" width=\"" +
+      std::to_string(map.width) + "\" height=\"" + std::to_string(map.height) +
+      "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"" +
+      std::to_string(actors.size() + 1) + "\">\n";
   xml += tileset_xml("tiles", 1, tile_count, columns, tiles_source, image_width, image_height);
-  xml += tileset_xml("attr", ATTR_FIRSTGID, ATTR_CODES, ATTR_CODES, attr_name, TILE * ATTR_CODES, TILE);
+  xml += tileset_xml("attr", ATTR_FIRSTGID, ATTR_CODES, ATTR_CODES, attr_name, TILE * ATTR_CODES,
+                     TILE);
   xml += layer_xml(1, "tiles", map, map.tiles, 0, "");
   xml += layer_xml(2, "attr", map, map.attrs, ATTR_FIRSTGID, " opacity=\"0.5\"");
   xml += actors_xml(3, actors);

@@ -66,7 +66,11 @@ std::vector<Line> split_lines(const std::string& text) {
 // The length of the UTF-8 sequence at text[at] and its code point; 0 when it is not valid UTF-8.
 size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
   const uint8_t lead = uint8_t(text[at]);
-  const size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  const size_t length = lead >= 0xF5   ? 0
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC2 ? 2
+                                       : 0;
   if (length == 0 || at + length > text.size()) return 0;
   code = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
@@ -97,11 +101,12 @@ const char* ascii_for(uint32_t code) {
     uint32_t code;
     const char* ascii;
   } table[] = {
-      {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x2032, "'"},   {0x201C, "\""}, {0x201D, "\""},
-      {0x201E, "\""}, {0x2033, "\""}, {0x00AB, "\""}, {0x00BB, "\""}, {0x2026, "..."}, {0x2013, "-"},
-      {0x2014, "-"},   {0x2012, "-"},   {0x2212, "-"},   {0x2010, "-"},   {0x2011, "-"},   {0x00A0, " "},
-      {0x2009, " "},   {0x202F, " "},   {0x3000, " "},   {0x2022, "*"},   {0x00B7, "."},   {0x00D7, "x"},
-      {0x2039, "<"},   {0x203A, ">"},   {0xFF01, "!"},   {0xFF1F, "?"},   {0xFF0C, ","},   {0xFF0E, "."},
+      {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},  {0x2032, "'"},  {0x201C, "\""},
+      {0x201D, "\""},  {0x201E, "\""}, {0x2033, "\""}, {0x00AB, "\""}, {0x00BB, "\""},
+      {0x2026, "..."}, {0x2013, "-"},  {0x2014, "-"},  {0x2012, "-"},  {0x2212, "-"},
+      {0x2010, "-"},   {0x2011, "-"},  {0x00A0, " "},  {0x2009, " "},  {0x202F, " "},
+      {0x3000, " "},   {0x2022, "*"},  {0x00B7, "."},  {0x00D7, "x"},  {0x2039, "<"},
+      {0x203A, ">"},   {0xFF01, "!"},  {0xFF1F, "?"},  {0xFF0C, ","},  {0xFF0E, "."},
       {0x3002, "."},   {0xFF5E, "~"},
   };
   for (const auto& entry : table) {
@@ -134,7 +139,9 @@ std::string build_talk_script(const std::string& source_path) {
     for (size_t at = 0; at < line.text.size();) {
       ++column;
       const uint8_t byte = uint8_t(line.text[at]);
-      const auto refuse = [&](const std::string& what) { fail_at(source_path, number, column, what); };
+      const auto refuse = [&](const std::string& what) {
+        fail_at(source_path, number, column, what);
+      };
       if (byte == '\r') refuse("carriage return inside a line (the game drops it)");
       if (byte == END_OF_FILE_BYTE) refuse("character U+001A ends a DOS text file");
       if (byte == 0) refuse("NUL character");
@@ -151,14 +158,15 @@ std::string build_talk_script(const std::string& source_path) {
       if (length == 0) refuse("not valid UTF-8");
       const std::string utf8 = line.text.substr(at, length);
       std::string pair;
-      if (!to_johab.convert(utf8, pair) || pair.size() != 2 || uint8_t(pair[0]) < JOHAB_HANGUL_LEAD_FIRST ||
-          uint8_t(pair[0]) > JOHAB_HANGUL_LEAD_LAST)
+      if (!to_johab.convert(utf8, pair) || pair.size() != 2 ||
+          uint8_t(pair[0]) < JOHAB_HANGUL_LEAD_FIRST || uint8_t(pair[0]) > JOHAB_HANGUL_LEAD_LAST)
         refuse(not_drawable(code, utf8));
       johab += pair;
       at += length;
     }
     if (johab.size() > GAME_LINE_BYTES)
-      warn(source_path, number, std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
+      warn(source_path, number,
+           std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
     out += johab;
     if (line.ended) out += "\r\n";
   }
@@ -180,7 +188,8 @@ void export_text(const ParsedArgs& args) {
   std::string text(bytes.begin(), bytes.end());
   const size_t stop = text.find(char(END_OF_FILE_BYTE));
   if (stop != std::string::npos) {
-    if (stop + 1 < text.size()) warn(args.input, 0, "bytes after the end-of-file mark 0x1A are not kept");
+    if (stop + 1 < text.size())
+      warn(args.input, 0, "bytes after the end-of-file mark 0x1A are not kept");
     text.erase(stop);
   }
   Converter to_utf8("UTF-8", "JOHAB");
@@ -201,13 +210,15 @@ void export_text(const ParsedArgs& args) {
         ++at;
         continue;
       }
-      if (at + 1 == line.text.size()) fail_at(args.input, number, "line ends inside a two-byte character");
+      if (at + 1 == line.text.size())
+        fail_at(args.input, number, "line ends inside a two-byte character");
       const std::string pair = line.text.substr(at, 2);
       std::string utf8, back;
       // Only characters that come back as the same two bytes keep the round trip exact.
       if (!to_utf8.convert(pair, utf8) || !to_johab.convert(utf8, back) || back != pair)
-        fail_at(args.input, number, "bytes " + hex_pair(uint8_t(pair[0]), uint8_t(pair[1])) +
-                                        " are not a Johab character with a Unicode form");
+        fail_at(args.input, number,
+                "bytes " + hex_pair(uint8_t(pair[0]), uint8_t(pair[1])) +
+                    " are not a Johab character with a Unicode form");
       out += utf8;
       at += 2;
     }
@@ -217,14 +228,16 @@ void export_text(const ParsedArgs& args) {
 }
 
 int run(int argc, char** argv) {
-  return run_actions("tlk",
-                     "Talk scripts are DOS text in Johab with CR LF line ends; the sources are UTF-8\n"
-                     "with LF (or CR LF) line ends. Lines above 79 Johab bytes give a warning.",
-                     {{"build", "tlk build IN.txt -o OUT.TLK", {}, build},
-                      {"export", "tlk export IN.TLK -o OUT.txt", {}, export_text}},
-                     argc, argv);
+  return run_actions(
+      "tlk",
+      "Talk scripts are DOS text in Johab with CR LF line ends; the sources are UTF-8\n"
+      "with LF (or CR LF) line ends. Lines above 79 Johab bytes give a warning.",
+      {{"build", "tlk build IN.txt -o OUT.TLK", {}, build},
+       {"export", "tlk export IN.TLK -o OUT.txt", {}, export_text}},
+      argc, argv);
 }
 
-const RegisterCommand registered{{"tlk", "talk scripts (.TLK, Johab) from UTF-8 text, and back", run}};
+const RegisterCommand registered{
+    {"tlk", "talk scripts (.TLK, Johab) from UTF-8 text, and back", run}};
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 std::string read_text(const std::string& path) {
   std::string bytes, error;
-  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE, {SOURCE_FILE_MAX_BYTES, "an rpgkit source"},
-                         bytes, error))
+  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE,
+                         {SOURCE_FILE_MAX_BYTES, "an rpgkit source"}, bytes, error))
     throw ToolFailure{error};
   return bytes;
 }
@@ -20,7 +20,8 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::string error;
   // An empty vector may hold no buffer at all, which a write must not be given.
-  if (!write_whole_file(path, bytes.empty() ? nullptr : bytes.data(), bytes.size(), Durability::SYNCED, error))
+  if (!write_whole_file(path, bytes.empty() ? nullptr : bytes.data(), bytes.size(),
+                        Durability::SYNCED, error))
     throw ToolFailure{error};
 }
 
@@ -32,7 +33,8 @@ void write_text(const std::string& path, const std::string& text) {
 std::vector<uint8_t> read_palette_file(const std::string& path) {
   std::vector<uint8_t> bytes = read_bytes(path);
   if (bytes.size() < PALETTE_BYTES)
-    fail(path, std::to_string(bytes.size()) + " bytes, a palette file holds " + std::to_string(PALETTE_BYTES));
+    fail(path, std::to_string(bytes.size()) + " bytes, a palette file holds " +
+                   std::to_string(PALETTE_BYTES));
   bytes.resize(PALETTE_BYTES);
   return bytes;
 }

@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "host/display_picture.h"
-#include "host/host_note.h"
 #include "host/held_keys.h"
+#include "host/host_note.h"
 #include "host/key_feed.h"
 #include "host/pad_input.h"
-#include "host/screenshot_folder.h"
-#include "platform/exit_status.h"
-#include "platform/platform.h"
-#include "platform/report.h"
-#include "host/sdl/display_loss.h"
 #include "host/save_store.h"
+#include "host/screenshot_folder.h"
+#include "host/sdl/display_loss.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_manager.h"
 #include "host/window_layout.h"
+#include "platform/exit_status.h"
+#include "platform/platform.h"
+#include "platform/report.h"
 
 namespace {
 
@@ -164,14 +164,13 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
       fullscreen_(false),
       present_interval_(options.speed > 0 ? PRESENT_INTERVAL / options.speed
-                                           : Clock::duration::zero()),
+                                          : Clock::duration::zero()),
       screenshot_key_(host_key(options.screenshot_key)),
       fullscreen_key_(host_key(options.fullscreen_key)),
       save_key_(host_key(options.save_key)),
       fast_forward_key_(host_key(options.fast_forward_key)),
-      held_keys_([this](uint8_t code, bool extended, bool pressed) {
-        send_key(code, extended, pressed);
-      }),
+      held_keys_(
+          [this](uint8_t code, bool extended, bool pressed) { send_key(code, extended, pressed); }),
       pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
   held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
   pad_input_.set_mapping(options.pad);
@@ -407,8 +406,8 @@ void SdlBackend::draw_with_renderer(const std::vector<RowSpan>& spans) {
   }
   int output_width, output_height;
   if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0) return;
-  PictureRect rect = picture_rect_for(output_width, output_height, options_.aspect,
-                                      options_.scaling);
+  PictureRect rect =
+      picture_rect_for(output_width, output_height, options_.aspect, options_.scaling);
   SDL_Rect place{rect.x, rect.y, rect.width, rect.height};
   int factor = options_.scaling == Scaling::SMOOTH ? 1 : whole_factor_for(rect.width, rect.height);
   int whole_width = DISPLAY_WIDTH * factor;
@@ -433,8 +432,8 @@ void SdlBackend::draw_with_renderer(const std::vector<RowSpan>& spans) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
   // Smooth scaling lets the card blend from the picture's own size.
-  SDL_SetTextureScaleMode(texture_, options_.scaling == Scaling::SMOOTH ? SDL_ScaleModeLinear
-                                                                         : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(
+      texture_, options_.scaling == Scaling::SMOOTH ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_RenderCopy(renderer_, picture, nullptr, &place);
   SDL_RenderPresent(renderer_);
 }
@@ -455,13 +454,9 @@ void SdlBackend::wait_for_event(int timeout_ms) {
 
 void SdlBackend::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      request_quit(EXIT_NORMAL, "");
-      break;
+    case SDL_QUIT: request_quit(EXIT_NORMAL, ""); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      handle_key(event.key);
-      break;
+    case SDL_KEYUP: handle_key(event.key); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_layout_stale_ = true;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -473,15 +468,10 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-      handle_pad(event);
-      break;
+    case SDL_CONTROLLERAXISMOTION: handle_pad(event); break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      redraw();
-      break;
-    default:
-      break;
+    case SDL_RENDER_DEVICE_RESET: redraw(); break;
+    default: break;
   }
 }
 

@@ -13,13 +13,13 @@
 enum class WindowRenderer { SOFTWARE, GPU };
 
 struct WindowOptions {
-  int scale = 0;            // whole factor of the 320 x 200 picture; 0: largest that fits
-  bool aspect = false;      // the 4:3 shape of the old display
+  int scale = 0;        // whole factor of the 320 x 200 picture; 0: largest that fits
+  bool aspect = false;  // the 4:3 shape of the old display
   bool fullscreen = false;
   Scaling scaling = Scaling::WHOLE;
   WindowRenderer renderer = WindowRenderer::SOFTWARE;
-  int speed = 1;            // times 70 presents a second; 0: as fast as the machine goes
-  std::string title;        // empty: "rpg"
+  int speed = 1;                  // times 70 presents a second; 0: as fast as the machine goes
+  std::string title;              // empty: "rpg"
   std::string screenshot_folder;  // empty: the user's pictures folder, then rpg/
   // Keys the window keeps for itself, by the window's key names, "Alt+" before one that needs Alt.
   std::string screenshot_key = "F12";

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "host/devices.h"
+#include "host/display_picture.h"
 #include "host/held_keys.h"
 #include "host/key_feed.h"
 #include "host/pad_input.h"
-#include "host/display_picture.h"
 #include "host/present_pacer.h"
 #include "host/save_store.h"
 #include "host/sdl/sdl_keymap.h"
@@ -45,8 +45,8 @@ constexpr uint8_t EXTENDED_SOURCE = 0x80;
 
 // The Gamepad API's standard layout by button index; others are not read.
 constexpr std::pair<int, PadButton> STANDARD_BUTTONS[] = {
-    {0, PadButton::A},     {1, PadButton::B},      {2, PadButton::X},     {3, PadButton::Y},
-    {8, PadButton::BACK},  {9, PadButton::START},  {12, PadButton::UP},   {13, PadButton::DOWN},
+    {0, PadButton::A},     {1, PadButton::B},      {2, PadButton::X},   {3, PadButton::Y},
+    {8, PadButton::BACK},  {9, PadButton::START},  {12, PadButton::UP}, {13, PadButton::DOWN},
     {14, PadButton::LEFT}, {15, PadButton::RIGHT},
 };
 
@@ -112,9 +112,7 @@ class WebBackend : public Backend {
     while ((kind = page_take_event(code, sizeof code, values)) >= 0) handle(kind, code, values);
     held_keys_.tick(now_ms());
   }
-  void wait_for_event(int timeout_ms) override {
-    page_wait_for_key(timeout_ms);
-  }
+  void wait_for_event(int timeout_ms) override { page_wait_for_key(timeout_ms); }
   int64_t now_ms() override { return int64_t(emscripten_get_now() - start_ms_); }
   void delay(unsigned ms) override { emscripten_sleep(ms); }
   // Beside the picture rather than over it; the page also keeps a written save for good.
@@ -148,16 +146,12 @@ class WebBackend : public Backend {
         }
         return;
       case PAD_AXIS:
-        pad_input_.axis(values[0], values[1] == 0 ? PadAxis::LEFT_X : PadAxis::LEFT_Y, values[2], now);
+        pad_input_.axis(values[0], values[1] == 0 ? PadAxis::LEFT_X : PadAxis::LEFT_Y, values[2],
+                        now);
         return;
-      case PAD_GONE:
-        pad_input_.unplug(values[0]);
-        return;
-      case SAVE_BUTTON:
-        ask_for_save();
-        return;
-      default:
-        return;
+      case PAD_GONE: pad_input_.unplug(values[0]); return;
+      case SAVE_BUTTON: ask_for_save(); return;
+      default: return;
     }
   }
 
