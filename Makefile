@@ -30,7 +30,7 @@ asan: setup
 # with the native build, so that comes first. Emscripten needs Debian's node modules.
 web: build
 	@npm ci --no-audit --no-fund --silent
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DRPG_DEMO_DATA=$(abspath $(DATA)) -DRPG_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -13,7 +13,8 @@ const CLOCK_TICKS_PER_S = 100;
 
 const site = path.join(h.env.web, 'site');
 const gzipped = (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
-const pageFiles = ['index.html', 'page.js', 'page.css', 'fflate.js', 'rpg.js', 'rpg.wasm'];
+// What every visit loads; the zip reader comes only with ?game=, the demo's data after the engine.
+const pageFiles = ['index.html', 'page.js', 'page.css', 'rpg.js', 'rpg.wasm'];
 let weight = 0;
 console.log('== Page weight (gzip -9)');
 for (const name of pageFiles) {
@@ -21,8 +22,9 @@ for (const name of pageFiles) {
   weight += size;
   console.log('  ' + name.padEnd(12) + ' ' + (size / 1024).toFixed(1) + ' KB');
 }
-console.log('  together     ' + (weight / 1024).toFixed(1) + ' KB (the demo game, rpg.data: ' +
-            (gzipped('rpg.data') / 1024).toFixed(1) + ' KB more)');
+console.log('  together     ' + (weight / 1024).toFixed(1) + ' KB (loaded only when needed: fflate.js ' +
+            (gzipped('fflate.js') / 1024).toFixed(1) + ' KB for ?game=, the demo game rpg.data ' +
+            (gzipped('rpg.data') / 1024).toFixed(1) + ' KB)');
 
 const playwright = await h.requirements();
 const root = h.scratchFolder();
@@ -71,7 +73,8 @@ const firsts = [];
 for (let i = 0; i < 5; ++i) {
   const page = await browser.newPage();
   await page.goto(server.base + '/site/index.html');
-  await page.waitForFunction(() => Module.page.firstFrameMs !== null, null, { timeout: 20000 });
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.page && Module.page.firstFrameMs !== null,
+                            null, { timeout: 20000 });
   firsts.push((await h.state(page)).firstFrameMs);
   await page.close();
 }
