@@ -61,6 +61,9 @@ row "spr build onto its sheet" 2 "$same the input" tiles/000.png -- "$rpgkit" sp
 row "map build -o its source" 2 "$same the input" village.tmx -- "$rpgkit" map build village.tmx -o village.tmx
 row "map build --dat its source" 2 "$same the input" village.tmx -- "$rpgkit" map build village.tmx -o V.MAP --dat village.tmx
 row "map build -o and --dat one file" 2 "-o V.MAP $same --dat V.MAP" village.tmx -- "$rpgkit" map build village.tmx -o V.MAP --dat V.MAP
+cp "$data/VILLAGE.MAP" V_attr.png
+row "map export's attribute image over its input" 2 "the attribute image $src/V_attr.png $same the input V_attr.png" V_attr.png -- "$rpgkit" map export V_attr.png -o V.tmx
+row "map export -o its --tileset" 2 "-o village.tmx $same --tileset village.tmx" village.tmx -- "$rpgkit" map export "$data/VILLAGE.MAP" --tileset village.tmx -o village.tmx
 [ -e V.MAP ] && fail "map build -o and --dat one file: V.MAP was written"
 row "rpg --record its --input" 2 "--record k.txt $same --input k.txt" k.txt -- "$rpg" --headless --data "$data" --input k.txt --record k.txt
 row "rpg --record its --replay" 2 "$same --replay" k.txt -- "$rpg" --headless --data "$data" --replay k.txt --record keys-link.txt

@@ -47,6 +47,9 @@ void refuse_writing_over_own_files(const Action& action, const ParsedArgs& args)
   inputs.insert(inputs.begin(), {"the input", args.input});
   std::vector<NamedFile> outputs = named_files(args, action.output_options);
   outputs.insert(outputs.begin(), {"-o", args.output});
+  if (action.derived_output) {
+    outputs.push_back({action.derived_output_name, action.derived_output(args)});
+  }
   for (size_t o = 0; o < outputs.size(); ++o) {
     const NamedFile& output = outputs[o];
     std::vector<NamedFile> others = inputs;

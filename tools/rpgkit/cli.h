@@ -36,6 +36,10 @@ struct Action {
   // the input and -o: no output may be an input or another output.
   std::vector<const char*> input_options = {};
   std::vector<const char*> output_options = {};
+  // A file the action writes whose name it makes from the others (nullptr: none), named in a
+  // refusal as derived_output_name.
+  std::string (*derived_output)(const ParsedArgs& args) = nullptr;
+  const char* derived_output_name = nullptr;
 };
 
 // Runs "rpgkit COMMAND ACTION ..." (argv[0] is COMMAND): --help prints the usage on stdout and

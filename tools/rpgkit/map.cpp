@@ -270,6 +270,8 @@ void export_map(const ParsedArgs& args) {
   write_tmx(args.output, map, actors, args.value("--tileset"));
 }
 
+std::string exported_attr_image(const ParsedArgs& args) { return attr_image_path(args.output); }
+
 int run(int argc, char** argv) {
   return run_actions(
       "map",
@@ -293,7 +295,10 @@ int run(int argc, char** argv) {
         "map export IN.MAP [--dat IN.DAT] [--tileset TILES.png] -o OUT.tmx",
         {"--dat", "--tileset"},
         export_map,
-        {"--dat"}}},
+        {"--dat", "--tileset"},
+        {},
+        exported_attr_image,
+        "the attribute image"}},
       argc, argv);
 }
 

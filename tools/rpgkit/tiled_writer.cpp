@@ -95,6 +95,11 @@ std::string actors_xml(int id, const std::vector<ActorRecord>& actors) {
 
 }  // namespace
 
+std::string attr_image_path(const std::string& tmx_path) {
+  const fs::path path = fs::absolute(tmx_path);
+  return (path.parent_path() / (path.stem().string() + "_attr.png")).string();
+}
+
 void write_tmx(const std::string& path, const SceneMap& map, const std::vector<ActorRecord>& actors,
                const std::string& tileset_image) {
   const fs::path out_dir = fs::absolute(path).parent_path();
@@ -115,8 +120,8 @@ void write_tmx(const std::string& path, const SceneMap& map, const std::vector<A
            "holds " + std::to_string(tile_count) + " tiles of 16x16, the map uses tile " +
                std::to_string(highest));
   }
-  const std::string attr_name = fs::path(path).stem().string() + "_attr.png";
-  write_attr_image((out_dir / attr_name).string());
+  const std::string attr_name = fs::path(attr_image_path(path)).filename().string();
+  write_attr_image(attr_image_path(path));
 
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml +=
