@@ -13,17 +13,16 @@ constexpr int TITLE_ITEM_COUNT = 3;
 constexpr int TITLE_ITEM_BYTES = 20;  // 18 bytes of text and two zero bytes
 
 // Johab; each item is 144 pixels wide, so the column lines up from x = 90 to x = 233.
+// clang-format off
 const uint8_t title_items[TITLE_ITEM_COUNT][TITLE_ITEM_BYTES] = {
     // "   새 게임 시작   ": start a new game
-    {' ', ' ',  ' ',  0xAC, 0x81, ' ', 0x89, 0x41, 0xB7, 0xB1,
-     ' ', 0xAF, 0xA1, 0xB8, 0x62, ' ', ' ',  ' ',  0,    0},
+    {' ', ' ', ' ', 0xAC, 0x81, ' ', 0x89, 0x41, 0xB7, 0xB1, ' ', 0xAF, 0xA1, 0xB8, 0x62, ' ', ' ', ' ', 0, 0},
     // "     불러오기     ": load
-    {' ',  ' ',  ' ',  ' ', ' ', 0xA6, 0x89, 0x9C, 0xE1, 0xB5,
-     0xA1, 0x8B, 0xA1, ' ', ' ', ' ',  ' ',  ' ',  0,    0},
+    {' ', ' ', ' ', ' ', ' ', 0xA6, 0x89, 0x9C, 0xE1, 0xB5, 0xA1, 0x8B, 0xA1, ' ', ' ', ' ', ' ', ' ', 0, 0},
     // "     종료하기     ": quit
-    {' ',  ' ',  ' ',  ' ', ' ', 0xB9, 0xB7, 0x9E, 0x61, 0xD0,
-     0x61, 0x8B, 0xA1, ' ', ' ', ' ',  ' ',  ' ',  0,    0},
+    {' ', ' ', ' ', ' ', ' ', 0xB9, 0xB7, 0x9E, 0x61, 0xD0, 0x61, 0x8B, 0xA1, ' ', ' ', ' ', ' ', ' ', 0, 0},
 };
+// clang-format on
 
 constexpr int16_t ITEM_X = 90;
 constexpr int16_t FIRST_ITEM_Y = 50;

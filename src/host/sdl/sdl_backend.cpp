@@ -20,6 +20,7 @@
 #include "host/host_note.h"
 #include "host/key_feed.h"
 #include "host/pad_input.h"
+#include "host/present_pacer.h"
 #include "host/save_store.h"
 #include "host/screenshot_folder.h"
 #include "host/sdl/display_loss.h"
@@ -34,9 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int MODE_13H_REFRESH_HZ = 70;
-constexpr Clock::duration PRESENT_INTERVAL =
-    std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / MODE_13H_REFRESH_HZ;
 constexpr int COLOURS = 256;
 constexpr int MAX_SCREENSHOT_NUMBER = 9999;
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
@@ -111,10 +109,8 @@ class SdlBackend : public Backend {
 
   WindowOptions options_;
   bool fullscreen_;
-  Clock::duration present_interval_;
+  PresentPacer pacer_;
   Clock::time_point start_ = Clock::now();
-  Clock::time_point last_deadline_;
-  bool paced_ = false;
 
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
@@ -163,8 +159,7 @@ class SdlBackend : public Backend {
 SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
       fullscreen_(false),
-      present_interval_(options.speed > 0 ? PRESENT_INTERVAL / options.speed
-                                          : Clock::duration::zero()),
+      pacer_(options.speed > 0 ? PresentPacer::INTERVAL_NS / options.speed : 0),
       screenshot_key_(host_key(options.screenshot_key)),
       fullscreen_key_(host_key(options.fullscreen_key)),
       save_key_(host_key(options.save_key)),
@@ -295,22 +290,14 @@ void SdlBackend::set_mode(int mode) {
 }
 
 void SdlBackend::wait_for_refresh() {
-  // A present that comes a whole frame late (after a wait for a key or a delay) goes out at
-  // once and starts a new deadline, so the frames after it do not hurry to catch up; one that
-  // is only a little late keeps the rhythm, so a busy machine still averages 70 a second.
-  Clock::time_point now = Clock::now();
-  Clock::time_point deadline = last_deadline_ + present_interval_;
-  if (fast_forward_ || present_interval_ == Clock::duration::zero()) {
-    paced_ = false;
+  if (fast_forward_) {
+    pacer_.restart();
     return;
   }
-  if (!paced_ || now >= deadline + present_interval_) {
-    paced_ = true;
-    last_deadline_ = now;
-    return;
-  }
-  if (now < deadline) std::this_thread::sleep_until(deadline);
-  last_deadline_ = deadline;
+  auto now_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+  int64_t wait_ns = pacer_.wait_before_present(now_ns.count());
+  if (wait_ns > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait_ns));
 }
 
 // Spans of changed rows closer than this are sent as one: each rectangle is a request of its own.
