@@ -10,6 +10,7 @@
 #include "story/dialogue.h"
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
+#include "story/text_tap.h"
 #include "text/text.h"
 #include "video/frames.h"
 #include "video/primitives.h"
@@ -57,6 +58,8 @@ struct Talk {
   int16_t skip_depth = 0;
   int16_t rows_shown = 0;
   bool panel_opened = false;
+  // The name of the section's last speaker line, for the text tap.
+  char speaker[SCRIPT_LINE_BYTES] = "";
 };
 
 void wait_for_key() {
@@ -71,6 +74,14 @@ void page_break(Talk& talk) {
   if (!quit_requested()) redraw_dialogue();
 }
 
+// "[name] ...": the name runs to the closing bracket, or to the end of a line without one.
+void note_speaker(Talk& talk, const char* line) {
+  const char* name = line + 1;
+  size_t length = std::strcspn(name, "]");
+  std::memcpy(talk.speaker, name, length);
+  talk.speaker[length] = '\0';
+}
+
 void show_text(Talk& talk, const char* line) {
   if (!talk.panel_opened) {
     open_dialogue();
@@ -79,6 +90,7 @@ void show_text(Talk& talk, const char* line) {
   text_colour = LINE_COLOUR;
   if (line[0] == '[') {
     text_colour = SPEAKER_COLOUR;
+    note_speaker(talk, line);
     for (const Speaker& speaker : speakers) {
       if (prefix_match(line + 1, speaker.name) &&
           !draw_portrait(speaker.x, speaker.y, speaker.portrait)) {
@@ -87,7 +99,9 @@ void show_text(Talk& talk, const char* line) {
     }
     if (talk.rows_shown != 0) page_break(talk);
   }
+  tap_row_typing(talk.rows_shown, line, talk.speaker);
   type_line(talk.rows_shown, reinterpret_cast<const uint8_t*>(line));
+  tap_row_typed();
   if (++talk.rows_shown == ROWS_PER_PAGE) page_break(talk);
 }
 
@@ -166,6 +180,7 @@ void command_str(Talk&, const char* text) {
   text_colour = CAPTION_COLOUR;
   shade_rect(CAPTION_LEFT, CAPTION_TOP, CAPTION_RIGHT, CAPTION_BOTTOM);
   text_printf(CAPTION_TEXT_X, CAPTION_TEXT_Y, "%s", text);
+  tap_caption(text);
   present_frame();
   wait_key_held(SCAN_ENTER);
 }

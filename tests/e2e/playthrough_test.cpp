@@ -1,5 +1,7 @@
 // The demo played from the title menu to Esc by its key script, in this process: the story's
-// flags and scene at the end, and the frame hashes at checkpoints against a golden file.
+// flags and scene at the end, the frame hashes at checkpoints against a golden file, and the
+// text the game handed out meanwhile. The run listens to the text tap all along, so the golden
+// hashes also show that listening changes no frame.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "host/program.h"
 #include "shell/game_loop.h"
 #include "story/talk.h"
+#include "story/text_tap.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -35,10 +38,32 @@ struct Present {
   bool scene_start;   // the first present after a scene load
 };
 
+// A row or a caption as the tap handed it out, and the presents made while it was typed.
+struct Tapped {
+  bool caption;
+  std::string text;
+  std::string speaker;
+  int16_t row;
+  long typing_presents;
+};
+
 struct Playthrough {
   int status = -1;
   std::vector<Present> presents;  // presents[n - 1] is present n
+  std::vector<Tapped> text;
+  bool typing_at_a_caption = false;
   std::string stderr_text;
+};
+
+struct TextLog : TextListener {
+  Playthrough* run = nullptr;
+  void row_typed(const TappedRow& row) override {
+    run->text.push_back({false, row.text, row.speaker, row.row, 0});
+  }
+  void caption_shown(const std::string& text) override {
+    run->text.push_back({true, text, "", -1, 0});
+    if (line_being_typed()) run->typing_at_a_caption = true;
+  }
 };
 
 // The hash lines are printed inside each present, so a line-buffered stdout whose writes come
@@ -62,6 +87,8 @@ ssize_t capture_write(void* cookie, const char* bytes, size_t size) {
     bool start = scene_loads != capture.loads_seen;
     capture.loads_seen = scene_loads;
     capture.run->presents.push_back({hash, current_map, start});
+    if (line_being_typed() && !capture.run->text.empty())
+      ++capture.run->text.back().typing_presents;
   }
   return ssize_t(size);
 }
@@ -91,6 +118,9 @@ Playthrough play() {
     return run;
   }
   setvbuf(captured, nullptr, _IOLBF, 0);
+  TextLog log;
+  log.run = &run;
+  add_text_listener(&log);
   FILE* console = stdout;
   std::fflush(console);
   stdout = captured;
@@ -100,6 +130,7 @@ Playthrough play() {
   dup2(error_file, STDERR_FILENO);
   close(error_file);
   run.status = run_program(int(argv.size()), argv.data());
+  remove_text_listener(&log);
   std::fflush(stderr);
   dup2(saved_stderr, STDERR_FILENO);
   close(saved_stderr);
@@ -176,6 +207,53 @@ TEST(Playthrough, StoryFlagsAtTheEnd) {
     if (flags[i]) set_flags.insert(i);
   }
   EXPECT_EQ(set_flags, expected);
+}
+
+// Characters, a Johab syllable counting as one.
+long characters(const std::string& utf8) {
+  long count = 0;
+  for (char byte : utf8) count += (uint8_t(byte) & 0xC0) != 0x80;
+  return count;
+}
+
+// The opening of BLANK's section 0, five pages and the caption, then the village's first row.
+TEST(Playthrough, TheTapHandsOutTheOpeningAsTheScriptHasIt) {
+  const Playthrough& run = playthrough();
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  const Tapped expected[] = {
+      {false, "바람이 잔잔한 어느 봄날 아침.", "", 0, 0},
+      {false, "One calm morning in spring,", "", 1, 0},
+      {false, "a traveller came down the old road.", "", 2, 0},
+      {false, "숲을 지나면 바람 마을이 나온다.", "", 0, 0},
+      {false, "Past these woods lies Baram village.", "", 1, 0},
+      {false, "작은 가게 주인도 마을로 돌아가는 길.", "", 2, 0},
+      {false, "[가나] 어머, 여행자님이시네요?", "가나", 0, 0},
+      {false, "Oh! A traveller, on this old road?", "가나", 1, 0},
+      {false, "마을까지 같이 가요. 거의 다 왔어요.", "가나", 2, 0},
+      {false, "[바사아] 고마워요. 저는 바사아예요.", "바사아", 0, 0},
+      {false, "Thank you. My name is Basaa.", "바사아", 1, 0},
+      {false, "촌장님을 뵈러 가는 길이에요.", "바사아", 2, 0},
+      {false, "[가나] 촌장님 댁은 마을 서쪽이에요.", "가나", 0, 0},
+      {false, "Elder Darama lives on the west side.", "가나", 1, 0},
+      {false, "My shop is across the square. Come!", "가나", 2, 0},
+      {true, "제1장 바람 마을 Baram Village", "", -1, 0},
+      // The village's section 0 is a section of its own: its speaker is its own line's.
+      {false, "[바사아] 여기가 바람 마을이구나.", "바사아", 0, 0},
+      {false, "So this is Baram village.", "바사아", 1, 0},
+  };
+  ASSERT_GE(run.text.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const Tapped& want = expected[i];
+    const Tapped& got = run.text[i];
+    EXPECT_EQ(got.caption, want.caption) << i;
+    EXPECT_EQ(got.text, want.text) << i;
+    EXPECT_EQ(got.speaker, want.speaker) << i;
+    EXPECT_EQ(got.row, want.row) << i;
+    // No key comes while a line is typed, so the typewriter presents once per character; a
+    // caption is presented with no line being typed.
+    EXPECT_EQ(got.typing_presents, want.caption ? 0 : characters(want.text)) << i;
+  }
+  EXPECT_FALSE(run.typing_at_a_caption);
 }
 
 TEST(Playthrough, FramesAtCheckpointsMatchTheGoldenHashes) {

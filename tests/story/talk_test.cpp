@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
+#include "story/text_tap.h"
 #include "support/scene_fixture.h"
 #include "text/text.h"
 
@@ -371,3 +373,46 @@ TEST_F(TalkTest, QuitInAWaitEndsTheTalkAtOnce) {
 }
 
 }  // namespace
+
+// What the text tap hands out: speakers by section, a nested section's own, a long line's pieces
+// as rows, a bracket never closed.
+TEST_F(TalkTest, TheTextTapNamesEachRowsSpeakerInItsOwnSection) {
+  struct Log : TextListener {
+    std::vector<std::string> heard;
+    void row_typed(const TappedRow& row) override {
+      heard.push_back(std::to_string(row.row) + " " + row.speaker + ": " + row.text);
+    }
+    void caption_shown(const std::string& text) override { heard.push_back("caption " + text); }
+  } log;
+  add_text_listener(&log);
+  write_scene("TOWN",
+              "##1\n"
+              "Before anyone.\n"
+              "[\x88\x61\x90\x61] Hello.\n"
+              "#run talk(2)\n"
+              "Still Gana.\n"
+              "#str Chapter\n"
+              "[Nobody closes\n"
+              "##2\n"
+              "Nested, no speaker yet.\n" +
+                  std::string(79, 'x') + "y\n");
+  enter_scene("TOWN");
+  start_keys(
+      "repeat off\n@wait press Space\n@wait press Space\n@wait press Enter\n"
+      "@wait press Space\n@wait press Space\n");
+  run_talk(1);
+  remove_text_listener(&log);
+  const std::vector<std::string> expected = {
+      "0 : Before anyone.",
+      "0 가나: [가나] Hello.",
+      "0 : Nested, no speaker yet.",
+      "1 : " + std::string(79, 'x'),
+      "2 : y",
+      "1 가나: Still Gana.",
+      "caption Chapter",
+      "0 Nobody closes: [Nobody closes",
+  };
+  EXPECT_EQ(log.heard, expected);
+  EXPECT_FALSE(line_being_typed());
+  EXPECT_FALSE(quit_requested()) << "every wait had its key";
+}
