@@ -30,17 +30,26 @@ add_executable(rpg-node src/host/main.cpp)
 target_link_libraries(rpg-node PRIVATE rpg_host)
 target_link_options(rpg-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
 
-# The page's engine, with the demo game packed beside it as /data.
+# The page's engine. It holds no game: the page unpacks the zip it plays, so a page sent to play
+# another game never downloads the demo.
 set(SITE ${CMAKE_BINARY_DIR}/site)
 set(PAGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/page)
-file(GLOB demo_files CONFIGURE_DEPENDS ${RPG_DEMO_DATA}/*)
 add_executable(rpg src/host/web/web_main.cpp)
 target_link_libraries(rpg PRIVATE rpg_host)
-set_target_properties(rpg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} LINK_DEPENDS "${demo_files}")
+set_target_properties(rpg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(rpg PRIVATE
-  --preload-file ${RPG_DEMO_DATA}@/data
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=callMain,FS -lidbfs.js)
+
+# The demo as the game the site plays by default, its files in a folder named for it.
+file(GLOB demo_files CONFIGURE_DEPENDS ${RPG_DEMO_DATA}/*)
+set(DEMO_STAGE ${CMAKE_BINARY_DIR}/demo-zip)
+add_custom_command(OUTPUT ${SITE}/game.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${DEMO_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DEMO_STAGE}/demo ${SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${demo_files} ${DEMO_STAGE}/demo
+  COMMAND ${CMAKE_COMMAND} -E chdir ${DEMO_STAGE} ${CMAKE_COMMAND} -E tar cf ${SITE}/game.zip --format=zip demo
+  DEPENDS ${demo_files} VERBATIM)
 
 # The page itself and the zip reader it uses, from the npm package the lockfile names.
 set(FFLATE ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/fflate/umd/index.js)
@@ -57,7 +66,7 @@ foreach(file ${page_files})
 endforeach()
 add_custom_command(OUTPUT ${SITE}/fflate.js COMMAND ${CMAKE_COMMAND} -E copy ${FFLATE} ${SITE}/fflate.js
                    DEPENDS ${FFLATE} VERBATIM)
-add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/fflate.js rpg)
+add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/fflate.js ${SITE}/game.zip rpg)
 
 enable_testing()
 set(web_test_env "RPG_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};RPG_WEB_DIR=${CMAKE_BINARY_DIR};RPG_BINARY_DIR=${RPG_NATIVE_BUILD}")

@@ -1,6 +1,7 @@
 // The page around the engine: the canvas and its scaling, the keys of the keyboard, the touch
 // pad and the gamepad (all turned into KeyboardEvent codes for the engine's key map), the zip of
-// another game, and what is shown when the game ends. The engine calls Module.page.
+// the game it plays and its name, and what is shown when the game ends. The engine calls
+// Module.page.
 'use strict';
 
 (function () {
@@ -14,7 +15,8 @@
   // The game reads keys as held at its presents, so a key sent for a tap stays down this long.
   const TAP_MS = 100;
   const GAME_FOLDER = '/game';
-  const DEMO_FOLDER = '/data';
+  // The game the page plays without ?game=: the demo in the built site, a maker's when published.
+  const DEFAULT_GAME = 'game.zip';
   const STATISTICS_RULE = /^\*{10,}$/;
   // The engine's default save folder lies under its home folder; kept in the browser's storage.
   const SAVE_ROOT = '/home/web_user/.local/share';
@@ -288,8 +290,7 @@
     gameEnded(1, '');
   }
 
-  // --- Another game: a zip of its data folder, its files at the top or in one folder ---
-  // The zip reader comes only for another game, so the demo starts without it.
+  // --- The game: a zip of its data folder, its files at the top or in one folder ---
   function loadScript(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
@@ -300,7 +301,8 @@
     });
   }
 
-  async function loadGame(url) {
+  // Fetched and unpacked while the engine loads; written into its file system once it runs.
+  async function fetchGame(url) {
     let response;
     try {
       response = await fetch(url);
@@ -319,24 +321,28 @@
     const names = Object.keys(files).filter((name) => !name.endsWith('/'));
     const top = names.length && names[0].includes('/') ? names[0].split('/')[0] + '/' : '';
     const inOneFolder = top && names.every((name) => name.startsWith(top));
-    Module.FS.mkdir(GAME_FOLDER);
+    const game = { files: {}, folder: inOneFolder ? top.slice(0, -1) : zipName(url) };
     for (const name of names) {
       const path = inOneFolder ? name.slice(top.length) : name;
       if (path.includes('/')) throw new Error(url + ': ' + name + ' is in a folder of its own; the game\'s files belong together');
-      Module.FS.writeFile(GAME_FOLDER + '/' + path, files[name]);
+      game.files[path] = files[name];
     }
+    return game;
+  }
+
+  function writeGame(game) {
+    Module.FS.mkdir(GAME_FOLDER);
+    for (const [path, bytes] of Object.entries(game.files)) Module.FS.writeFile(GAME_FOLDER + '/' + path, bytes);
     return GAME_FOLDER;
   }
 
   async function start() {
-    let folder = DEMO_FOLDER;
-    if (params.has('game')) {
-      try {
-        folder = await loadGame(params.get('game'));
-      } catch (error) {
-        failBeforeStart(error.message);
-        return;
-      }
+    let folder;
+    try {
+      folder = writeGame(await gameFetched);
+    } catch (error) {
+      failBeforeStart(error.message);
+      return;
     }
     Module.FS.mkdirTree(SAVE_ROOT);
     Module.FS.mount(Module.FS.filesystems.IDBFS, {}, SAVE_ROOT);
@@ -347,10 +353,46 @@
     if (page.status === null) enableSaves();
   }
 
+  // --- What the page is: the game's name, from its game file, else its folder's ---
+  const GAME_FILE = 'GAME.TXT';
+  const NAME_LINE = /^\s*name\s*=\s*(.*?)\s*$/;
+
+  function zipName(url) {
+    const last = new URL(url, location.href).pathname.split('/').pop();
+    return decodeURIComponent(last).replace(/\.zip$/i, '');
+  }
+
+  // The game file is UTF-8 text of key = value lines; only its name matters here.
+  function gameFileName(files) {
+    const file = Object.keys(files).find((name) => name.toUpperCase() === GAME_FILE);
+    if (!file) return '';
+    for (const line of new TextDecoder().decode(files[file]).split(/\r?\n/)) {
+      if (/^\s*#/.test(line)) continue;
+      const match = NAME_LINE.exec(line);
+      if (match && match[1]) return match[1];
+    }
+    return '';
+  }
+
+  function showGameName(game) {
+    const name = gameFileName(game.files) || game.folder;
+    if (!name) return;
+    document.title = name;
+    document.getElementById('game-name').textContent = name;
+  }
+
+  // Opened from the disk, the engine cannot fetch its own files: the page says how to serve it.
+  const servedAsFile = location.protocol === 'file:';
+  const gameUrl = params.get('game') || DEFAULT_GAME;
+  const gameFetched = servedAsFile ? null : fetchGame(gameUrl);
+  if (gameFetched) gameFetched.then(showGameName, () => {});
+
   window.Module = {
     page,
     print: (line) => { stdout.push(line); console.log(line); },
     printErr: (line) => { stderr.push(line); console.warn(line); },
     onRuntimeInitialized: start,
   };
+  if (servedAsFile) document.getElementById('served-as-file').hidden = false;
+  else loadScript('rpg.js').catch((error) => failBeforeStart(error.message));
 })();

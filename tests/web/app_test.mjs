@@ -1,0 +1,100 @@
+// The page as an app in headless Chromium: it names its game (the game file's name line, else the
+// folder's) and shows a legend of the controls; opened from the disk it says how to serve it; a
+// page sent to another game downloads only that game.
+import fs from 'node:fs';
+import path from 'node:path';
+import { zipSync } from 'fflate';
+import * as h from './lib/harness.mjs';
+
+const playwright = await h.requirements();
+const { check, finish } = h.checker();
+const root = h.scratchFolder();
+const server = await h.serve(root);
+const browser = await h.launch(playwright);
+const demoData = path.join(h.env.native, 'data');
+const pageErrors = [];
+
+async function openPage(address, contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  const requests = [];
+  page.on('request', (request) => requests.push(new URL(request.url()).pathname));
+  await page.goto(address.startsWith('file:') ? address : server.base + address);
+  return { page, requests };
+}
+
+async function part(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    check(false, name + ': ' + error.message.split('\n')[0]);
+  }
+  for (const context of browser.contexts()) await context.close();
+}
+
+// The demo with a game file of its own, zipped with its files at the top.
+function zipOfDemo(extra) {
+  const files = {};
+  for (const name of fs.readdirSync(demoData)) files[name] = new Uint8Array(fs.readFileSync(path.join(demoData, name)));
+  return zipSync(Object.assign(files, extra));
+}
+const text = (s) => new TextEncoder().encode(s);
+
+await part('the name and the legend', async () => {
+  fs.writeFileSync(path.join(root, 'named.zip'),
+                   zipOfDemo({ 'GAME.TXT': text('# my game\r\n\r\nversion = 2\r\n  name =  Forest of Söl  \r\n') }));
+  fs.writeFileSync(path.join(root, 'nameless.zip'), zipOfDemo({ 'game.txt': text('# name = not this\nname =\n') }));
+  const cases = [
+    ['', 'demo'],                                  // the site's own game, its files in the folder "demo"
+    ['?game=/named.zip', 'Forest of Söl'],
+    ['?game=/nameless.zip', 'nameless'],           // no name in the game file: the zip's own name
+  ];
+  for (const [query, name] of cases) {
+    const { page, requests } = await openPage('/site/index.html' + query);
+    await page.waitForFunction(() => Module.page.presents >= 2 || Module.page.status !== null, null, { timeout: 20000 });
+    check((await page.title()) === name, query + ': the title is ' + JSON.stringify(await page.title()) + ', not ' + name);
+    check((await page.textContent('h1')) === name, query + ': the heading is ' + JSON.stringify(await page.textContent('h1')));
+    if (query) {
+      check(!requests.some((p) => p.endsWith('/game.zip')), query + ': the demo was downloaded too: ' + requests.join(' '));
+    }
+    await page.context().close();
+  }
+
+  const { page } = await openPage('/site/index.html');
+  await page.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  check(await page.isHidden('#legend table'), 'the legend is open before it is asked for');
+  const before = await page.evaluate(() => document.getElementById('screen').clientWidth);
+  await page.click('#legend summary');
+  check(await page.isVisible('#legend table'), 'the legend does not open');
+  const legend = await page.textContent('#legend');
+  for (const word of ['arrow keys', 'Space', 'Enter', 'Backspace', 'Esc', 'd-pad', 'Back and Start', 'asks first']) {
+    check(legend.includes(word), 'the legend does not mention ' + word);
+  }
+  check(await page.evaluate(() => document.getElementById('screen').clientWidth) === before,
+        'the open legend changes the picture\'s size');
+  // The keys still reach the game with the legend open.
+  const presents = (await h.state(page)).presents;
+  await page.click('#screen');
+  await page.keyboard.down('Enter');
+  await page.waitForTimeout(80);
+  await page.keyboard.up('Enter');
+  await h.waitForWait(page, presents);
+  await page.click('#legend summary');
+  check(await page.isHidden('#legend table'), 'the legend does not close');
+});
+
+await part('opened from the disk', async () => {
+  const { page, requests } = await openPage('file://' + path.join(h.env.web, 'site/index.html'));
+  await page.waitForTimeout(500);
+  check(await page.isVisible('#served-as-file'), 'no message on a page opened from the disk');
+  const message = await page.textContent('#served-as-file');
+  check(/served over http/.test(message) && /python3 -m http\.server/.test(message), 'the message: ' + message);
+  check(!requests.some((p) => /rpg\.js$/.test(p)), 'the engine was still started: ' + requests.join(' '));
+  check(await page.evaluate(() => Module.page.status === null), 'the page reports an ended run');
+});
+
+check(pageErrors.length === 0, 'errors in the page: ' + pageErrors.join('; '));
+await browser.close();
+server.stop();
+finish();
