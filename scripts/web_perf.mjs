@@ -13,8 +13,8 @@ const CLOCK_TICKS_PER_S = 100;
 
 const site = path.join(h.env.web, 'site');
 const gzipped = (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
-// What every visit loads; the zip reader comes only with ?game=, the demo's data after the engine.
-const pageFiles = ['index.html', 'page.js', 'page.css', 'rpg.js', 'rpg.wasm'];
+// What every visit loads, besides the game's own zip.
+const pageFiles = ['index.html', 'unzip.js', 'page.js', 'page.css', 'rpg.js', 'rpg.wasm'];
 let weight = 0;
 console.log('== Page weight (gzip -9)');
 for (const name of pageFiles) {
@@ -22,9 +22,8 @@ for (const name of pageFiles) {
   weight += size;
   console.log('  ' + name.padEnd(12) + ' ' + (size / 1024).toFixed(1) + ' KB');
 }
-console.log('  together     ' + (weight / 1024).toFixed(1) + ' KB (loaded only when needed: fflate.js ' +
-            (gzipped('fflate.js') / 1024).toFixed(1) + ' KB for ?game=, the demo game rpg.data ' +
-            (gzipped('rpg.data') / 1024).toFixed(1) + ' KB)');
+console.log('  together     ' + (weight / 1024).toFixed(1) + ' KB (and the game: the demo game.zip ' +
+            (fs.statSync(path.join(site, 'game.zip')).size / 1024).toFixed(1) + ' KB)');
 
 const playwright = await h.requirements();
 const root = h.scratchFolder();

@@ -1,6 +1,6 @@
 // The page as an app in headless Chromium: it names its game (the game file's name line, else the
 // folder's) and shows a legend of the controls; opened from the disk it says how to serve it; a
-// page sent to another game downloads only that game.
+// page sent to another game downloads only that game, stored or deflated.
 import fs from 'node:fs';
 import path from 'node:path';
 import { zipSync } from 'fflate';
@@ -33,18 +33,18 @@ async function part(name, body) {
   for (const context of browser.contexts()) await context.close();
 }
 
-// The demo with a game file of its own, zipped with its files at the top.
-function zipOfDemo(extra) {
+// The demo with a game file of its own, zipped with its files at the top (stored, with level 0).
+function zipOfDemo(extra, options = {}) {
   const files = {};
   for (const name of fs.readdirSync(demoData)) files[name] = new Uint8Array(fs.readFileSync(path.join(demoData, name)));
-  return zipSync(Object.assign(files, extra));
+  return zipSync(Object.assign(files, extra), options);
 }
 const text = (s) => new TextEncoder().encode(s);
 
 await part('the name and the legend', async () => {
   fs.writeFileSync(path.join(root, 'named.zip'),
                    zipOfDemo({ 'GAME.TXT': text('# my game\r\n\r\nversion = 2\r\n  name =  Forest of Söl  \r\n') }));
-  fs.writeFileSync(path.join(root, 'nameless.zip'), zipOfDemo({ 'game.txt': text('# name = not this\nname =\n') }));
+  fs.writeFileSync(path.join(root, 'nameless.zip'), zipOfDemo({ 'game.txt': text('# name = not this\nname =\n') }, { level: 0 }));
   const cases = [
     ['', 'demo'],                                  // the site's own game, its files in the folder "demo"
     ['?game=/named.zip', 'Forest of Söl'],

@@ -51,11 +51,7 @@ add_custom_command(OUTPUT ${SITE}/game.zip
   COMMAND ${CMAKE_COMMAND} -E chdir ${DEMO_STAGE} ${CMAKE_COMMAND} -E tar cf ${SITE}/game.zip --format=zip demo
   DEPENDS ${demo_files} VERBATIM)
 
-# The page itself and the zip reader it uses, from the npm package the lockfile names.
-set(FFLATE ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/fflate/umd/index.js)
-if(NOT EXISTS ${FFLATE})
-  message(FATAL_ERROR "${FFLATE} is missing: run npm ci in ${CMAKE_CURRENT_SOURCE_DIR} (make web does)")
-endif()
+# The page itself.
 file(GLOB page_files CONFIGURE_DEPENDS ${PAGE_SOURCES}/*)
 set(site_copies)
 foreach(file ${page_files})
@@ -64,9 +60,7 @@ foreach(file ${page_files})
                      DEPENDS ${file} VERBATIM)
   list(APPEND site_copies ${SITE}/${name})
 endforeach()
-add_custom_command(OUTPUT ${SITE}/fflate.js COMMAND ${CMAKE_COMMAND} -E copy ${FFLATE} ${SITE}/fflate.js
-                   DEPENDS ${FFLATE} VERBATIM)
-add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/fflate.js ${SITE}/game.zip rpg)
+add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/game.zip rpg)
 
 enable_testing()
 set(web_test_env "RPG_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};RPG_WEB_DIR=${CMAKE_BINARY_DIR};RPG_BINARY_DIR=${RPG_NATIVE_BUILD}")

@@ -313,8 +313,7 @@
     let files;
     try {
       const bytes = new Uint8Array(await response.arrayBuffer());
-      await loadScript('fflate.js');
-      files = fflate.unzipSync(bytes);
+      files = await unzip(bytes);
     } catch (error) {
       throw new Error(url + ': not a zip file (' + error.message + ')');
     }

@@ -1,0 +1,60 @@
+// The page's zip reader: the files of a game's zip, stored or deflated, read through the central
+// directory (so sizes written after the data count too) and inflated by the browser's own
+// DecompressionStream. Throws with the reason for anything else.
+'use strict';
+
+(function () {
+  const END_OF_DIRECTORY = 0x06054b50;
+  const CENTRAL_HEADER = 0x02014b50;
+  const LOCAL_HEADER = 0x04034b50;
+  const END_RECORD_SIZE = 22;
+  const LONGEST_COMMENT = 0xffff;
+  const STORED = 0;
+  const DEFLATED = 8;
+  const ENCRYPTED = 1;
+
+  async function inflate(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  function endOfDirectory(view) {
+    const last = Math.max(0, view.byteLength - END_RECORD_SIZE - LONGEST_COMMENT);
+    for (let at = view.byteLength - END_RECORD_SIZE; at >= last; --at) {
+      if (view.getUint32(at, true) === END_OF_DIRECTORY) return at;
+    }
+    throw new Error('no end of its central directory');
+  }
+
+  // name -> Uint8Array; folders are left out.
+  window.unzip = async function (bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const end = endOfDirectory(view);
+    const count = view.getUint16(end + 10, true);
+    let at = view.getUint32(end + 16, true);
+    const files = {};
+    const names = new TextDecoder();
+    for (let i = 0; i < count; ++i) {
+      if (at + 46 > bytes.length || view.getUint32(at, true) !== CENTRAL_HEADER) throw new Error('a broken central directory');
+      const flags = view.getUint16(at + 8, true);
+      const method = view.getUint16(at + 10, true);
+      const packed = view.getUint32(at + 20, true);
+      const size = view.getUint32(at + 24, true);
+      const nameLength = view.getUint16(at + 28, true);
+      const skip = nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+      const local = view.getUint32(at + 42, true);
+      const name = names.decode(bytes.subarray(at + 46, at + 46 + nameLength));
+      at += 46 + skip;
+      if (name.endsWith('/')) continue;
+      if (flags & ENCRYPTED) throw new Error(name + ' is encrypted');
+      if (method !== STORED && method !== DEFLATED) throw new Error(name + ' is compressed by method ' + method);
+      if (local + 30 > bytes.length || view.getUint32(local, true) !== LOCAL_HEADER) throw new Error(name + ': a broken entry');
+      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+      if (start + packed > bytes.length) throw new Error(name + ' runs past the end');
+      const data = bytes.subarray(start, start + packed);
+      files[name] = method === STORED ? data : await inflate(data);
+      if (files[name].length !== size) throw new Error(name + ' is not the size its directory gives');
+    }
+    return files;
+  };
+})();
