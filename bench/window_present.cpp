@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "floor.h"
-#include "host/backend.h"
-#include "host/sdl/sdl_backend.h"
-#include "host/window_layout.h"
+#include "host/adapter.h"
+#include "host/picture/window_layout.h"
+#include "host/sdl/sdl_device.h"
 #include "platform/platform.h"
 
 namespace {
@@ -31,14 +31,14 @@ struct Picture {
   std::vector<uint8_t> dac;
 };
 
-std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect, int scale = 3) {
+std::unique_ptr<Device> open_window(benchmark::State& state, bool aspect, int scale = 3) {
   WindowOptions options;
   options.scale = scale;
   options.aspect = aspect;
   // Without an X server the window is measured off screen, with SDL's dummy driver.
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
-  std::unique_ptr<Backend> window(create_sdl_backend(options, error));
+  std::unique_ptr<Device> window(create_sdl_device(options, error));
   if (!window) {
     state.SkipWithError(("cannot open a window: " + error).c_str());
     return nullptr;
@@ -51,7 +51,7 @@ std::unique_ptr<Backend> open_window(benchmark::State& state, bool aspect, int s
 // One changed picture shown (unpaced): conversion, scaling and sending to the display of the
 // changed rows, at 3x (4:3 or not) and 6x.
 void BM_WindowShowChangedPicture(benchmark::State& state) {
-  std::unique_ptr<Backend> window = open_window(state, state.range(0) != 0, int(state.range(1)));
+  std::unique_ptr<Device> window = open_window(state, state.range(0) != 0, int(state.range(1)));
   if (!window) return;
   Picture picture;
   for (auto _ : state) {
@@ -71,7 +71,7 @@ BENCHMARK(BM_WindowShowChangedPicture)
 
 // The same picture again: compared and skipped.
 void BM_WindowShowSamePicture(benchmark::State& state) {
-  std::unique_ptr<Backend> window = open_window(state, false);
+  std::unique_ptr<Device> window = open_window(state, false);
   if (!window) return;
   Picture picture;
   for (auto _ : state) window->refresh(picture.frame.data(), picture.dac.data());
@@ -80,7 +80,7 @@ BENCHMARK(BM_WindowShowSamePicture);
 
 // Paced presents: wall time per present should be 1/70 s, with little CPU spent waiting.
 void BM_WindowPacedPresent(benchmark::State& state) {
-  std::unique_ptr<Backend> window = open_window(state, false);
+  std::unique_ptr<Device> window = open_window(state, false);
   if (!window) return;
   Picture picture;
   for (auto _ : state) {

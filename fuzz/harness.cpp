@@ -9,8 +9,8 @@
 #include <string>
 
 #include "files/indexed_png.h"
-#include "host/key_feed.h"
-#include "host/key_script.h"
+#include "host/keys/key_feed.h"
+#include "host/keys/key_script.h"
 #include "images/file_bytes.h"
 #include "images/pcx.h"
 #include "images/raw_image.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "host/backend.h"
-#include "host/sdl/window_options.h"
+#include "host/device.h"
+#include "host/picture/window_options.h"
 
 // The device a player sees the game on; nullptr with error set when it cannot be had.
-Backend* create_window_backend(const WindowOptions& options, std::string& error);
+Device* create_window_device(const WindowOptions& options, std::string& error);
 
 // False when the build cannot write PNG files, so --frames is refused before the run starts.
 bool build_writes_png();

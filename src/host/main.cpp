@@ -1,4 +1,4 @@
 // The program's entry.
-#include "host/program.h"
+#include "host/program/program.h"
 
 int main(int argc, char** argv) { return run_program(argc, argv); }

@@ -1,10 +1,10 @@
 #include "host/devices.h"
 
-#include "host/display_picture.h"
-#include "host/sdl/sdl_backend.h"
+#include "host/picture/display_picture.h"
+#include "host/sdl/sdl_device.h"
 
-Backend* create_window_backend(const WindowOptions& options, std::string& error) {
-  return create_sdl_backend(options, error);
+Device* create_window_device(const WindowOptions& options, std::string& error) {
+  return create_sdl_device(options, error);
 }
 
 bool build_writes_png() { return true; }

@@ -1,48 +1,46 @@
-// The game's door to the machine, routed to the backend the host installed.
+// The game's door to the machine, routed through the seam the host installed.
 #include "platform/platform.h"
 
 #include <ctime>
 
 #include "platform/exit_status.h"
-#include "platform/platform_backend.h"
+#include "platform/platform_seam.h"
 
 namespace {
 
 constexpr int64_t CLOCK_TICKS_PER_10_SECONDS = 182;
 
-// Until a host installs a backend (tools and some tests): nothing to show and no keys, so a wait
+// Until a host installs its seam (tools and some tests): nothing to show and no keys, so a wait
 // for a key can only end the run.
-class NoBackend : public PlatformBackend {
+class UnconnectedSeam : public PlatformSeam {
  public:
-  void set_mode(int) override {}
-  void present(const uint8_t*, const uint8_t*) override {}
-  void refresh(const uint8_t*, const uint8_t*) override {}
+  void enter_mode(int) override {}
+  void finish_frame(const uint8_t*, const uint8_t*) override {}
+  void show_display(const uint8_t*, const uint8_t*) override {}
   void pump_keys() override {}
   void wait_keys() override { platform_request_quit(EXIT_SCRIPT_ENDED); }
   void loop_pass(LoopWaits) override {}
-  int64_t now_ms() override { return 0; }
-  void delay(unsigned) override {}
+  int64_t read_clock_ms() override { return 0; }
+  void pause_ms(unsigned) override {}
   void store_save(const std::string&) override {}
   bool fetch_save(std::string&, std::string&) override { return false; }
   bool load_at_start() override { return false; }
 };
 
 uint8_t display[DISPLAY_BYTES];
-NoBackend no_backend;
-PlatformBackend* active_backend = &no_backend;
+UnconnectedSeam unconnected_seam;
+PlatformSeam* installed_seam = &unconnected_seam;
 KeyHandler key_handler = nullptr;
 bool quit = false;
 bool save_requested = false;
 int exit_status = 0;
 long seed_override = -1;
 
-PlatformBackend& backend() { return *active_backend; }
+PlatformSeam& seam() { return *installed_seam; }
 
 }  // namespace
 
-void install_platform_backend(PlatformBackend* backend) {
-  active_backend = backend ? backend : &no_backend;
-}
+void install_platform_seam(PlatformSeam* seam) { installed_seam = seam ? seam : &unconnected_seam; }
 
 void platform_deliver_key(uint8_t scan_byte) {
   if (key_handler) key_handler(scan_byte);
@@ -73,13 +71,13 @@ bool platform_take_save_request() {
   return asked;
 }
 
-void platform_store_save(const std::string& bytes) { backend().store_save(bytes); }
+void platform_store_save(const std::string& bytes) { seam().store_save(bytes); }
 
 bool platform_fetch_save(std::string& bytes, std::string& name) {
-  return backend().fetch_save(bytes, name);
+  return seam().fetch_save(bytes, name);
 }
 
-bool platform_load_at_start() { return backend().load_at_start(); }
+bool platform_load_at_start() { return seam().load_at_start(); }
 
 bool quit_requested() { return quit; }
 
@@ -89,34 +87,36 @@ void platform_set_seed_override(long seed) { seed_override = seed; }
 
 long platform_seed_override() { return seed_override; }
 
-void platform_set_mode(int mode) { backend().set_mode(mode); }
+void platform_set_mode(int mode) { seam().enter_mode(mode); }
 
 uint8_t* display_memory() { return display; }
 
 void platform_present() {
   // Once the run is ending nothing more is shown, so a limit of N presents shows exactly N.
   if (quit_requested()) return;
-  backend().present(display, dac_registers());
+  seam().finish_frame(display, dac_registers());
 }
 
-void platform_refresh() { backend().refresh(display, dac_registers()); }
+void platform_refresh() { seam().show_display(display, dac_registers()); }
 
 KeyHandler platform_key_handler() { return key_handler; }
 
 void platform_set_key_handler(KeyHandler handler) { key_handler = handler; }
 
-void pump_keys() { backend().pump_keys(); }
+void pump_keys() { seam().pump_keys(); }
 
 void wait_keys() {
   if (quit_requested()) return;
-  backend().wait_keys();
+  seam().wait_keys();
 }
 
-void note_loop_pass(LoopWaits waits) { backend().loop_pass(waits); }
+void note_loop_pass(LoopWaits waits) { seam().loop_pass(waits); }
 
-int32_t clock_ticks() { return int32_t(backend().now_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000); }
+int32_t clock_ticks() {
+  return int32_t(seam().read_clock_ms() * CLOCK_TICKS_PER_10_SECONDS / 10000);
+}
 
-void delay_ms(unsigned ms) { backend().delay(ms); }
+void delay_ms(unsigned ms) { seam().pause_ms(ms); }
 
 int64_t calendar_time() { return int64_t(std::time(nullptr)); }
 

@@ -1,6 +1,6 @@
 // The one door between the game and the machine. The game sees display memory, the colour
 // registers, key bytes, a clock and a delay; it never sees a window, an event queue or a file
-// descriptor. Backends (SDL2 window, headless) sit behind these functions.
+// descriptor. The host sits behind these functions (platform_seam.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,11 +31,11 @@ void dac_write_index(uint8_t index);
 void dac_read_index(uint8_t index);
 void dac_write_data(uint8_t value);
 uint8_t dac_read_data();
-// The 256 x 3 registers as they stand, for backends that turn them into display colours.
+// The 256 x 3 registers as they stand, for the host, which turns them into display colours.
 constexpr int DAC_BYTES = 768;
 const uint8_t* dac_registers();
 
-// Keyboard: the backend turns key presses and releases into PC set-1 scan bytes (make codes
+// Keyboard: the host turns key presses and releases into PC set-1 scan bytes (make codes
 // below 0x80, break codes 0x80 and up, E0 prefixes included) and hands each to the installed
 // handler, but only when the game polls: pump_keys before every test of the key table.
 constexpr uint8_t SCAN_BREAK_BIT = 0x80;

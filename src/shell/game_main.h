@@ -1,4 +1,4 @@
-// The game's one entry, called by the host once it has installed a backend: start-up, the game,
+// The game's one entry, called by the host once it has installed a device: start-up, the game,
 // shut-down and the statistics. The game's tables are not reset between runs.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 #include "platform/data_files.h"
 #include "story/talk.h"
 #include "support/scene_fixture.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/program.h"
+#include "host/program/program.h"
 #include "shell/game_loop.h"
 #include "story/talk.h"
 #include "story/text_tap.h"

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/key_feed.h"
+#include "host/keys/key_feed.h"
 
 struct Delivery {
   uint8_t scan_byte;

@@ -1,12 +1,12 @@
 // The held-key rule and the repeats of held pad controls.
-#include "host/held_keys.h"
+#include "host/controls/held_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/pad_input.h"
+#include "host/controls/pad_input.h"
 #include "input/keyboard.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The host's note over the window's picture: its letters in the palette's brightest colour on
 // its darkest, in the top left corner only, for two seconds.
-#include "host/host_note.h"
+#include "host/overlays/host_note.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Delivery of scripted key events, driven through the platform calls the game makes.
-#include "host/key_feed.h"
+#include "host/keys/key_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "delivery_log.h"
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 #include "platform/platform.h"
 
 namespace {

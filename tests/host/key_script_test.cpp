@@ -1,8 +1,8 @@
-#include "host/key_script.h"
+#include "host/keys/key_script.h"
 
 #include <gtest/gtest.h>
 
-#include "host/key_names.h"
+#include "host/keys/key_names.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Random key input: a seed gives one sequence, only the game's keys, and a feed that never ends.
-#include "host/monkey_input.h"
+#include "host/keys/monkey_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "host/key_feed.h"
-#include "host/key_names.h"
+#include "host/keys/key_feed.h"
+#include "host/keys/key_names.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/program.h"
+#include "host/program/program.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/backend.h"
-#include "host/key_feed.h"
+#include "host/adapter.h"
+#include "host/keys/key_feed.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
 #include "support/host_start.h"

@@ -1,5 +1,5 @@
 // A recording replayed gives the same deliveries at the same polls: from a scripted run with
-// repeats, and from live keys of a window (a stand-in backend here) with waits among them.
+// repeats, and from live keys of a window (a stand-in device here) with waits among them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "delivery_log.h"
-#include "host/backend.h"
-#include "host/key_feed.h"
-#include "host/key_script.h"
+#include "host/adapter.h"
+#include "host/keys/key_feed.h"
+#include "host/keys/key_script.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
@@ -112,10 +112,10 @@ TEST(Recording, ARecordingThatWouldPassTheLimitStopsWithAnErrorAndStillReplays) 
   EXPECT_GE(again.events.size(), 2u);
 }
 
-// Live keys by the backend's own poll number, the way a window hands them over.
-class LiveBackend : public Backend {
+// Live keys by the device's own poll number, the way a window hands them over.
+class LiveDevice : public Device {
  public:
-  explicit LiveBackend(std::map<int, std::vector<uint8_t>> keys, std::set<int> saves = {})
+  explicit LiveDevice(std::map<int, std::vector<uint8_t>> keys, std::set<int> saves = {})
       : keys_(std::move(keys)), saves_(std::move(saves)) {}
   void set_mode(int) override {}
   void present(const uint8_t*, const uint8_t*) override {}
@@ -144,20 +144,20 @@ TEST(Recording, LiveKeysWithWaitsReplayTheSameDeliveries) {
   std::string error;
   // Cursor-block arrows come with an E0 prefix; several bytes can arrive in one poll, also
   // while a wait is blocking.
-  LiveBackend window({{5, {0xE0, 0x48}},
-                      {9, {0x50}},
-                      {30, {0xE0, 0xC8, 0xD0}},
-                      {40, {0x1E, 0x9E}},
-                      {41, {0x1C}},
-                      {120, {0x9C, 0x39}},
-                      {131, {0xB9}},
-                      {200, {0x48}}});
-  install_backend(&window);
+  LiveDevice window({{5, {0xE0, 0x48}},
+                     {9, {0x50}},
+                     {30, {0xE0, 0xC8, 0xD0}},
+                     {40, {0x1E, 0x9E}},
+                     {41, {0x1C}},
+                     {120, {0x9C, 0x39}},
+                     {131, {0xB9}},
+                     {200, {0x48}}});
+  install_device(&window);
   key_feed().start_live();
   ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
   std::vector<Delivery> original = play();
   key_feed().finish_recording();
-  install_backend(nullptr);
+  install_device(nullptr);
   EXPECT_EQ(original.size(), 13u);
 
   testing::internal::CaptureStderr();
@@ -183,13 +183,13 @@ std::vector<std::pair<long, long>> saves_taken() {
 TEST(Recording, ThePlayersSavesAreRecordedAndReplayAtTheSamePolls) {
   TempDir dir;
   std::string error;
-  LiveBackend window({{3, {0x48}}, {30, {0xC8}}}, {7, 9, 25});
-  install_backend(&window);
+  LiveDevice window({{3, {0x48}}, {30, {0xC8}}}, {7, 9, 25});
+  install_device(&window);
   key_feed().start_live();
   ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
   std::vector<std::pair<long, long>> original = saves_taken();
   key_feed().finish_recording();
-  install_backend(nullptr);
+  install_device(nullptr);
   EXPECT_EQ(original, (std::vector<std::pair<long, long>>{{3, 1}, {4, 1}, {12, 1}}));
   EXPECT_NE(read_file(dir.file("rec.txt")).find("@3/1 save\n"), std::string::npos)
       << read_file(dir.file("rec.txt"));

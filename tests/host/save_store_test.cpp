@@ -1,6 +1,6 @@
 // Where the saves live: one folder per game under the user's data folder, or --save-dir; a
 // scripted run without --save-dir touches neither; what the game stores it reads back.
-#include "host/save_store.h"
+#include "host/storage/save_store.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/key_feed.h"
+#include "host/keys/key_feed.h"
 #include "platform/data_files.h"
 #include "support/temp_dir.h"
 

@@ -1,12 +1,12 @@
 // The settings file: the option table's settings by name, warnings that name the file and line.
-#include "host/settings_file.h"
+#include "host/program/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/screenshot_folder.h"
+#include "host/storage/screenshot_folder.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/key_names.h"
+#include "host/keys/key_names.h"
 #include "host/sdl/sdl_keymap.h"
 
 namespace {

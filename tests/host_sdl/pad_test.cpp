@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "host/backend.h"
-#include "host/headless/headless_backend.h"
-#include "host/key_feed.h"
-#include "host/save_store.h"
-#include "host/sdl/sdl_backend.h"
+#include "host/adapter.h"
+#include "host/headless/headless_device.h"
+#include "host/keys/key_feed.h"
+#include "host/sdl/sdl_device.h"
+#include "host/storage/save_store.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
-#include "platform/platform_backend.h"
+#include "platform/platform_seam.h"
 #include "shell/game_main.h"
 #include "support/temp_dir.h"
 
@@ -103,9 +103,9 @@ std::string key_script(const std::vector<Step>& steps) {
 // Between the game and the window: plugs the pads in and moves their controls at the
 // moments of the steps, as the key feed would let the script's events in, and keeps the hash
 // of every present.
-class PadPlayer : public Backend {
+class PadPlayer : public Device {
  public:
-  PadPlayer(Backend& window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {}
+  PadPlayer(Device& window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {}
   ~PadPlayer() override {
     for (SDL_Joystick* pad : pads_) SDL_JoystickClose(pad);
     for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
@@ -187,7 +187,7 @@ class PadPlayer : public Backend {
     }
   }
 
-  Backend& window_;
+  Device& window_;
   std::vector<Step> steps_;
   size_t next_ = 0;
   long previous_present_ = 0;
@@ -224,10 +224,10 @@ TEST(VirtualPad, PluggedInMidRunItPlaysLikeTheKeyScriptFrameForFrame) {
   // The window's repeats count wall time: a slow machine must not see a held button repeat.
   options.repeat_delay_ms = 60000;
   std::string error;
-  std::unique_ptr<Backend> window(create_sdl_backend(options, error));
+  std::unique_ptr<Device> window(create_sdl_device(options, error));
   ASSERT_NE(window, nullptr) << error;
   PadPlayer player(*window, steps);
-  install_backend(&player);
+  install_device(&player);
   key_feed().start_live();
   key_feed().set_max_presents(PRESENT_CAP);
   platform_set_seed_override(SEED);
@@ -242,7 +242,7 @@ TEST(VirtualPad, PluggedInMidRunItPlaysLikeTheKeyScriptFrameForFrame) {
   testing::internal::GetCapturedStdout();
   std::string said = testing::internal::GetCapturedStderr();
   std::string window_save = read_file(save_file_path());
-  install_backend(nullptr);
+  install_device(nullptr);
   key_feed().start_script({});
   set_data_folder(".");
   EXPECT_TRUE(player.all_steps_played()) << "the game never took every step";

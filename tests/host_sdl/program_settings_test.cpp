@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "host/key_feed.h"
-#include "host/options.h"
-#include "host/program.h"
+#include "host/keys/key_feed.h"
+#include "host/program/options.h"
+#include "host/program/program.h"
 #include "platform/data_files.h"
 #include "support/host_start.h"
 #include "support/scoped_environment.h"

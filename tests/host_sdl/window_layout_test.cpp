@@ -1,4 +1,4 @@
-#include "host/window_layout.h"
+#include "host/picture/window_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "host/key_feed.h"
-#include "host/key_script.h"
+#include "host/keys/key_feed.h"
+#include "host/keys/key_script.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The game and the platform layer below it know nothing of the host, and rpgkit carries no
-# backend: the seam holds in the sources and in the built tool.
+# device code: the seam holds in the sources and in the built tool.
 set -u
 src="$RPG_SOURCE_DIR/src"
 failures=0
@@ -15,8 +15,8 @@ hits=$(grep -rln '#include "\(shell\|save\|story\|world\|images\|text\|video\|in
 
 rpgkit="$RPG_BINARY_DIR/tools/rpgkit"
 if [ -x "$rpgkit" ]; then
-  symbols=$(nm -C "$rpgkit" | grep -E 'HeadlessBackend|SdlBackend|KeyFeed|HostPlatform|SDL_[A-Z]' | head -5)
-  [ -z "$symbols" ] || fail "rpgkit carries backend code: $symbols"
+  symbols=$(nm -C "$rpgkit" | grep -E 'HeadlessDevice|SdlDevice|KeyFeed|DeviceAdapter|SDL_[A-Z]' | head -5)
+  [ -z "$symbols" ] || fail "rpgkit carries device code: $symbols"
 else
   fail "no rpgkit at $rpgkit"
 fi

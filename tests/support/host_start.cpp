@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/program.h"
+#include "host/program/program.h"
 
 StartResult start(std::vector<std::string> args) {
   args.insert(args.begin(), "rpg");

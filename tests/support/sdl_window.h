@@ -1,4 +1,4 @@
-// The window backend keeps its window to itself; tests find it among SDL's windows.
+// The window device keeps its window to itself; tests find it among SDL's windows.
 #pragma once
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "host/backend.h"
+#include "host/adapter.h"
 #include "world/actors.h"
 #include "world/map.h"
 #include "world/movement.h"
@@ -239,10 +239,10 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-class PresentLog : public Backend {
+class PresentLog : public Device {
  public:
-  PresentLog() { install_backend(this); }
-  ~PresentLog() override { install_backend(nullptr); }
+  PresentLog() { install_device(this); }
+  ~PresentLog() override { install_device(nullptr); }
   void set_mode(int) override {}
   void present(const uint8_t* frame, const uint8_t*) override {
     const Actor& p = actors[0];

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/program.h"
+#include "host/program/program.h"
 #include "platform/exit_status.h"
 
 #ifdef RPG_HAVE_X11

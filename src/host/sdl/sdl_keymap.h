@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/set1_key.h"
+#include "host/keys/set1_key.h"
 
 Set1Key set1_key_for(SDL_Scancode scancode);
 

@@ -5,6 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/set1_key.h"
+#include "host/keys/set1_key.h"
 
 Set1Key set1_key_for_code(std::string_view code);

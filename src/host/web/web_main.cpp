@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/program.h"
+#include "host/program/options.h"
+#include "host/program/program.h"
 #include "platform/report.h"
 
 namespace {

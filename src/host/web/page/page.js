@@ -9,7 +9,7 @@
   const PICTURE_HEIGHT = 200;
   // Keys that belong to the browser: reload and its tools.
   const BROWSER_KEYS = new Set(['F5', 'F12']);
-  // The engine's input events (web_backend.cpp has the same numbers).
+  // The engine's input events (web_device.cpp has the same numbers).
   const EVENT = { KEY: 0, TOUCH: 1, PAD_BUTTON: 2, PAD_AXIS: 3, PAD_GONE: 4, SAVE: 5 };
   const AXIS_MAX = 32767;
   // The game reads keys as held at its presents, so a key sent for a tap stays down this long.

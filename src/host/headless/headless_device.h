@@ -1,0 +1,33 @@
+// The device without a display: time is virtual (the key feed's clock), presents are counted
+// and can be written as PNG files or hashed, key events come only from the input script.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "host/device.h"
+#include "host/headless/frame_hash.h"
+
+class HeadlessDevice : public Device {
+ public:
+  HeadlessDevice() = default;
+  // frames_dir: where presented frames go ("" for none); shots: the presents to write (empty:
+  // all); hash: unless NONE, one "frame N HASH" line per present on stdout.
+  HeadlessDevice(std::string frames_dir, std::set<long> shots, FrameHash hash);
+
+  void set_mode(int) override {}
+  void present(const uint8_t* frame, const uint8_t* dac) override;
+  void refresh(const uint8_t*, const uint8_t*) override {}
+  void poll() override {}
+  void wait_for_event(int) override {}
+  int64_t now_ms() override;
+  void delay(unsigned) override {}
+
+ private:
+  void write_frame(const uint8_t* frame, const uint8_t* dac);
+
+  std::string frames_dir_;
+  std::set<long> shots_;
+  FrameHash hash_ = FrameHash::NONE;
+  long presents_ = 0;
+};

@@ -1,0 +1,302 @@
+#include "host/keys/key_feed.h"
+
+#include "host/adapter.h"
+#include "host/keys/key_names.h"
+#include "host/run_end/stop_signals.h"
+#include "input/keyboard.h"
+#include "platform/exit_status.h"
+#include "platform/platform.h"
+#include "platform/platform_seam.h"
+#include "platform/report.h"
+
+namespace {
+
+constexpr int64_t REPEAT_DELAY_MS = 500;
+constexpr int64_t REPEAT_INTERVAL_MS = 100;
+// How long the window sleeps between looks at its events during a live wait.
+constexpr int LIVE_WAIT_SLICE_MS = 50;
+
+}  // namespace
+
+KeyFeed& key_feed() {
+  static KeyFeed feed;
+  return feed;
+}
+
+void request_quit(int status, const std::string& message) {
+  if (quit_requested()) return;
+  platform_request_quit(status);
+  if (!message.empty()) report_error(message);
+}
+
+void fail_output(const std::string& message) {
+  report_error(message);
+  platform_fail_run();
+}
+
+void KeyFeed::reset() {
+  connect_host_to_platform();
+  platform_clear_quit();
+  events_.clear();
+  source_ = nullptr;
+  next_ = 0;
+  presents_ = 0;
+  polls_ = 0;
+  max_presents_ = -1;
+  previous_delivery_present_ = 0;
+  virtual_time_ = 0;
+  last_event_pressed_esc_ = false;
+  loop_pass_after_esc_ = false;
+  repeats_on_ = true;
+  repeat_code_ = -1;
+  held_.reset();
+  live_bytes_.clear();
+}
+
+void KeyFeed::start_script(const std::vector<KeyEvent>& events) {
+  reset();
+  scripted_ = true;
+  events_ = events;
+  apply_settings();
+}
+
+void KeyFeed::start_live() {
+  reset();
+  scripted_ = false;
+}
+
+bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::string& error) {
+  finish_recording();
+  recording_ = std::fopen(path.c_str(), "w");
+  if (!recording_) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  recording_path_ = path;
+  // The recording lists the repeats it saw as presses, so a replay must not add its own.
+  int written =
+      std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
+  recorded_bytes_ = written > 0 ? size_t(written) : 0;
+  return true;
+}
+
+void KeyFeed::finish_recording() {
+  if (!recording_) return;
+  // A write that failed earlier, in any flush, leaves the error flag set.
+  bool failed = std::ferror(recording_) != 0;
+  if (std::fclose(recording_) != 0 || failed) {
+    fail_output(recording_path_ + ": recording could not be written");
+  }
+  recording_ = nullptr;
+}
+
+void KeyFeed::live_key(uint8_t scan_byte) {
+  if (!scripted_) live_bytes_.push_back(scan_byte);
+}
+
+void KeyFeed::live_save() {
+  if (!scripted_) live_bytes_.push_back(LIVE_SAVE);
+}
+
+void KeyFeed::deliver_live(bool taken_by_wait) {
+  int item = live_bytes_.front();
+  live_bytes_.pop_front();
+  if (item == LIVE_SAVE) {
+    deliver_save(taken_by_wait);
+  } else {
+    deliver(uint8_t(item), taken_by_wait);
+  }
+}
+
+void KeyFeed::after_present() {
+  ++presents_;
+  polls_ = 0;
+  virtual_time_ += VIRTUAL_UNITS_PER_PRESENT;
+  if (max_presents_ >= 0 && presents_ >= max_presents_) {
+    request_quit(EXIT_PRESENT_LIMIT, "present limit reached");
+    return;
+  }
+  let_due_events_in();
+}
+
+void KeyFeed::at_poll() {
+  ++polls_;
+  while (!live_bytes_.empty() && !quit_requested()) deliver_live(false);
+  let_due_events_in();
+  let_repeats_in();
+}
+
+bool KeyFeed::jump_to_next_event() {
+  if (!scripted_) return false;
+  if (quit_requested()) return true;
+  if (!has_next_event()) {
+    request_quit(EXIT_SCRIPT_ENDED, "input script ended");
+    return true;
+  }
+  deliver_next(true);
+  return true;
+}
+
+void KeyFeed::wait_for_live_key() {
+  // One byte per wait, as a replay's jump delivers one event per wait.
+  while (!quit_requested()) {
+    if (!live_bytes_.empty()) {
+      deliver_live(true);
+      return;
+    }
+    device().wait_for_event(LIVE_WAIT_SLICE_MS);
+    device().poll();
+    stop_if_signalled();
+  }
+}
+
+void KeyFeed::at_loop_pass(LoopWaits waits) {
+  if (!scripted_ || quit_requested()) return;
+  if (has_next_event()) {
+    if (events_[next_].kind == KEY_AT_WAIT) end_if_no_wait_can_come(waits);
+    return;
+  }
+  // A final Esc press ends the game the normal way: the pass that sees it comes first.
+  if (last_event_pressed_esc_ && !loop_pass_after_esc_) {
+    loop_pass_after_esc_ = true;
+    return;
+  }
+  request_quit(EXIT_SCRIPT_ENDED, "input script ended");
+}
+
+void KeyFeed::after_delay(unsigned ms) { virtual_time_ += int64_t(ms) * VIRTUAL_UNITS_PER_MS; }
+
+void KeyFeed::end_if_no_wait_can_come(LoopWaits waits) {
+  // Only keys already down can act before the @wait is taken.
+  const std::string where =
+      "input script: line " + std::to_string(events_[next_].line) + ": an @wait event, but ";
+  if (waits == LoopWaits::NONE) {
+    request_quit(EXIT_SCRIPT_ENDED, where + "no wait can come before the game starts");
+  } else if (waits == LoopWaits::FROM_HELD_KEYS && held_.none()) {
+    request_quit(EXIT_SCRIPT_ENDED, where + "no key is held, so no wait can come");
+  } else if (presents_ - previous_delivery_present_ >= MAX_PRESENTS_BEFORE_A_WAIT) {
+    request_quit(EXIT_SCRIPT_ENDED, where + "no wait came in " +
+                                        std::to_string(MAX_PRESENTS_BEFORE_A_WAIT) +
+                                        " presents (ten minutes of game time)");
+  }
+}
+
+bool KeyFeed::has_next_event() {
+  if (next_ < events_.size()) return true;
+  if (!source_) return false;
+  // Delivered events are dropped, so an endless run holds one event, not all of them.
+  events_.clear();
+  next_ = 0;
+  events_.push_back(source_());
+  return true;
+}
+
+bool KeyFeed::next_is_due() {
+  if (!has_next_event()) return false;
+  const KeyEvent& event = events_[next_];
+  switch (event.kind) {
+    case KEY_AT_PRESENT: return presents_ >= event.present;
+    case KEY_AT_POLL:
+      return presents_ > event.present || (presents_ == event.present && polls_ >= event.poll);
+    case KEY_AFTER_PREVIOUS:
+      // A difference, not a sum: @+N may be as large as a long holds.
+      return presents_ - previous_delivery_present_ >= event.present;
+    default: return false;
+  }
+}
+
+void KeyFeed::let_due_events_in() {
+  while (!quit_requested() && next_is_due()) deliver_next(false);
+}
+
+void KeyFeed::deliver_next(bool taken_by_wait) {
+  const KeyEvent& event = events_[next_++];
+  uint8_t scan_byte = event.scan_byte;
+  previous_delivery_present_ = presents_;
+  if (event.save) {
+    // No key moves: a held key goes on repeating.
+    apply_settings();
+    last_event_pressed_esc_ = false;
+    deliver_save(taken_by_wait);
+    return;
+  }
+  if (scan_byte < SCAN_BREAK_BIT) {
+    // A press made while repeats are off never repeats, even if they come back on.
+    repeat_code_ = repeats_on_ ? scan_byte : -1;
+    next_repeat_time_ = virtual_time_ + REPEAT_DELAY_MS * VIRTUAL_UNITS_PER_MS;
+  } else if (scan_byte - SCAN_BREAK_BIT == repeat_code_) {
+    repeat_code_ = -1;
+  }
+  apply_settings();
+  last_event_pressed_esc_ = !source_ && next_ >= events_.size() && scan_byte == SCAN_ESC;
+  deliver(scan_byte, taken_by_wait);
+}
+
+void KeyFeed::apply_settings() {
+  while (next_ < events_.size() &&
+         (events_[next_].kind == KEY_REPEAT_ON || events_[next_].kind == KEY_REPEAT_OFF)) {
+    repeats_on_ = events_[next_].kind == KEY_REPEAT_ON;
+    if (!repeats_on_) repeat_code_ = -1;
+    ++next_;
+  }
+}
+
+void KeyFeed::let_repeats_in() {
+  if (!repeats_on_) return;
+  while (!quit_requested() && repeat_code_ >= 0 && next_repeat_time_ <= virtual_time_) {
+    next_repeat_time_ += REPEAT_INTERVAL_MS * VIRTUAL_UNITS_PER_MS;
+    deliver(uint8_t(repeat_code_), false);
+  }
+}
+
+void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
+  held_[scan_byte & ~SCAN_BREAK_BIT] = scan_byte < SCAN_BREAK_BIT;
+  record(scan_byte, taken_by_wait);
+  platform_deliver_key(scan_byte);
+}
+
+void KeyFeed::deliver_save(bool taken_by_wait) {
+  record_line("save", taken_by_wait);
+  platform_request_save();
+}
+
+void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
+  if (!recording_) return;
+  bool press = scan_byte < SCAN_BREAK_BIT;
+  uint8_t code = press ? scan_byte : uint8_t(scan_byte - SCAN_BREAK_BIT);
+  char key[8];
+  const char* name = name_for_scan_code(code);
+  if (!name) {
+    std::snprintf(key, sizeof key, "0x%02x", code);
+    name = key;
+  }
+  record_line(std::string(press ? "press " : "release ") + name, taken_by_wait);
+}
+
+void KeyFeed::record_load(ScriptLoad load, const std::string& save_bytes) {
+  if (!recording_) return;
+  write_recording_line(loaded_line(load, save_bytes) + "\n");
+}
+
+void KeyFeed::record_line(const std::string& what, bool taken_by_wait) {
+  if (!recording_) return;
+  const std::string time =
+      taken_by_wait ? "@wait" : "@" + std::to_string(presents_) + "/" + std::to_string(polls_);
+  write_recording_line(time + " " + what + "\n");
+}
+
+void KeyFeed::write_recording_line(const std::string& line) {
+  if (recorded_bytes_ + line.size() > recording_limit_) {
+    // A longer recording could not be replayed: it ends here, whole, and the run fails.
+    fail_output(recording_path_ + ": the recording would pass " + std::to_string(recording_limit_) +
+                " bytes, the most " + KEY_SCRIPT_LIMIT.kind + " holds");
+    finish_recording();
+    return;
+  }
+  recorded_bytes_ += line.size();
+  std::fputs(line.c_str(), recording_);
+  // A run that crashes still leaves its recording for the bug report.
+  if (std::fflush(recording_) != 0) {
+    fail_output(recording_path_ + ": recording could not be written");
+  }
+}

@@ -1,0 +1,118 @@
+// The shared delivery of key events: counts presents and polls, lets scripted events in at
+// the moments the headless key-script contract gives, records what it lets in, and hands each
+// scan byte to the installed key handler. Both devices use it.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/keys/key_script.h"
+#include "platform/platform.h"
+
+class KeyFeed {
+ public:
+  // A fresh run (counts, clock, present limit, quit request and repeats cleared): key events
+  // from a script, or live keys from the machine. Until one is started the feed runs an empty
+  // script, so a wait for a key ends the run instead of hanging.
+  void start_script(const std::vector<KeyEvent>& events);
+  void start_live();
+  // Endless input after the script's own events (--monkey): asked for one event whenever the
+  // script has none left, so waits and loop passes never find it ended.
+  void set_event_source(std::function<KeyEvent()> source) { source_ = std::move(source); }
+  // Records every delivered event from here on; false with error set when the file cannot be
+  // written. The recording starts with "repeat off" and the seed.
+  bool start_recording(const std::string& path, unsigned seed, std::string& error);
+  void finish_recording();
+  // Tests stand in a small limit for the key script's, to reach it in a short run.
+  void set_recording_limit(size_t bytes) { recording_limit_ = bytes; }
+  // --max-presents: the run ends once this many presents have been made (-1: no limit).
+  void set_max_presents(long limit) { max_presents_ = limit; }
+
+  // True when key events come from a script (--input or --replay) instead of the machine.
+  bool scripted() const { return scripted_; }
+  // A live key byte from the machine (ignored while scripted). Let in at the end of the poll
+  // that collected it, or taken by the blocking wait, and recorded there.
+  void live_key(uint8_t scan_byte);
+  // The player asked for a save (a host key): let in and recorded like a live key byte.
+  void live_save();
+  // Writes where the game looked for a save and what it found, so a replay loads the same.
+  void record_load(ScriptLoad load, const std::string& save_bytes);
+  // Called by the platform layer: after each present, at each poll, at each blocking wait.
+  void after_present();
+  void at_poll();
+  // A blocking wait whose condition is still false: delivers the next scripted event at once
+  // (ends the run when none is left). Returns false when not scripted.
+  bool jump_to_next_event();
+  // The same for live keys: waits for the machine until one key byte has been let in.
+  void wait_for_live_key();
+  void at_loop_pass(LoopWaits waits);
+  // A loop pass whose next event is @wait ends the run when the loop says no wait can come
+  // (for FROM_HELD_KEYS: no key is held), or after this many presents without a wait (keys
+  // held, but none leads to one): ten minutes of game time at 70 presents a second.
+  static constexpr long MAX_PRESENTS_BEFORE_A_WAIT = 42000;
+  // A delay moves the virtual clock by its length.
+  void after_delay(unsigned ms);
+  long presents() const { return presents_; }
+  long polls_since_present() const { return polls_; }
+  // The feed's own clock: 1/70 s per present plus the length of every delay.
+  int64_t virtual_ms() const { return virtual_time_ / VIRTUAL_UNITS_PER_MS; }
+
+ private:
+  // Virtual time counts in 1/70000 s, so a present (1/70 s) and a millisecond are both whole.
+  static constexpr int64_t VIRTUAL_UNITS_PER_PRESENT = 1000;
+  static constexpr int64_t VIRTUAL_UNITS_PER_MS = 70;
+
+  void reset();
+  bool has_next_event();
+  bool next_is_due();
+  void deliver_next(bool taken_by_wait);
+  void let_due_events_in();
+  void let_repeats_in();
+  void apply_settings();
+  void deliver(uint8_t scan_byte, bool taken_by_wait);
+  void deliver_save(bool taken_by_wait);
+  void deliver_live(bool taken_by_wait);
+  void record(uint8_t scan_byte, bool taken_by_wait);
+  void record_line(const std::string& what, bool taken_by_wait);
+  // Writes and flushes one line, unless it would take the recording past its limit.
+  void write_recording_line(const std::string& line);
+  void end_if_no_wait_can_come(LoopWaits waits);
+
+  std::vector<KeyEvent> events_;
+  std::function<KeyEvent()> source_;
+  size_t next_ = 0;
+  bool scripted_ = true;
+  long presents_ = 0;
+  long polls_ = 0;
+  long max_presents_ = -1;
+  long previous_delivery_present_ = 0;
+  int64_t virtual_time_ = 0;
+  bool last_event_pressed_esc_ = false;
+  bool loop_pass_after_esc_ = false;
+  // Typematic repeats of the most recent scripted press.
+  bool repeats_on_ = true;
+  int repeat_code_ = -1;
+  int64_t next_repeat_time_ = 0;
+  // The keys the feed has pressed and not yet released.
+  std::bitset<SCAN_BREAK_BIT> held_;
+  // Live bytes (and LIVE_SAVE) wait here until the poll or the wait that lets them in.
+  static constexpr int LIVE_SAVE = -1;
+  std::deque<int> live_bytes_;
+  FILE* recording_ = nullptr;
+  std::string recording_path_;
+  size_t recorded_bytes_ = 0;
+  size_t recording_limit_ = KEY_SCRIPT_LIMIT.bytes;
+};
+KeyFeed& key_feed();
+
+// Ends the run at the game's next chance, with this exit status (platform/exit_status.h), after
+// a line on stderr when message is not empty.
+void request_quit(int status, const std::string& message);
+// An output the run was asked for (frames, a recording) could not be written: the run ends with
+// status 1, even when it was already ending, so the failure is never reported as success.
+void fail_output(const std::string& message);

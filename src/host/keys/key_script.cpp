@@ -1,0 +1,227 @@
+#include "host/keys/key_script.h"
+
+#include <climits>
+#include <sstream>
+
+#include "host/keys/key_names.h"
+#include "platform/bounded_read.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A whole token of decimal digits, or 0x and hex digits when hex is allowed.
+bool parse_number(const std::string& token, bool allow_hex, unsigned long limit,
+                  unsigned long& value) {
+  int base = 10;
+  size_t start = 0;
+  if (allow_hex && token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    base = 16;
+    start = 2;
+  }
+  if (start >= token.size()) return false;
+  unsigned long result = 0;
+  for (size_t i = start; i < token.size(); ++i) {
+    char c = token[i];
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return false;
+    }
+    if (result > (limit - unsigned(digit)) / unsigned(base)) return false;
+    result = result * unsigned(base) + unsigned(digit);
+  }
+  value = result;
+  return true;
+}
+
+// A key name, or a scan code below 0x80. A single digit is the digit key, so codes 0 to 9 are
+// written with two characters (05, 0x05).
+int parse_key(const std::string& token) {
+  int code = scan_code_for_name(token);
+  if (code >= 0) return code;
+  unsigned long number;
+  if (token.size() >= 2 && parse_number(token, true, SCAN_BREAK_BIT - 1, number))
+    return int(number);
+  return -1;
+}
+
+// The time of an event: @N, @N/K, @+N or @wait.
+bool parse_time(const std::string& token, KeyEvent& event, std::string& what) {
+  what = "bad time '" + token + "' (expected @N, @N/K, @+N or @wait)";
+  if (token == "@wait") {
+    event.kind = KEY_AT_WAIT;
+    return true;
+  }
+  if (token.size() < 2 || token[0] != '@') return false;
+  std::string rest = token.substr(1);
+  unsigned long present;
+  if (rest[0] == '+') {
+    if (!parse_number(rest.substr(1), false, LONG_MAX, present)) return false;
+    event.kind = KEY_AFTER_PREVIOUS;
+    event.present = long(present);
+    return true;
+  }
+  size_t slash = rest.find('/');
+  if (!parse_number(rest.substr(0, slash), false, LONG_MAX, present)) return false;
+  event.present = long(present);
+  event.kind = KEY_AT_PRESENT;
+  if (slash == std::string::npos) return true;
+  unsigned long poll;
+  if (!parse_number(rest.substr(slash + 1), false, LONG_MAX, poll)) return false;
+  event.kind = KEY_AT_POLL;
+  event.poll = long(poll);
+  return true;
+}
+
+const char* const LOAD_WORDS[] = {"", "none", "menu", "start"};
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "loaded none", "loaded menu HEX" or "loaded start HEX".
+bool parse_loaded(const std::vector<std::string>& words, KeyScript& script, std::string& what) {
+  what = "expected 'loaded none', 'loaded menu HEX' or 'loaded start HEX'";
+  if (script.load != ScriptLoad::NOT_GIVEN) {
+    what = "a second loaded line";
+    return false;
+  }
+  if (words.size() == 2 && words[1] == LOAD_WORDS[int(ScriptLoad::NONE)]) {
+    script.load = ScriptLoad::NONE;
+    return true;
+  }
+  if (words.size() != 3) return false;
+  ScriptLoad load = words[1] == LOAD_WORDS[int(ScriptLoad::MENU)]    ? ScriptLoad::MENU
+                    : words[1] == LOAD_WORDS[int(ScriptLoad::START)] ? ScriptLoad::START
+                                                                     : ScriptLoad::NOT_GIVEN;
+  const std::string& hex = words[2];
+  if (load == ScriptLoad::NOT_GIVEN || hex.size() % 2 != 0) return false;
+  std::string bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int high = hex_digit(hex[i]), low = hex_digit(hex[i + 1]);
+    if (high < 0 || low < 0) {
+      what = "the save's bytes are not hex digits";
+      return false;
+    }
+    bytes.push_back(char(high << 4 | low));
+  }
+  script.load = load;
+  script.loaded_save = bytes;
+  return true;
+}
+
+// One line without its comment, split into words; false with what set when it is malformed.
+bool parse_line(const std::vector<std::string>& words, int line, KeyScript& script,
+                std::string& what) {
+  if (words[0] == "repeat") {
+    if (words.size() == 2 && (words[1] == "on" || words[1] == "off")) {
+      KeyEvent setting;
+      setting.kind = words[1] == "on" ? KEY_REPEAT_ON : KEY_REPEAT_OFF;
+      setting.line = line;
+      script.events.push_back(setting);
+      return true;
+    }
+    what = "expected 'repeat on' or 'repeat off'";
+    return false;
+  }
+  if (words[0] == "seed") {
+    unsigned long seed;
+    if (words.size() != 2 || !parse_number(words[1], false, MAX_SEED, seed)) {
+      what = "expected 'seed N' with N from 0 to 4294967295";
+      return false;
+    }
+    if (script.seed >= 0) {
+      what = "a second seed line";
+      return false;
+    }
+    script.seed = long(seed);
+    return true;
+  }
+  if (words[0] == "loaded") return parse_loaded(words, script, what);
+  if (words[0][0] != '@') {
+    what = "unknown line '" + words[0] + "' (expected @TIME, repeat, seed or loaded)";
+    return false;
+  }
+  KeyEvent event;
+  event.line = line;
+  if (!parse_time(words[0], event, what)) return false;
+  if (words.size() == 2 && words[1] == "save") {
+    event.save = true;
+    script.events.push_back(event);
+    return true;
+  }
+  if (words.size() != 3) {
+    what = "expected '" + words[0] + " press|release|tap KEY' or '" + words[0] + " save'";
+    return false;
+  }
+  const std::string& action = words[1];
+  if (action != "press" && action != "release" && action != "tap") {
+    what = "unknown action '" + action + "' (expected press, release, tap or save)";
+    return false;
+  }
+  int code = parse_key(words[2]);
+  if (code < 0) {
+    what = "unknown key '" + words[2] + "' (a key name or a scan code below 0x80)";
+    return false;
+  }
+  event.scan_byte = uint8_t(action == "release" ? code | SCAN_BREAK_BIT : code);
+  script.events.push_back(event);
+  if (action == "tap") {
+    // A tap is a press, then a release one present later.
+    KeyEvent release = event;
+    release.kind = KEY_AFTER_PREVIOUS;
+    release.present = 1;
+    release.scan_byte = uint8_t(code | SCAN_BREAK_BIT);
+    script.events.push_back(release);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse_key_script(const std::string& text, const std::string& file_name, KeyScript& script,
+                      std::string& error) {
+  script = KeyScript();
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream split(line);
+    std::vector<std::string> words;
+    for (std::string word; split >> word;) words.push_back(word);
+    if (words.empty()) continue;
+    std::string what;
+    if (!parse_line(words, number, script, what)) {
+      error = file_name + ":" + std::to_string(number) + ": " + what;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string loaded_line(ScriptLoad load, const std::string& save_bytes) {
+  std::string line = std::string("loaded ") + LOAD_WORDS[int(load)];
+  if (load == ScriptLoad::NONE) return line;
+  static const char digits[] = "0123456789abcdef";
+  line += ' ';
+  for (unsigned char byte : save_bytes) {
+    line += digits[byte >> 4];
+    line += digits[byte & 15];
+  }
+  return line;
+}
+
+bool load_key_script(const std::string& path, KeyScript& script, std::string& error) {
+  std::string text;
+  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE, KEY_SCRIPT_LIMIT, text, error))
+    return false;
+  return parse_key_script(text, path, script, error);
+}

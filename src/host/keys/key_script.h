@@ -1,0 +1,52 @@
+// Key scripts: the text files of scripted key events that the headless device replays and a
+// recording writes. One event per line; see docs/headless-input.md for the format.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bounded_read.h"
+
+enum KeyEventKind : uint8_t {
+  KEY_AT_PRESENT,      // @N: once N presents have been made
+  KEY_AT_POLL,         // @N/K: at the K-th poll after present N
+  KEY_AFTER_PREVIOUS,  // @+N: N presents after the previous event was delivered
+  KEY_AT_WAIT,         // @wait: only a blocking wait takes it
+  KEY_REPEAT_ON,       // repeat on / repeat off: settings, applied when delivery reaches them
+  KEY_REPEAT_OFF,
+};
+
+struct KeyEvent {
+  KeyEventKind kind = KEY_AT_PRESENT;
+  long present = 0;       // N
+  long poll = 0;          // K of @N/K
+  uint8_t scan_byte = 0;  // a make code for a press, the break code (code | 0x80) for a release
+  bool save = false;      // asks for a save instead of moving a key
+  int line = 0;           // where it stands in the file, for messages
+};
+
+// A seed, from a seed line or --seed, is any 32-bit unsigned number.
+constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
+
+// What a run loaded, as a recording keeps it so a replay loads the same: nothing said (old
+// scripts: the save folder decides), no save found, a save chosen at the title menu, or a save
+// the run started from.
+enum class ScriptLoad : uint8_t { NOT_GIVEN, NONE, MENU, START };
+
+// A recording stops before it passes this, so that it can always be read back.
+constexpr SizeLimit KEY_SCRIPT_LIMIT = {SOURCE_FILE_MAX_BYTES, "a key script"};
+
+struct KeyScript {
+  std::vector<KeyEvent> events;
+  long seed = -1;  // from a seed line; -1 when there is none
+  ScriptLoad load = ScriptLoad::NOT_GIVEN;
+  std::string loaded_save;  // the bytes of the save, for MENU and START
+};
+
+// The words of a "loaded" line, which a recording writes where the game looked for a save.
+std::string loaded_line(ScriptLoad load, const std::string& save_bytes);
+
+// False with error set to "FILE:LINE: what is wrong" at the first malformed line.
+bool parse_key_script(const std::string& text, const std::string& file_name, KeyScript& script,
+                      std::string& error);
+bool load_key_script(const std::string& path, KeyScript& script, std::string& error);

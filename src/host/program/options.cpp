@@ -1,0 +1,445 @@
+#include "host/program/options.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "host/keys/key_names.h"
+#include "host/keys/key_script.h"
+#include "host/picture/window_layout.h"
+#include "host/sdl/sdl_keymap.h"
+
+namespace {
+
+constexpr unsigned long MAX_COUNT = 0x7FFFFFFF;
+constexpr unsigned long MAX_SPEED = 1000;
+constexpr unsigned long MAX_REPEAT_MS = 60000;
+
+bool parse_unsigned(const std::string& text, unsigned long limit, unsigned long& value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed > limit) return false;
+  value = (unsigned long)parsed;
+  return true;
+}
+
+// A switch in the settings file: on or off.
+bool parse_switch(const std::string& text, bool& value) {
+  static const char* const ON[] = {"true", "yes", "on", "1"};
+  static const char* const OFF[] = {"false", "no", "off", "0"};
+  for (int i = 0; i < 4; ++i) {
+    if (strcasecmp(text.c_str(), ON[i]) == 0 || strcasecmp(text.c_str(), OFF[i]) == 0) {
+      value = strcasecmp(text.c_str(), ON[i]) == 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Setters throw UsageError with the problem alone; the caller names the option or the line.
+using Setter = std::function<void(HostOptions& options, const std::string& text, long number)>;
+using Shower = std::function<std::string(const HostOptions& options)>;
+
+// One option: its name, the name of its value (nullptr for a switch), its help line, the range
+// of a number (high 0: not a number), and what it sets. A setting (one with show) may also
+// stand in the settings file, written there as show gives it; what changes a run's result
+// (the seed, the data, the input, a present limit) is never one. An optional value comes only
+// after "=" (--hash=fnv1a), so the next argument is never taken for it; without one, set gets "".
+struct Option {
+  std::string name;
+  const char* value_name;
+  std::string help;
+  unsigned long low, high;
+  Setter set;
+  Shower show;
+  bool value_optional = false;
+  bool setting() const { return bool(show); }
+};
+
+constexpr bool OPTIONAL_VALUE = true;
+
+void set_frame_hash(HostOptions& options, const std::string& name) {
+  if (name.empty()) {
+    options.frame_hash = FrameHash::XXH3;
+  } else if (!frame_hash_named(name, options.frame_hash)) {
+    throw UsageError{"unknown hash '" + name + "' (xxh3 or fnv1a)"};  // set_option names it
+  }
+}
+
+struct ExitStatusLine {
+  const char* status;
+  const char* meaning;
+};
+
+// What each status of platform/exit_status.h means, in the words of the usage text.
+const ExitStatusLine EXIT_STATUS_LINES[] = {
+    {"0", "normal end: Esc, the quit item, or the window closed"},
+    {"1", "a data file, save, frame or recording failed, or the display was lost"},
+    {"2", "bad options or key script, or no display to open a window on"},
+    {"3", "the input script ended, or its next @wait can never come"},
+    {"4", "the present limit (--max-presents) was reached"},
+    {"128+N", "stopped by signal N: 130 SIGINT, 143 SIGTERM, 129 SIGHUP"},
+};
+
+std::string text_of(bool value) { return value ? "true" : "false"; }
+std::string text_of(long value) { return std::to_string(value); }
+
+HostKey host_key_named(const std::string& text) {
+  HostKey key;
+  if (!parse_host_key(text, key)) throw UsageError{"'" + text + "' is no key"};
+  return key;
+}
+
+Option switch_option(const char* name, const char* help, bool WindowOptions::*flag) {
+  return Option{name,
+                nullptr,
+                help,
+                0,
+                0,
+                [flag](HostOptions& o, const std::string&, long n) { o.window.*flag = n != 0; },
+                [flag](const HostOptions& o) { return text_of(o.window.*flag); }};
+}
+
+Option number_setting(const char* name, const char* help, unsigned long low, unsigned long high,
+                      int WindowOptions::*number) {
+  return Option{name,
+                "N",
+                help,
+                low,
+                high,
+                [number](HostOptions& o, const std::string&, long n) { o.window.*number = int(n); },
+                [number](const HostOptions& o) { return text_of(long(o.window.*number)); }};
+}
+
+Option text_setting(const char* name, const char* value_name, const char* help,
+                    std::string WindowOptions::*text) {
+  return Option{name,
+                value_name,
+                help,
+                0,
+                0,
+                [text](HostOptions& o, const std::string& t, long) { o.window.*text = t; },
+                [text](const HostOptions& o) { return o.window.*text; }};
+}
+
+Option host_key_setting(const char* name, const char* help, std::string WindowOptions::*key) {
+  return Option{name,
+                "KEY",
+                help,
+                0,
+                0,
+                [key](HostOptions& o, const std::string& t, long) {
+                  host_key_named(t);
+                  o.window.*key = t;
+                },
+                [key](const HostOptions& o) { return o.window.*key; }};
+}
+
+// One line per game key the game reads: the machine's keys that give it.
+void add_key_bindings(std::vector<Option>& table) {
+  std::vector<KeyBinding> rows = default_key_bindings();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    table.push_back(
+        Option{"--" + rows[i].setting, "KEYS",
+               std::string("window: the keys giving the game's ") +
+                   name_for_scan_code(rows[i].code) + ", by commas",
+               0, 0,
+               [i](HostOptions& o, const std::string& t, long) {
+                 std::vector<std::string> keys = split_key_list(t);
+                 for (const std::string& key : keys) {
+                   if (host_key_named(key).alt) throw UsageError{"'" + key + "' needs no Alt"};
+                 }
+                 o.window.keys[i].host_keys = keys;
+               },
+               [i](const HostOptions& o) { return join_key_list(o.window.keys[i].host_keys); }});
+  }
+}
+
+// One line per pad control: the game key it gives, "save" or "none".
+void add_pad_controls(std::vector<Option>& table) {
+  for (int i = 0; i < PAD_CONTROLS; ++i) {
+    std::string control = pad_control_name(PadControl(i));
+    table.push_back(Option{
+        "--pad-" + control, "KEY", "pad: what " + control + " gives (a key, save or none)", 0, 0,
+        [i](HostOptions& o, const std::string& t, long) {
+          if (!parse_pad_action(t, o.window.pad.actions[i])) {
+            throw UsageError{"'" + t + "' is no key name, save or none"};
+          }
+        },
+        [i](const HostOptions& o) { return pad_action_name(o.window.pad.actions[i]); }});
+  }
+}
+
+std::vector<Option> make_option_table() {
+  std::vector<Option> table = {
+      {"--data", "DIR",
+       "read the data files from DIR (default: . if it holds RPG.PAL, else the installed demo)", 0,
+       0, [](HostOptions& o, const std::string& t, long) { o.data_folder = t; }, nullptr},
+      {"--seed", "N", "seed the random generator with N (0 to 4294967295)", 0, MAX_SEED,
+       [](HostOptions& o, const std::string&, long n) { o.seed = n; }, nullptr},
+      {"--input", "FILE", "take key events from the key script FILE", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.input_file = t; }, nullptr},
+      {"--record", "FILE", "write every key event the game lets in to FILE", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.record_file = t; }, nullptr},
+      {"--replay", "FILE", "replay a recording: its seed and its key events", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.replay_file = t; }, nullptr},
+      {"--max-presents", "N", "end the run (exit status 4) after N presents", 1, MAX_COUNT,
+       [](HostOptions& o, const std::string&, long n) { o.max_presents = n; }, nullptr},
+      {"--monkey", "SEED", "random key input from SEED, after the --input script if any", 0,
+       MAX_SEED, [](HostOptions& o, const std::string&, long n) { o.monkey_seed = n; }, nullptr},
+      {"--monkey-esc", nullptr, "let the random input press Esc too", 0, 0,
+       [](HostOptions& o, const std::string&, long) { o.monkey_esc = true; }, nullptr},
+      {"--headless", nullptr, "run without a window (key events only from a script)", 0, 0,
+       [](HostOptions& o, const std::string&, long) { o.headless = true; }, nullptr},
+      {"--frames", "DIR", "headless: write presented frames to DIR/frame-NNNNNN.png", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.frames_dir = t; }, nullptr},
+      {"--shot", "N,M,...", "headless: write only these presents (needs --frames)", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.shot_list = t; }, nullptr},
+      {"--hash", "ALG", "headless: print \"frame N HASH\" for every present (xxh3, or fnv1a)", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { set_frame_hash(o, t); }, nullptr,
+       OPTIONAL_VALUE},
+      {"--load", "FILE", "start from the save FILE instead of the title menu", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.load_file = t; }, nullptr},
+      {"--save-dir", "DIR", "keep saves in DIR (default: a folder per game in ~/.local/share/rpg)",
+       0, 0, [](HostOptions& o, const std::string& t, long) { o.save_dir = t; }, nullptr},
+      {"--config", "FILE", "read the settings from FILE (default: the user's rpg.ini)", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.config_file = t; }, nullptr},
+      {"--write-config", "FILE", "write every setting at its default to FILE and stop", 0, 0,
+       [](HostOptions& o, const std::string& t, long) { o.write_config_file = t; }, nullptr},
+      number_setting("--scale", "window: N times the 320 x 200 picture (0: largest that fits)", 0,
+                     MAX_WINDOW_SCALE, &WindowOptions::scale),
+      switch_option("--aspect", "window: show the picture 4:3, as on the old display",
+                    &WindowOptions::aspect),
+      switch_option("--fullscreen", "window: fill the screen", &WindowOptions::fullscreen),
+      {"--scaling", "MODE", "window: integer (whole factors), sharp or smooth", 0, 0,
+       [](HostOptions& o, const std::string& t, long) {
+         if (!parse_scaling(t, o.window.scaling)) {
+           throw UsageError{"'" + t + "' is not integer, sharp or smooth"};
+         }
+       },
+       [](const HostOptions& o) { return std::string(scaling_name(o.window.scaling)); }},
+      {"--renderer", "NAME", "window: software, or gpu for a graphics card's renderer", 0, 0,
+       [](HostOptions& o, const std::string& t, long) {
+         if (t != "software" && t != "gpu") throw UsageError{"'" + t + "' is not software or gpu"};
+         o.window.renderer = t == "gpu" ? WindowRenderer::GPU : WindowRenderer::SOFTWARE;
+       },
+       [](const HostOptions& o) {
+         return std::string(o.window.renderer == WindowRenderer::GPU ? "gpu" : "software");
+       }},
+      number_setting("--speed", "window: N times 70 presents a second (0: as fast as it goes)", 0,
+                     MAX_SPEED, &WindowOptions::speed),
+      text_setting("--title", "TEXT", "window: its title (default: the data folder's name)",
+                   &WindowOptions::title),
+      text_setting("--screenshots", "DIR",
+                   "window: the folder for F12's pictures (default: Pictures/rpg)",
+                   &WindowOptions::screenshot_folder),
+      host_key_setting("--screenshot-key", "window: the key that saves the picture",
+                       &WindowOptions::screenshot_key),
+      host_key_setting("--fullscreen-key", "window: the key that turns fullscreen on and off",
+                       &WindowOptions::fullscreen_key),
+      host_key_setting("--save-key", "window: the key that asks for a save",
+                       &WindowOptions::save_key),
+      host_key_setting("--fast-forward-key", "window: held, presents go out unpaced",
+                       &WindowOptions::fast_forward_key),
+  };
+  add_key_bindings(table);
+  add_pad_controls(table);
+  table.push_back(
+      Option{"--pad-dead-zone", "N", "pad: how far the stick moves before it counts", 0,
+             PadMapping::MAX_AXIS,
+             [](HostOptions& o, const std::string&, long n) { o.window.pad.dead_zone = int(n); },
+             [](const HostOptions& o) { return text_of(long(o.window.pad.dead_zone)); }});
+  table.push_back(number_setting("--repeat-delay", "pad: ms a held control waits before repeating",
+                                 0, MAX_REPEAT_MS, &WindowOptions::repeat_delay_ms));
+  table.push_back(number_setting("--repeat-interval", "pad: ms between the repeats", 1,
+                                 MAX_REPEAT_MS, &WindowOptions::repeat_interval_ms));
+  table.push_back(Option{"--help", nullptr, "print this and stop", 0, 0,
+                         [](HostOptions& o, const std::string&, long) { o.show_help = true; },
+                         nullptr});
+  table.push_back(Option{"--version", nullptr, "print the version and stop", 0, 0,
+                         [](HostOptions& o, const std::string&, long) { o.show_version = true; },
+                         nullptr});
+  return table;
+}
+
+const std::vector<Option>& option_table() {
+  static const std::vector<Option> table = make_option_table();
+  return table;
+}
+
+const Option* find_option(const std::string& name) {
+  for (const Option& option : option_table()) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// Sets one option from its text; a problem is thrown named as shown_name.
+void set_option(const Option& option, const std::string& shown_name, const std::string& text,
+                long number, HostOptions& options) {
+  try {
+    option.set(options, text, number);
+  } catch (const UsageError& error) {
+    throw UsageError{shown_name + ": " + error.message};
+  }
+}
+
+}  // namespace
+
+long number_option(const std::string& name, const std::string& text, unsigned long low,
+                   unsigned long high) {
+  unsigned long value;
+  if (!parse_unsigned(text, high, value) || value < low) {
+    throw UsageError{name + ": '" + text + "' is not a number from " + std::to_string(low) +
+                     " to " + std::to_string(high)};
+  }
+  return long(value);
+}
+
+void parse_command_line(int argc, char** argv, HostOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    std::string value;
+    bool has_value = false;
+    size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+      has_value = true;
+    }
+    const Option* option = find_option(name);
+    if (!option) throw UsageError{"unknown option '" + name + "' (try --help)"};
+    long number = 1;  // a switch given is on
+    if (!option->value_name) {
+      if (has_value) throw UsageError{name + " takes no value"};
+    } else if (!has_value && !option->value_optional) {
+      if (i + 1 >= argc) throw UsageError{name + " needs a value"};
+      value = argv[++i];
+    }
+    if (option->high != 0) number = number_option(name, value, option->low, option->high);
+    set_option(*option, name, value, number, options);
+    if (options.show_help || options.show_version) return;
+  }
+}
+
+namespace {
+
+bool is_hex_digit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A part of an address as the browser sends it: %XX escapes, '+' for a space.
+std::string decode_address_part(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) &&
+               is_hex_digit(text[i + 2])) {
+      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// A page switch: 1 or nothing turns it on, 0 leaves it off.
+bool page_switch(const std::string& name, const std::string& value) {
+  if (value.empty() || value == "1") return true;
+  if (value == "0") return false;
+  throw UsageError{"page parameter " + name + ": '" + value + "' is neither 1 nor 0"};
+}
+
+}  // namespace
+
+std::vector<std::string> page_arguments(const std::string& query,
+                                        const std::string& recording_path) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string item = query.substr(start, end - start);
+    start = end + 1;
+    if (item.empty()) continue;
+    size_t equals = item.find('=');
+    std::string name = decode_address_part(item.substr(0, equals));
+    std::string value =
+        equals == std::string::npos ? "" : decode_address_part(item.substr(equals + 1));
+    if (name == "game") continue;
+    if (name == "record") {
+      if (page_switch(name, value)) words.insert(words.end(), {"--record", recording_path});
+      continue;
+    }
+    const Option* option = find_option("--" + name);
+    if (!option) throw UsageError{"unknown page parameter '" + name + "'"};
+    if (!option->value_name) {
+      if (page_switch(name, value)) words.push_back(option->name);
+    } else {
+      words.push_back(std::string(option->name) + "=" + value);
+    }
+  }
+  return words;
+}
+
+std::string usage_text() {
+  constexpr size_t HELP_COLUMN = 26;
+  std::string text = "usage: rpg [options]\n";
+  for (const Option& option : option_table()) {
+    std::string left = "  " + option.name;
+    if (option.value_name) {
+      left += option.value_optional ? std::string("[=") + option.value_name + "]"
+                                    : std::string(" ") + option.value_name;
+    }
+    left.resize(std::max(left.size() + 1, HELP_COLUMN), ' ');
+    text += left + option.help + "\n";
+  }
+  text +=
+      "Options from --scale on are settings, which the settings file may hold too (see\n"
+      "--write-config); the command line wins.\n";
+  constexpr size_t STATUS_COLUMN = 9;
+  text += "\nExit status:\n";
+  for (const ExitStatusLine& line : EXIT_STATUS_LINES) {
+    std::string left = "  " + std::string(line.status);
+    left.resize(std::max(left.size() + 1, STATUS_COLUMN), ' ');
+    text += left + line.meaning + "\n";
+  }
+  return text;
+}
+
+void apply_setting(const std::string& name, const std::string& value, HostOptions& options) {
+  const Option* option = find_option("--" + name);
+  if (!option) throw UsageError{"unknown setting '" + name + "'"};
+  if (!option->setting()) {
+    throw UsageError{"'" + name + "' is not a setting: it belongs on the command line"};
+  }
+  long number = 0;
+  if (!option->value_name) {
+    bool on;
+    if (!parse_switch(value, on)) throw UsageError{name + ": '" + value + "' is not true or false"};
+    number = on;
+  } else if (option->high != 0) {
+    number = number_option(name, value, option->low, option->high);
+  }
+  set_option(*option, name, value, number, options);
+}
+
+std::string default_settings_text() {
+  HostOptions defaults;
+  std::string text =
+      "# rpg settings: one NAME = VALUE a line; lines starting with # are comments.\n"
+      "# The command line wins over this file (rpg --help lists the same settings).\n";
+  for (const Option& option : option_table()) {
+    if (!option.setting()) continue;
+    text +=
+        "\n# " + option.help + "\n" + option.name.substr(2) + " = " + option.show(defaults) + "\n";
+  }
+  return text;
+}

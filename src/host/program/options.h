@@ -1,0 +1,54 @@
+// The program's options, each written once in one table: the command line, the usage text and
+// the settings file all come from it (and later the web page's parameters).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/headless/frame_hash.h"
+#include "host/picture/window_options.h"
+
+struct HostOptions {
+  std::string data_folder;  // "" when not given: see default_data_folder()
+  long seed = -1;           // -1: seed from the calendar time
+  std::string input_file;   // scripted key events
+  std::string record_file;
+  std::string replay_file;
+  long max_presents = -1;
+  long monkey_seed = -1;  // -1: no random input
+  bool monkey_esc = false;
+  bool headless = false;
+  std::string frames_dir;
+  std::string shot_list;
+  FrameHash frame_hash = FrameHash::NONE;
+  std::string load_file;          // start from this save instead of the title menu
+  std::string save_dir;           // "" for the game's folder under the user's data folder
+  std::string config_file;        // empty: the user's settings file (none when headless)
+  std::string write_config_file;  // write the default settings there and stop
+  WindowOptions window;
+  bool show_help = false;
+  bool show_version = false;
+};
+
+// A bad command line or setting, with the message to show after "rpg: ".
+struct UsageError {
+  std::string message;
+};
+
+// A whole number from low to high, or a UsageError naming the option.
+long number_option(const std::string& name, const std::string& text, unsigned long low,
+                   unsigned long high);
+// Fills options from the command line; throws UsageError.
+void parse_command_line(int argc, char** argv, HostOptions& options);
+// The parameters of a web page's address ("seed=7&aspect=1", without the '?') as command-line
+// words, through the same table: a switch takes 1 (on) or 0 (off), an option with a value takes
+// its value. Two belong to the page: game (the zip it has already unpacked) is passed over, and
+// record=1 records to recording_path. Throws UsageError for a name or value the table refuses.
+std::vector<std::string> page_arguments(const std::string& query,
+                                        const std::string& recording_path);
+// The usage text, made from the table.
+std::string usage_text();
+
+// One line of a settings file; throws UsageError for a name that is no setting or a bad value.
+void apply_setting(const std::string& name, const std::string& value, HostOptions& options);
+// A settings file holding every setting at its default, each after a one-line comment.
+std::string default_settings_text();

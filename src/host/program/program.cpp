@@ -1,0 +1,248 @@
+#include "host/program/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "files/same_file.h"
+#include "files/whole_file.h"
+#include "host/adapter.h"
+#include "host/devices.h"
+#include "host/headless/headless_device.h"
+#include "host/keys/key_feed.h"
+#include "host/keys/key_script.h"
+#include "host/keys/monkey_input.h"
+#include "host/program/default_data.h"
+#include "host/program/options.h"
+#include "host/program/settings_file.h"
+#include "host/run_end/stop_signals.h"
+#include "host/storage/save_store.h"
+#include "platform/data_files.h"
+#include "platform/exit_status.h"
+#include "platform/platform.h"
+#include "platform/platform_seam.h"
+#include "platform/report.h"
+#include "shell/game_main.h"
+
+namespace {
+
+HostOptions options;
+std::unique_ptr<MonkeyInput> monkey;
+std::unique_ptr<Device> installed_device;
+
+std::set<long> parse_shot_list(const std::string& text) {
+  std::set<long> shots;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    shots.insert(number_option("--shot", item, 1, 0x7FFFFFFF));
+    if (comma == std::string::npos) return shots;
+    start = comma + 1;
+  }
+}
+
+void check_combinations() {
+  if (!options.input_file.empty() && !options.replay_file.empty()) {
+    throw UsageError{"give --input or --replay, not both"};
+  }
+  if (!options.headless) {
+    if (!options.frames_dir.empty()) throw UsageError{"--frames needs --headless"};
+    if (options.frame_hash != FrameHash::NONE) throw UsageError{"--hash needs --headless"};
+  }
+  if (options.monkey_esc && options.monkey_seed < 0) {
+    throw UsageError{"--monkey-esc needs --monkey"};
+  }
+  if (!options.frames_dir.empty() && !build_writes_png()) {
+    throw UsageError{"--frames: this build of the program writes no PNG files"};
+  }
+  if (!options.shot_list.empty() && options.frames_dir.empty()) {
+    throw UsageError{"--shot needs --frames"};
+  }
+  // Before anything is read: a recording made over its own script would destroy it.
+  const char* script_option = options.replay_file.empty() ? "--input" : "--replay";
+  const std::string& script_file =
+      options.replay_file.empty() ? options.input_file : options.replay_file;
+  if (!script_file.empty() && !options.record_file.empty() &&
+      same_file(script_file, options.record_file)) {
+    throw UsageError{"--record " + options.record_file + " is the same file as " + script_option +
+                     " " + script_file + ": refused, nothing was read or written"};
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.data_folder, error)) {
+    throw UsageError{"--data: '" + options.data_folder + "' is not a folder"};
+  }
+  if (!options.load_file.empty()) {
+    if (!options.replay_file.empty()) throw UsageError{"give --load or --replay, not both"};
+    if (!std::filesystem::is_regular_file(options.load_file, error)) {
+      throw UsageError{"--load: '" + options.load_file + "' is not a file"};
+    }
+  }
+}
+
+// The settings file, then the command line again, so the command line wins. Headless runs read
+// none unless --config names one: tests and replays never depend on a user's file.
+void read_settings(int argc, char** argv, const HostOptions& command_line) {
+  std::string path = command_line.config_file;
+  if (path.empty() && !command_line.headless) path = default_settings_path();
+  if (path.empty()) return;
+  if (!command_line.config_file.empty()) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+      throw UsageError{"--config: " + path + ": no such file"};
+    }
+  }
+  options = HostOptions();
+  std::string error;
+  if (!read_settings_file(path, options, error)) throw UsageError{error};
+  parse_command_line(argc, argv, options);
+}
+
+// The window's title: the setting, else the name of the data folder the game comes from.
+std::string window_title() {
+  if (!options.window.title.empty()) return options.window.title;
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(options.data_folder, error);
+  if (error) folder = std::filesystem::absolute(options.data_folder, error);
+  std::string name = folder.filename().string();
+  return name.empty() ? "rpg" : name;
+}
+
+void start_key_feed() {
+  const std::string& script_file =
+      options.replay_file.empty() ? options.input_file : options.replay_file;
+  long seed = options.seed;
+  SaveSettings saves;
+  saves.save_dir = options.save_dir;
+  saves.load_file = options.load_file;
+  if (!script_file.empty() || options.headless || options.monkey_seed >= 0) {
+    // Headless without a script runs an empty one: the first wait for a key ends the run.
+    KeyScript script;
+    std::string error;
+    if (!script_file.empty() && !load_key_script(script_file, script, error)) {
+      throw UsageError{error};
+    }
+    if (script.load != ScriptLoad::NOT_GIVEN && !options.load_file.empty()) {
+      throw UsageError{"give --load or a script with a loaded line, not both"};
+    }
+    saves.scripted = true;
+    saves.script_file = script_file;
+    saves.script_load = script.load;
+    saves.script_save = script.loaded_save;
+    if (seed < 0) seed = script.seed;
+    key_feed().start_script(script.events);
+    if (options.monkey_seed >= 0) {
+      monkey = std::make_unique<MonkeyInput>(uint32_t(options.monkey_seed), options.monkey_esc);
+      key_feed().set_event_source([] { return monkey->next_event(); });
+    }
+  } else {
+    key_feed().start_live();
+  }
+  key_feed().set_max_presents(options.max_presents);
+  if (!options.record_file.empty()) {
+    // A recording must name its seed, so the calendar seed the game would take is fixed here.
+    if (seed < 0) seed = long(calendar_seed());
+    std::string error;
+    if (!key_feed().start_recording(options.record_file, unsigned(seed), error)) {
+      throw UsageError{error};
+    }
+  }
+  platform_set_seed_override(seed);
+  start_save_store(saves);
+}
+
+void start_device() {
+  if (options.headless) {
+    std::set<long> shots;
+    if (!options.shot_list.empty()) shots = parse_shot_list(options.shot_list);
+    if (!options.frames_dir.empty()) {
+      std::error_code error;
+      std::filesystem::create_directories(options.frames_dir, error);
+      if (!std::filesystem::is_directory(options.frames_dir, error)) {
+        throw UsageError{"--frames: cannot make the folder '" + options.frames_dir + "'"};
+      }
+    }
+    installed_device =
+        std::make_unique<HeadlessDevice>(options.frames_dir, shots, options.frame_hash);
+  } else {
+    std::string error;
+    options.window.title = window_title();
+    installed_device.reset(create_window_device(options.window, error));
+    if (!installed_device) throw UsageError{"cannot open a window: " + error};
+  }
+  install_device(installed_device.get());
+}
+
+}  // namespace
+
+bool start_host(int argc, char** argv, int* exit_status) {
+  options = HostOptions();
+  platform_set_seed_override(-1);
+  *exit_status = 0;
+  try {
+    HostOptions command_line;
+    parse_command_line(argc, argv, command_line);
+    options = command_line;
+    if (options.show_help) {
+      std::fputs(usage_text().c_str(), stdout);
+      return false;
+    }
+    if (options.show_version) {
+      std::puts("rpg " RPG_VERSION);
+      return false;
+    }
+    if (!options.write_config_file.empty()) {
+      std::string error;
+      if (!write_whole_file(options.write_config_file, default_settings_text(), Durability::SYNCED,
+                            error)) {
+        report_error(error);
+        *exit_status = EXIT_FAULT;
+      }
+      return false;
+    }
+    read_settings(argc, argv, command_line);
+    if (options.data_folder.empty())
+      options.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
+    check_combinations();
+    install_stop_signals();
+    set_data_folder(options.data_folder);
+    start_key_feed();
+    start_device();
+  } catch (const UsageError& error) {
+    report_error(error.message);
+    key_feed().finish_recording();
+    *exit_status = EXIT_USAGE;
+    return false;
+  }
+  return true;
+}
+
+void stop_host() {
+  remove_stop_signals();
+  key_feed().finish_recording();
+  std::fflush(stdout);
+  install_device(nullptr);
+  installed_device.reset();
+}
+
+void abandon_run(int status, const std::string& message) {
+  report_error(message);
+  key_feed().finish_recording();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // exit() would run the destructors, which close the window through the lost display.
+  std::_Exit(status);
+}
+
+int run_program(int argc, char** argv) {
+  int status = 0;
+  if (!start_host(argc, argv, &status)) return status;
+  status = game_main();
+  stop_host();
+  // An output that failed at the end (the recording) outranks the game's own status.
+  int host_status = platform_exit_status();
+  return host_status != 0 ? host_status : status;
+}

@@ -1,0 +1,212 @@
+// The browser's devices: the picture on the page's 320 x 200 canvas, the page's input (keyboard
+// keys and touch buttons by KeyboardEvent code, gamepads in the standard layout, the save
+// button) through the host's held keys and pad table, the clock of the page, and waits that hand
+// the browser its turn. The page side is Module.page, in page.js.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <utility>
+
+#include "host/controls/held_keys.h"
+#include "host/controls/pad_input.h"
+#include "host/devices.h"
+#include "host/keys/key_feed.h"
+#include "host/picture/display_picture.h"
+#include "host/picture/present_pacer.h"
+#include "host/sdl/sdl_keymap.h"
+#include "host/storage/save_store.h"
+#include "host/web/dom_keymap.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Emscripten starts a program with a umask of 0777, under which a whole-file write (a save)
+// leaves a file no one may read; this build starts with the usual one.
+constexpr mode_t USUAL_UMASK = 022;
+const mode_t startup_umask = ::umask(USUAL_UMASK);
+
+constexpr int COLOURS = 256;
+constexpr int LONGEST_KEY_CODE = 32;
+constexpr int64_t NS_PER_MS = 1000000;
+
+// What the page queues (page.js has the same numbers): a keyboard key by its code (values:
+// pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
+// button (pad, index in the standard layout, down) or stick axis (pad, axis, value), a pad gone
+// (pad), the save button.
+enum PageEvent { KEY, TOUCH, PAD_BUTTON, PAD_AXIS, PAD_GONE, SAVE_BUTTON };
+
+// Sources of held keys: keyboard keys by set-1 code (extended ones 0x80 up), touch buttons, then
+// the pads' controls.
+constexpr KeySource KEYBOARD_SOURCES = 0;
+constexpr KeySource TOUCH_SOURCES = 0x100;
+constexpr KeySource PAD_SOURCES = 0x200;
+constexpr uint8_t EXTENDED_SOURCE = 0x80;
+
+// The Gamepad API's standard layout by button index; others are not read.
+constexpr std::pair<int, PadButton> STANDARD_BUTTONS[] = {
+    {0, PadButton::A},     {1, PadButton::B},      {2, PadButton::X},   {3, PadButton::Y},
+    {8, PadButton::BACK},  {9, PadButton::START},  {12, PadButton::UP}, {13, PadButton::DOWN},
+    {14, PadButton::LEFT}, {15, PadButton::RIGHT},
+};
+
+// clang-format off
+EM_JS(int, page_present, (), { return typeof Module.page === 'object' ? 1 : 0; });
+EM_JS(void, page_show_picture, (const uint32_t* pixels), {
+  Module.page.show(HEAPU8.subarray(pixels, pixels + 320 * 200 * 4));
+});
+EM_JS(void, page_count_present, (int presents), {
+  Module.page.presents = presents;
+  Module.page.waiting = false;
+});
+EM_JS(void, page_set_layout, (int scale, int aspect, int fullscreen), {
+  Module.page.setLayout(scale, aspect !== 0, fullscreen !== 0);
+});
+// The next of the page's input events, -1 when there is none: its kind (PageEvent), a key's
+// code in code, and up to three numbers in values.
+EM_JS(int, page_take_event, (char* code, int size, int* values), {
+  const event = Module.page.events.shift();
+  if (!event) return -1;
+  stringToUTF8(event.code || "", code, size);
+  for (let i = 0; i < 3; ++i) HEAP32[(values >> 2) + i] = (event.values || [])[i] || 0;
+  return event.kind;
+});
+EM_JS(void, page_show_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
+// Where this game's save lives ("" when saves go nowhere), for the page's save buttons.
+EM_JS(void, page_set_save_path, (const char* path), { Module.page.savePath = UTF8ToString(path); });
+// Sleeps until a key comes or ms pass, so a blocked game costs the browser nothing.
+EM_ASYNC_JS(void, page_wait_for_key, (int ms), {
+  Module.page.waiting = true;
+  await Module.page.waitForKey(ms);
+});
+// clang-format on
+
+class WebDevice : public Device {
+ public:
+  explicit WebDevice(const WindowOptions& options)
+      : held_keys_([](uint8_t code, bool extended, bool pressed) {
+          uint8_t bytes[2];
+          int count = set1_bytes(Set1Key{code, extended}, pressed, bytes);
+          for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
+        }),
+        pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
+    held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
+    pad_input_.set_mapping(options.pad);
+  }
+
+  void set_mode(int) override {}
+  void present(const uint8_t* frame, const uint8_t* dac) override {
+    // The browser paints and takes input only while the game sleeps, so every present sleeps,
+    // a late one too.
+    int64_t wait_ns = pacer_.wait_before_present(int64_t(emscripten_get_now() * NS_PER_MS));
+    emscripten_sleep(unsigned(wait_ns / NS_PER_MS));
+    // The picture and its number change together, so the page never shows one with the other's.
+    show(frame, dac);
+    page_count_present(int(++presents_));
+  }
+  void refresh(const uint8_t* frame, const uint8_t* dac) override { show(frame, dac); }
+  void poll() override {
+    char code[LONGEST_KEY_CODE];
+    int values[3];
+    int kind;
+    while ((kind = page_take_event(code, sizeof code, values)) >= 0) handle(kind, code, values);
+    held_keys_.tick(now_ms());
+  }
+  void wait_for_event(int timeout_ms) override { page_wait_for_key(timeout_ms); }
+  int64_t now_ms() override { return int64_t(emscripten_get_now() - start_ms_); }
+  void delay(unsigned ms) override { emscripten_sleep(ms); }
+  // Beside the picture rather than over it; the page also keeps a written save for good.
+  void show_note(const std::string& text) override { page_show_note(text.c_str()); }
+
+ private:
+  void handle(int kind, const char* code, const int* values) {
+    int64_t now = now_ms();
+    switch (kind) {
+      case KEY:
+      case TOUCH: {
+        Set1Key key = set1_key_for_code(code);
+        if (key.code == 0) return;
+        bool pressed = values[0] != 0;
+        KeySource source = kind == KEY
+                               ? KEYBOARD_SOURCES + key.code + (key.extended ? EXTENDED_SOURCE : 0)
+                               : TOUCH_SOURCES + KeySource(values[1]);
+        if (!pressed) {
+          held_keys_.release(source, key.code);
+        } else if (kind == KEY && values[1] != 0) {
+          held_keys_.machine_repeat(source, key.code);
+        } else {
+          // The keyboard repeats by itself; a touch button repeats here.
+          held_keys_.press(source, key.code, key.extended, kind == KEY, now);
+        }
+        return;
+      }
+      case PAD_BUTTON:
+        for (const auto& [index, button] : STANDARD_BUTTONS) {
+          if (index == values[1]) pad_input_.button(values[0], button, values[2] != 0, now);
+        }
+        return;
+      case PAD_AXIS:
+        pad_input_.axis(values[0], values[1] == 0 ? PadAxis::LEFT_X : PadAxis::LEFT_Y, values[2],
+                        now);
+        return;
+      case PAD_GONE: pad_input_.unplug(values[0]); return;
+      case SAVE_BUTTON: ask_for_save(); return;
+      default: return;
+    }
+  }
+
+  void show(const uint8_t* frame, const uint8_t* dac) {
+    bool dac_changed = std::memcmp(dac, shown_dac_, DAC_BYTES) != 0;
+    if (shown_ && !dac_changed && std::memcmp(frame, shown_frame_, DISPLAY_BYTES) == 0) return;
+    if (dac_changed || !shown_) {
+      std::memcpy(shown_dac_, dac, DAC_BYTES);
+      // The canvas takes bytes red, green, blue, alpha; wasm is little-endian.
+      for (int i = 0; i < COLOURS; ++i) {
+        const uint8_t* rgb = dac + 3 * i;
+        colours_[i] = 0xFF000000u | uint32_t(eight_bit(rgb[2])) << 16 |
+                      uint32_t(eight_bit(rgb[1])) << 8 | eight_bit(rgb[0]);
+      }
+    }
+    std::memcpy(shown_frame_, frame, DISPLAY_BYTES);
+    shown_ = true;
+    for (int i = 0; i < DISPLAY_BYTES; ++i) pixels_[i] = colours_[frame[i]];
+    page_show_picture(pixels_);
+  }
+
+  HeldKeys held_keys_;
+  PadInput pad_input_;
+  double start_ms_ = emscripten_get_now();
+  PresentPacer pacer_;
+  long presents_ = 0;
+  uint8_t shown_frame_[DISPLAY_BYTES] = {};
+  uint8_t shown_dac_[DAC_BYTES] = {};
+  bool shown_ = false;
+  uint32_t colours_[COLOURS] = {};
+  uint32_t pixels_[DISPLAY_BYTES] = {};
+};
+
+}  // namespace
+
+Device* create_window_device(const WindowOptions& options, std::string& error) {
+  if (!page_present()) {
+    error = "no page to show the game in (run with --headless)";
+    return nullptr;
+  }
+  page_set_layout(options.scale, options.aspect, options.fullscreen);
+  page_set_save_path(save_file_path().c_str());
+  return new WebDevice(options);
+}
+
+// The page keeps no keys of its own: its save and screenshot are buttons, and F5 and F12 stay the
+// browser's. A window key named in the settings is let through and means nothing here.
+bool parse_host_key(const std::string& name, HostKey& key) {
+  key = HostKey{};
+  return !name.empty();
+}
+
+bool build_writes_png() { return false; }
+
+bool write_frame_png(const std::string& path, const uint8_t*, const uint8_t*, std::string& error) {
+  error = path + ": this build of the program writes no PNG files";
+  return false;
+}

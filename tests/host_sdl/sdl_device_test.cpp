@@ -1,0 +1,385 @@
+#include "host/sdl/sdl_device.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "files/indexed_png.h"
+#include "host/adapter.h"
+#include "host/keys/key_feed.h"
+#include "host/keys/key_script.h"
+#include "host/program/settings_file.h"
+#include "platform/platform.h"
+#include "support/scoped_environment.h"
+#include "support/sdl_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> received;
+
+void record_byte(uint8_t scan_byte) { received.push_back(scan_byte); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { open_window(WindowOptions()); }
+  void TearDown() override {
+    platform_set_key_handler(nullptr);
+    install_device(nullptr);
+    window_.reset();
+    key_feed().start_script({});
+  }
+
+  void open_window(const WindowOptions& options) {
+    install_device(nullptr);
+    window_.reset();
+    std::string error;
+    window_.reset(create_sdl_device(options, error));
+    ASSERT_NE(window_, nullptr) << error;
+    install_device(window_.get());
+    key_feed().start_live();
+    received.clear();
+    platform_set_key_handler(record_byte);
+    pump_keys();  // whatever the window's creation queued
+    received.clear();
+  }
+
+  static void push_key(SDL_Scancode scancode, bool pressed, Uint16 mod = KMOD_NONE,
+                       bool repeat = false) {
+    SDL_Event event{};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static SDL_Window* window() { return first_sdl_window(); }
+
+  std::unique_ptr<Device> window_;
+};
+
+TEST_F(WindowTest, KeyEventsReachTheGameAsSetOneBytes) {
+  push_key(SDL_SCANCODE_A, true);
+  push_key(SDL_SCANCODE_A, true, KMOD_NONE, true);  // the machine's auto-repeat
+  push_key(SDL_SCANCODE_A, false);
+  push_key(SDL_SCANCODE_UP, true);
+  push_key(SDL_SCANCODE_UP, false);
+  push_key(SDL_SCANCODE_KP_8, true);
+  push_key(SDL_SCANCODE_RCTRL, true);
+  push_key(SDL_SCANCODE_RETURN, true);
+  push_key(SDL_SCANCODE_F13, true);  // no PC code: nothing
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x1E, 0x1E, 0x9E, 0xE0, 0x48, 0xE0, 0xC8, 0x48, 0xE0,
+                                            0x1D, 0x1C}));
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullscreenAndNeverLooksLikeEnter) {
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  push_key(SDL_SCANCODE_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  pump_keys();
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, false);
+  push_key(SDL_SCANCODE_RETURN, false);  // released after Alt: still the window's
+  pump_keys();
+  EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x38, 0xB8}));
+}
+
+TEST_F(WindowTest, EnterHeldBeforeAltStaysTheGames) {
+  push_key(SDL_SCANCODE_RETURN, true);
+  push_key(SDL_SCANCODE_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT, true);
+  push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x1C, 0x38, 0x1C, 0x9C}));
+  EXPECT_FALSE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(WindowTest, F12SavesTheShownPictureInItsFolderUnderTheNextFreeNumber) {
+  TempDir shots;
+  WindowOptions options;
+  options.screenshot_folder = shots.file("pictures/rpg");
+  open_window(options);
+  std::filesystem::create_directories(options.screenshot_folder);
+  shots.write("pictures/rpg/rpg-0001.png", std::string("taken"));
+  TempDir folder;
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+
+  std::vector<uint8_t> frame(DISPLAY_BYTES);
+  for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(i % 251);
+  std::vector<uint8_t> dac(768, 0);
+  dac[3] = 63;
+  dac[4] = 32;
+  dac[5] = 1;
+  window_->refresh(frame.data(), dac.data());
+  push_key(SDL_SCANCODE_F12, true);
+  push_key(SDL_SCANCODE_F12, false);
+  testing::internal::CaptureStderr();
+  pump_keys();
+  std::string said = testing::internal::GetCapturedStderr();
+  push_key(SDL_SCANCODE_F12, true);
+  pump_keys();
+  std::filesystem::current_path(previous);
+
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // nothing in the current folder
+  EXPECT_EQ(said, "rpg: picture saved as " + shots.file("pictures/rpg/rpg-0002.png") + "\n");
+  std::ifstream first(shots.file("pictures/rpg/rpg-0001.png"));
+  std::string kept((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "taken");
+  IndexedPng image;
+  std::string error;
+  ASSERT_TRUE(read_indexed_png(shots.file("pictures/rpg/rpg-0002.png"), image, error)) << error;
+  EXPECT_EQ(image.width, DISPLAY_WIDTH);
+  EXPECT_EQ(image.height, DISPLAY_HEIGHT);
+  EXPECT_EQ(image.pixels, frame);
+  ASSERT_EQ(image.palette_rgb.size(), 768u);
+  EXPECT_EQ(image.palette_rgb[3], 255);
+  EXPECT_EQ(image.palette_rgb[4], 130);
+  EXPECT_EQ(image.palette_rgb[5], 4);
+  EXPECT_TRUE(std::filesystem::exists(shots.file("pictures/rpg/rpg-0003.png")));
+}
+
+TEST_F(WindowTest, WindowKeysNeverReachTheGame) {
+  for (SDL_Scancode key : {SDL_SCANCODE_F5, SDL_SCANCODE_TAB, SDL_SCANCODE_F12}) {
+    push_key(key, true);
+    push_key(key, true, KMOD_NONE, true);
+    push_key(key, false);
+  }
+  testing::internal::CaptureStderr();  // the screenshot's line
+  pump_keys();
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, ScriptedWindowKeysAreStillKeys) {
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(parse_key_script("@0 press F5\n@0 press Tab\n", "test", script, error)) << error;
+  key_feed().start_script(script.events);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x3F, 0x0F}));
+}
+
+TEST_F(WindowTest, ASettingsFileBindsKeysAndWindowKeys) {
+  TempDir dir;
+  dir.write("rpg.ini",
+            "key-up = Up, W\nkey-space = Z\nfast-forward-key = Right Shift\n"
+            "screenshot-key = F11\n");
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(read_settings_file(dir.file("rpg.ini"), options, error)) << error;
+  open_window(options.window);
+  push_key(SDL_SCANCODE_W, true);
+  push_key(SDL_SCANCODE_UP, true);  // already down: no second press
+  push_key(SDL_SCANCODE_W, false);  // the arrow still holds it
+  push_key(SDL_SCANCODE_UP, false);
+  push_key(SDL_SCANCODE_SPACE, true);  // no longer the game's Space
+  push_key(SDL_SCANCODE_Z, true);
+  push_key(SDL_SCANCODE_RSHIFT, true);  // the window's now
+  push_key(SDL_SCANCODE_TAB, true);     // a plain key again
+  push_key(SDL_SCANCODE_F12, true);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x48, 0xC8, 0x39, 0x0F, 0x58}));
+}
+
+TEST_F(WindowTest, AltEnterTwiceGivesBackTheSameWindow) {
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  SDL_SetWindowSize(shown, 700, 450);
+  SDL_SetWindowPosition(shown, 33, 44);
+  pump_keys();
+  int x, y, width, height;
+  SDL_GetWindowPosition(shown, &x, &y);
+  SDL_GetWindowSize(shown, &width, &height);
+  for (int i = 0; i < 2; ++i) {
+    push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    push_key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+    pump_keys();
+  }
+  int x2, y2, width2, height2;
+  SDL_GetWindowPosition(shown, &x2, &y2);
+  SDL_GetWindowSize(shown, &width2, &height2);
+  EXPECT_EQ(std::tie(x2, y2, width2, height2), std::tie(x, y, width, height));
+  EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheRunAndEveryWait) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_FALSE(quit_requested());
+  pump_keys();
+  EXPECT_TRUE(quit_requested());
+  EXPECT_EQ(platform_exit_status(), 0);
+  wait_keys();  // returns at once
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, BlockingWaitTakesTheNextKey) {
+  push_key(SDL_SCANCODE_SPACE, true);
+  wait_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0x39}));
+}
+
+TEST_F(WindowTest, LiveKeysAreIgnoredDuringAReplay) {
+  key_feed().start_script({});
+  push_key(SDL_SCANCODE_SPACE, true);
+  push_key(SDL_SCANCODE_SPACE, false);
+  pump_keys();
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WindowTest, UnchangedPicturesAreNotSentAgain) {
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 5);
+  std::vector<uint8_t> dac(768, 20);
+  EXPECT_EQ(window_uploads(*window_), 0);
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 1);
+  window_->present(frame.data(), dac.data());
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 1);
+  frame[DISPLAY_BYTES - 1] = 6;
+  window_->present(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 2);
+  dac[767] = 21;
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 3);
+}
+
+// Only the rows a frame changes are scaled and sent; what changes every row's colour, or what
+// lies over the picture, sends all it touches.
+TEST_F(WindowTest, OnlyChangedRowsAreSentAndANewPaletteSendsAll) {
+  WindowOptions twice;
+  twice.scale = 2;
+  open_window(twice);
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 5);
+  std::vector<uint8_t> dac(768);
+  for (int i = 0; i < 768; ++i) dac[i] = uint8_t(i % 64);
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_rows_sent(*window_), 400);
+  frame[10 * DISPLAY_WIDTH + 3] = 6;
+  frame[11 * DISPLAY_WIDTH + 300] = 6;
+  frame[150 * DISPLAY_WIDTH] = 7;
+  window_->present(frame.data(), dac.data());
+  EXPECT_EQ(window_uploads(*window_), 2);
+  EXPECT_EQ(window_rows_sent(*window_), 400 + 2 * 2 + 1 * 2);
+
+  SDL_Surface* surface = SDL_GetWindowSurface(window());
+  ASSERT_NE(surface, nullptr);
+  auto pixel_at = [&](int x, int y) {
+    Uint32 pixel;
+    std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + 4 * x, 4);
+    return pixel;
+  };
+  EXPECT_NE(pixel_at(6, 20), pixel_at(6, 18));
+  EXPECT_EQ(pixel_at(600, 22), pixel_at(6, 20));
+  EXPECT_EQ(pixel_at(6, 21), pixel_at(6, 20));
+  EXPECT_EQ(pixel_at(0, 300), pixel_at(0, 301));
+  EXPECT_NE(pixel_at(0, 300), pixel_at(6, 20));
+
+  dac[3 * 5] = 63;
+  window_->refresh(frame.data(), dac.data());
+  EXPECT_EQ(window_rows_sent(*window_), 406 + 400);
+  window_->show_note("SAVED");
+  EXPECT_EQ(window_rows_sent(*window_), 806 + 2 * 13);
+  EXPECT_EQ(window_uploads(*window_), 4);
+}
+
+TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
+  WindowOptions twice;
+  twice.scale = 2;
+  open_window(twice);
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  int width, height;
+  SDL_GetWindowSize(shown, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 400);
+
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 0);
+  frame[1] = 1;  // pixel (1, 0)
+  frame[DISPLAY_WIDTH * 199 + 319] = 2;
+  std::vector<uint8_t> dac(768, 0);
+  const uint8_t colour_1[3] = {63, 32, 1};
+  const uint8_t colour_2[3] = {10, 0, 48};
+  std::copy(colour_1, colour_1 + 3, dac.begin() + 3);
+  std::copy(colour_2, colour_2 + 3, dac.begin() + 6);
+  window_->refresh(frame.data(), dac.data());
+
+  SDL_Surface* surface = SDL_GetWindowSurface(shown);
+  ASSERT_NE(surface, nullptr);
+  auto rgb_at = [&](int x, int y) {
+    Uint32 pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+  };
+  EXPECT_EQ(rgb_at(0, 0), (std::vector<int>{0, 0, 0}));
+  for (auto [x, y] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{2, 1}, std::pair{3, 1}}) {
+    EXPECT_EQ(rgb_at(x, y), (std::vector<int>{255, 130, 4})) << x << "," << y;
+  }
+  EXPECT_EQ(rgb_at(4, 0), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb_at(2, 2), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb_at(639, 399), (std::vector<int>{40, 0, 195}));
+  EXPECT_EQ(rgb_at(638, 398), (std::vector<int>{40, 0, 195}));
+}
+
+TEST_F(WindowTest, ModeSwitchShowsAndHidesTheWindow) {
+  SDL_Window* shown = window();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_HIDDEN);
+  platform_set_mode(VIDEO_MODE_13H);
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN);
+  platform_set_mode(VIDEO_MODE_TEXT);
+  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_HIDDEN);
+}
+
+TEST(WindowDevice, NoVideoDeviceGivesNoWindowAndSaysWhy) {
+  ScopedEnvironment driver("SDL_VIDEODRIVER", "no-such-video-device");
+  std::string error;
+  Device* b = create_sdl_device(WindowOptions(), error);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(window_uploads(device()), -1);  // the headless device is no window
+}
+
+// Without a display SDL would fall back to a driver that shows nothing: a game running unseen.
+TEST(WindowDevice, NoDisplayGivesNoWindowUnlessAnInvisibleDriverIsAskedFor) {
+  ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnvironment x11("DISPLAY", nullptr);
+  ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+  std::string error;
+  std::unique_ptr<Device> b(create_sdl_device(WindowOptions(), error));
+  if (b) {
+    // A machine whose console SDL can draw on (a graphics card, no X) does show the window.
+    const char* name = SDL_GetCurrentVideoDriver();
+    EXPECT_STRNE(name, "offscreen");
+    EXPECT_STRNE(name, "dummy");
+  } else {
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
