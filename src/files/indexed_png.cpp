@@ -75,7 +75,11 @@ bool decode_indexed_png(const std::string& bytes, const std::string& path, Index
   const int bit_depth = png_get_bit_depth(png, info);
   if (colour_type != PNG_COLOR_TYPE_PALETTE) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + ": not an indexed (palette) PNG";
+    const bool grey = !(colour_type & PNG_COLOR_MASK_COLOR);
+    error = path + ": not an indexed (palette) PNG but " + (grey ? "greyscale" : "truecolour") +
+            (colour_type & PNG_COLOR_MASK_ALPHA ? " with alpha" : "") +
+            ", whose pixels are colours, not palette indices; save it as an indexed PNG of at "
+            "most 256 colours with the game's palette (RPG.PAL's colours, in its order)";
     return false;
   }
   // The pixels as they are kept, one byte each once packed pixels are spread out: a 1-bit

@@ -75,6 +75,7 @@ struct TmxShape {
   int width = 3;
   int height = 2;
   int attr_firstgid = 101;
+  int tiles_count = 100;
   std::string map_extra;
   std::string objects;
 };
@@ -98,8 +99,9 @@ std::string tmx(const TmxShape& s) {
          "orientation=\"orthogonal\" width=\"" +
          w + "\" height=\"" + h + "\" tilewidth=\"16\" tileheight=\"16\"" + s.map_extra + ">\n" +
          " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" "
-         "tilecount=\"100\" columns=\"10\"/>\n" +
-         " <tileset firstgid=\"" + std::to_string(s.attr_firstgid) + "\" source=\"attrs.tsx\"/>\n" +
+         "tilecount=\"" +
+         std::to_string(s.tiles_count) + "\" columns=\"10\"/>\n" + " <tileset firstgid=\"" +
+         std::to_string(s.attr_firstgid) + "\" source=\"attrs.tsx\"/>\n" +
          " <layer id=\"1\" name=\"ground\" width=\"" + w + "\" height=\"" + h + "\">\n  " +
          s.ground_data + "\n </layer>\n <layer id=\"2\" name=\"attr\" width=\"" + w +
          "\" height=\"" + h + "\">\n  " + s.attr_data + "\n </layer>\n" + s.objects + "</map>\n";
@@ -216,18 +218,20 @@ TEST(RpgkitMap, RefusesWhatTheGameCannotShowNamingThePlace) {
   };
   const std::string good = tmx(TmxShape());
   cases.push_back({"flip.tmx", tmx(with_ground({1, 0x80000002u, 3, 0, 10, 100})),
-                   "flip.tmx:5: layer \"ground\" cell (1, 0): flipped or rotated tile"});
+                   "flip.tmx:6: layer \"ground\" cell (1, 0): flipped or rotated tile"});
   cases.push_back({"rotate.tmx", tmx(with_ground({1, 2, 0x20000003u, 0, 10, 100})),
-                   "rotate.tmx:5: layer \"ground\" cell (2, 0): flipped or rotated tile"});
+                   "rotate.tmx:6: layer \"ground\" cell (2, 0): flipped or rotated tile"});
   TmxShape attr6;
   attr6.attr_data = "<data encoding=\"csv\">0,101,102,103,104,107</data>";
   cases.push_back(
       {"attr6.tmx", tmx(attr6), "layer \"attr\" cell (2, 1): attribute 6 is not 0 to 5"});
   cases.push_back(
       {"mixed.tmx", tmx(with_ground({1, 2, 3, 0, 10, 101})),
-       "cell (2, 1): tile from tileset \"attrs.tsx\", but the layer already uses \"tiles\""});
+       "mixed.tmx:6: layer \"ground\" cell (2, 1): gid 101 is a tile of tileset \"attrs.tsx\", "
+       "but the layer already uses \"tiles\""});
   TmxShape tile256 = with_ground({1, 2, 3, 0, 10, 256});
   tile256.attr_firstgid = 1000;
+  tile256.tiles_count = 999;
   tile256.attr_data = "<data encoding=\"csv\">0,0,0,0,0,0</data>";
   cases.push_back({"tile256.tmx", tmx(tile256), "cell (2, 1): tile number 256 is not 0 to 255"});
   TmxShape huge;

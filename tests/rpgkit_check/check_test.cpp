@@ -334,7 +334,7 @@ std::vector<Fault> faults() {
          scene.files = {{"M7.FCE", std::nullopt}};
          return scene;
        }(),
-       "M7.FCE", 0, "missing; speaker lines name its speaker, and no portrait is drawn"},
+       "M7.FCE", 0, "/BLANK.TLK:2), and no portrait is drawn"},
       {"portrait into the panel",
        [] {
          Scene scene = with_tlk("##0\n[\x88\x61\x90\x61] Hi.\n##1\nHello.\n");

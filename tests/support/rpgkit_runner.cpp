@@ -70,15 +70,14 @@ void append_chunk(std::string& out, const char* type, const std::string& data) {
               uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
-}  // namespace
-
-std::string rgb_png_bytes(int width, int height) {
+// An 8-bit PNG of colour type 0 (grey, one byte a pixel) or 2 (RGB, three).
+std::string colour_png_bytes(int width, int height, char colour_type, int channels) {
   std::string header;
   append_be32(header, uint32_t(width));
   append_be32(header, uint32_t(height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, colour type 2: RGB
+  header += std::string("\x08", 1) + colour_type + std::string("\x00\x00\x00", 3);
   std::string raw;
-  for (int y = 0; y < height; ++y) raw += '\0' + std::string(size_t(3 * width), '\x40');
+  for (int y = 0; y < height; ++y) raw += '\0' + std::string(size_t(channels * width), '\x40');
   std::string packed(compressBound(uLong(raw.size())), '\0');
   uLongf packed_size = uLongf(packed.size());
   compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
@@ -90,5 +89,10 @@ std::string rgb_png_bytes(int width, int height) {
   append_chunk(png, "IEND", "");
   return png;
 }
+
+}  // namespace
+
+std::string rgb_png_bytes(int width, int height) { return colour_png_bytes(width, height, 2, 3); }
+std::string grey_png_bytes(int width, int height) { return colour_png_bytes(width, height, 0, 1); }
 
 }  // namespace rpgkit_test

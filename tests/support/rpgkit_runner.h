@@ -34,6 +34,8 @@ void write_png_fixture(const TempDir& dir, const std::string& name, int width, i
 
 // The bytes of a true-colour (not indexed) PNG of the given size, for the refusals.
 std::string rgb_png_bytes(int width, int height);
+// ... and of a greyscale one.
+std::string grey_png_bytes(int width, int height);
 
 }  // namespace rpgkit_test
 

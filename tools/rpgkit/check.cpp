@@ -43,7 +43,8 @@ const char* const HELP =
     "checked once), and warns about what will misbehave.\n"
     "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
     "NAME.tmj) found in DIR are built first, in place of the data folder's NAME.TLK, NAME.MAP and\n"
-    "NAME.DAT, and the report names the sources' files and lines.\n"
+    "NAME.DAT, and the report names the sources' files and lines, and every other file (missing\n"
+    "ones too) in the data folder DIR, with the line that needs it.\n"
     "Warnings (what will misbehave) go to stderr as \"rpgkit check: FILE:LINE: warning: what\"\n"
     "(no LINE for the file as a whole); notes (what the game allows but may not be meant) as\n"
     "\"rpgkit check: FILE:LINE: note: what\", only with -v. A summary line ends the report.\n"
@@ -66,8 +67,8 @@ const char* const HELP =
     "    in its section (when it fails, skipping runs past the section's end: says where the\n"
     "    game goes on)\n"
     "  - a \"#if\" line that is neither \"#if set flag(\" nor \"#if not flag(\"\n"
-    "  - a command that matches no keyword (\"#endif\" excepted), with a hint such as\n"
-    "    \"#set flag(\" for \"#setflag(\" or \"#set  flag(\"\n"
+    "  - a command that matches no keyword (\"#endif\" excepted), with the nearest command,\n"
+    "    such as \"#set flag(\" for \"#setflag(\", \"#map \" for \"#mpa \", \"#endif\" for \"#endfi\"\n"
     "  - flag numbers outside 0..499 after the 16-bit conversion (says what they become),\n"
     "    and missing numbers (read as 0)\n"
     "  - \"map \" to a refused scene name (empty, \"..\", a path separator, a control byte) or\n"
@@ -75,12 +76,15 @@ const char* const HELP =
     "  - \"run talk(\" to a section that the current scene's script lacks (after a \"map \" in\n"
     "    the same section: the new scene's script)\n"
     "  - \"move \" or \"mset \" without a comma; \"direct \" with a direction other than 0..3\n"
+    "  - \"move \" to a cell outside the scene's map (the player is not drawn) or on a solid\n"
+    "    cell (code 1: it cannot step off)\n"
     "  - text wider than the panel (37 bytes), a \"str \" caption wider than its box (32 bytes)\n"
     "  - note: a speaker line (\"[\") whose name is not in the speaker table (no portrait)\n"
     "  - in section 0 of a scene entered by \"map \", text, \"str \" or \"delay \" before any\n"
     "    \"move \" or \"mset \": the game centres the camera only after the section\n"
     "Map (.MAP):\n"
     "  - anything the game's loader refuses (its message is shown)\n"
+    "  - a map smaller than the screen (20 x 13 cells): black beyond its edges\n"
     "  - tile numbers beyond TILE.SPR's count (nothing drawn), and cells of codes 3 and 4 whose\n"
     "    next tile image is beyond it (no overlay)\n"
     "Actors (.DAT):\n"
@@ -107,7 +111,8 @@ int usage_error(const std::string& what) {
 // A scratch data folder: the data folder's files, with the sources' builds in place of theirs.
 class BuiltSources {
  public:
-  BuiltSources(const std::string& data, const std::vector<std::string>& source_folders) {
+  BuiltSources(const std::string& data, const std::vector<std::string>& source_folders)
+      : data_(data) {
     std::string pattern = (fs::temp_directory_path() / "rpgkit-check-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw ToolFailure{"cannot make a scratch folder in " + pattern};
     folder_ = pattern;
@@ -132,6 +137,7 @@ class BuiltSources {
   // Once the scratch folder is the data folder: the report names the sources.
   void name_sources(CheckReport& report) const {
     for (const Renamed& r : renamed_) report.show_as(shown_path(r.built), r.source, r.lines);
+    report.show_folder_as(shown(folder_.string()), shown(data_));
   }
 
  private:
@@ -159,16 +165,16 @@ class BuiltSources {
     }
   }
 
+  std::string data_;
   fs::path folder_;
   std::vector<Renamed> renamed_;
 };
 
-// The cells that "move " commands put the player in, by scene.
-std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> start_cells(
-    const ScriptFindings& findings) {
-  std::map<std::string, std::vector<std::pair<int16_t, int16_t>>> cells;
-  for (const PlayerPlacement& p : findings.placements) cells[p.scene].push_back({p.col, p.row});
-  return cells;
+// The "move " commands into each scene.
+std::map<std::string, std::vector<PlayerPlacement>> moves_by_scene(const ScriptFindings& findings) {
+  std::map<std::string, std::vector<PlayerPlacement>> moves;
+  for (const PlayerPlacement& p : findings.placements) moves[p.scene].push_back(p);
+  return moves;
 }
 
 int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* built) {
@@ -187,12 +193,12 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
     check_script(scene, scripts, report, findings);
     queue.insert(queue.end(), findings.reached.begin(), findings.reached.end());
   }
-  const auto cells = start_cells(findings);
+  const auto moves = moves_by_scene(findings);
   for (const std::string& scene : checked) {
-    const auto found = cells.find(scene);
-    check_scene_files(
-        scene, scripts.of(scene),
-        found == cells.end() ? std::vector<std::pair<int16_t, int16_t>>() : found->second, report);
+    const auto found = moves.find(scene);
+    check_scene_files(scene, scripts.of(scene),
+                      found == moves.end() ? std::vector<PlayerPlacement>() : found->second,
+                      report);
   }
   check_portraits(findings.speakers, report);
   check_cameras(findings, report);

@@ -26,8 +26,13 @@ int CheckReport::note_count() const {
       std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.warning; }));
 }
 
-void CheckReport::add(const std::string& built_file, int built_line, bool warning,
-                      const std::string& what) {
+void CheckReport::show_folder_as(const std::string& folder, const std::string& shown_folder) {
+  folder_ = folder;
+  shown_folder_ = shown_folder;
+}
+
+std::pair<std::string, int> CheckReport::shown_place(const std::string& built_file,
+                                                     int built_line) const {
   std::string file = built_file;
   int line = built_line;
   const auto source = sources_.find(built_file);
@@ -35,7 +40,20 @@ void CheckReport::add(const std::string& built_file, int built_line, bool warnin
     file = source->second.file;
     const std::vector<int>& lines = source->second.lines;
     if (line > 0 && size_t(line) < lines.size()) line = lines[size_t(line)];
+  } else if (!folder_.empty() && file.rfind(folder_ + "/", 0) == 0) {
+    file = shown_folder_ + file.substr(folder_.size());
   }
+  return {file, line};
+}
+
+std::string CheckReport::place(const std::string& file, int line) const {
+  const auto [shown_file, shown_line] = shown_place(file, line);
+  return shown_line > 0 ? shown_file + ":" + std::to_string(shown_line) : shown_file;
+}
+
+void CheckReport::add(const std::string& built_file, int built_line, bool warning,
+                      const std::string& what) {
+  const auto [file, line] = shown_place(built_file, built_line);
   auto found = std::find(files_.begin(), files_.end(), file);
   size_t index = size_t(found - files_.begin());
   if (found == files_.end()) files_.push_back(file);

@@ -24,6 +24,11 @@ class CheckReport {
   // when one is given: for checks of built files whose sources the maker edits.
   void show_as(const std::string& file, const std::string& source,
                const std::vector<int>& lines = {});
+  // Shows every other file of a folder as a file of another: a scratch folder's as the data
+  // folder's, missing ones too.
+  void show_folder_as(const std::string& folder, const std::string& shown_folder);
+  // "FILE:LINE" (or "FILE" for line 0) as the report shows that place.
+  std::string place(const std::string& file, int line) const;
 
  private:
   struct Entry {
@@ -40,7 +45,10 @@ class CheckReport {
   std::vector<std::string> files_;
   std::vector<Entry> entries_;
   std::map<std::string, Source> sources_;
+  std::string folder_, shown_folder_;
 
+  // The file and line as the report shows them.
+  std::pair<std::string, int> shown_place(const std::string& file, int line) const;
   void add(const std::string& file, int line, bool warning, const std::string& what);
 };
 

@@ -10,6 +10,7 @@
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
 #include "platform/dos_text.h"
+#include "scene_files.h"
 #include "world/actors.h"
 #include "world/map.h"
 #include "world/wandering.h"
@@ -127,6 +128,8 @@ void check_map(const std::string& scene, CheckReport& report) {
     map_width = map_height = 0;
     return;
   }
+  const std::string small = small_map_fault(map_width, map_height);
+  if (!small.empty()) report.warn(shown_path(name), 0, small);
   check_tile_numbers(shown_path(name), report);
 }
 
@@ -253,11 +256,37 @@ void check_actors(const std::string& scene, const Script& script,
   check_reach(file, placed, script, start_cells, report);
 }
 
+// A "move " puts the player where it says, on the map or not, into a wall or not.
+bool check_move_target(const std::string& scene, const PlayerPlacement& move, CheckReport& report) {
+  if (map_width <= 0) return false;
+  const std::string command =
+      "#move " + std::to_string(move.col) + "," + std::to_string(move.row) + " puts the player ";
+  uint8_t tile = 0, attr = 0;
+  if (move.col < 0 || move.row < 0 || !map_cell(move.col, move.row, &tile, &attr)) {
+    report.warn(move.file, move.line,
+                command + "outside the " + std::to_string(map_width) + " x " +
+                    std::to_string(map_height) + " map of " + scene +
+                    ", where it is not drawn; give a cell from (0, 0) to (" +
+                    std::to_string(map_width - 1) + ", " + std::to_string(map_height - 1) + ")");
+    return false;
+  }
+  if (attr == ATTR_SOLID) {
+    report.warn(move.file, move.line,
+                command + "on a solid cell (attribute 1) of " + scene +
+                    ": it cannot step off it; give a free cell");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void check_scene_files(const std::string& scene, const Script& script,
-                       const std::vector<std::pair<int16_t, int16_t>>& start_cells,
-                       CheckReport& report) {
+                       const std::vector<PlayerPlacement>& moves, CheckReport& report) {
   check_map(scene, report);
+  std::vector<std::pair<int16_t, int16_t>> start_cells;
+  for (const PlayerPlacement& move : moves) {
+    if (check_move_target(scene, move, report)) start_cells.push_back({move.col, move.row});
+  }
   check_actors(scene, script, start_cells, report);
 }

@@ -9,7 +9,7 @@
 #include "check_script.h"
 
 // Warns about the scene's .MAP and .DAT files and the actors they place; script is the scene's
-// talk script, whose sections the actors need; start_cells are where "move " puts the player.
+// talk script, whose sections the actors need; moves are where "move " commands put the player
+// in this scene, each checked against the map.
 void check_scene_files(const std::string& scene, const Script& script,
-                       const std::vector<std::pair<int16_t, int16_t>>& start_cells,
-                       CheckReport& report);
+                       const std::vector<PlayerPlacement>& moves, CheckReport& report);

@@ -1,11 +1,11 @@
 #include "check_script.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "command_hint.h"
 #include "platform/data_files.h"
 #include "story/dialogue.h"
 #include "story/script_lines.h"
@@ -51,24 +51,6 @@ std::string conversion_note(const Number& n) {
          std::to_string(n.value) + ")";
 }
 
-// Blanks removed and letters lowered, so that "#setflag(" or "#Set  flag(" can be recognised.
-std::string squeezed(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c != ' ' && c != '\t') out += char(std::tolower(c));
-  }
-  return out;
-}
-
-std::string keyword_hint(const char* text) {
-  const std::string written = squeezed(text);
-  for (const char* keyword : command_keywords) {
-    if (written.rfind(squeezed(keyword), 0) == 0)
-      return "; did you mean \"#" + std::string(keyword) + "\"?";
-  }
-  return "";
-}
-
 class ScriptCheck {
  public:
   ScriptCheck(const std::string& scene, ScriptLibrary& scripts, CheckReport& report,
@@ -86,7 +68,12 @@ class ScriptCheck {
       return;
     }
     if (!script_.found) {
-      warn(0, "missing: the scene's script reads as empty, so nothing is ever said in " + scene_);
+      const auto reached = findings_.first_map.find(scene_);
+      warn(0, "missing: the scene's script reads as empty, so nothing is ever said in " + scene_ +
+                  (reached == findings_.first_map.end()
+                       ? ""
+                       : " (reached by \"#map " + shown(scene_) + "\" at " +
+                             report_.place(reached->second.file, reached->second.line) + ")"));
       return;
     }
     for (size_t i = 0; i < script_.pieces.size(); ++i) {
@@ -325,6 +312,7 @@ class ScriptCheck {
       return;
     }
     findings_.reached.push_back(name);
+    findings_.first_map.emplace(name, ScriptPlace{file_, piece.line});
     findings_.entered_by_map.insert(name);
     current_ = &scripts_.of(name);
     current_scene_ = name;
@@ -345,21 +333,12 @@ class ScriptCheck {
     const char* text = piece.text.c_str() + 1;
     const char* argument = nullptr;
     const ScriptCommand command = match_command(text, &argument);
-    const int change = skip_count_change(piece.text.c_str());
-    if (change > 0 && command != COMMAND_IF_SET_FLAG && command != COMMAND_IF_NOT_FLAG) {
-      warn(piece.line, "\"" + shown(piece.text) +
-                           "\" is neither \"#if set flag(\" nor \"#if not flag(\": ignored when "
-                           "run, yet counted as a "
-                           "block's start while a block is skipped" +
-                           keyword_hint(text));
+    const std::string fault = command_line_fault(piece.text.c_str(), shown(piece.text));
+    if (!fault.empty()) {
+      warn(piece.line, fault);
       return;
     }
-    if (command == COMMAND_NONE) {
-      if (change == 0)
-        warn(piece.line,
-             "\"" + shown(piece.text) + "\" matches no command: ignored" + keyword_hint(text));
-      return;
-    }
+    if (command == COMMAND_NONE) return;  // "#endif"
     switch (command) {
       case COMMAND_IF_SET_FLAG:
       case COMMAND_IF_NOT_FLAG:
@@ -384,7 +363,8 @@ class ScriptCheck {
                                "the second has no place to be read from, and the line is ignored");
         } else if (command == COMMAND_MOVE) {
           findings_.placements.push_back({current_scene_, script_number(argument),
-                                          script_number(std::strchr(argument, ',') + 1)});
+                                          script_number(std::strchr(argument, ',') + 1), file_,
+                                          piece.line});
         }
         break;
       case COMMAND_DELAY: check_number(piece, argument, "delay"); break;
@@ -409,7 +389,7 @@ class ScriptCheck {
     bool named = false;
     for (int row = 0; row < SPEAKER_COUNT; ++row) {
       if (!prefix_match(text.c_str() + 1, speakers[row].name)) continue;
-      findings_.speakers.insert(row);
+      findings_.speakers.emplace(row, ScriptPlace{file_, piece.line});
       named = true;
     }
     if (named) return;

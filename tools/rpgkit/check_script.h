@@ -45,16 +45,25 @@ struct PlayerPlacement {
   std::string scene;
   int16_t col;
   int16_t row;
+  std::string file;  // the script holding the command, as the report names it
+  int line;
+};
+
+// A line of a script, as the report names it.
+struct ScriptPlace {
+  std::string file;
+  int line;
 };
 
 // What the checks of the scripts learn for the checks that follow them.
 struct ScriptFindings {
   std::vector<std::string> reached;  // scenes that "map " reaches, both of their files present
+  std::map<std::string, ScriptPlace> first_map;  // scene -> the first "map " that reaches it
   std::vector<PlayerPlacement> placements;
   std::set<std::string> entered_by_map;  // every scene named by a "map " that can change the scene
   std::map<std::string, int>
-      shown_early;         // scene -> line of section 0 that shows before the camera moves
-  std::set<int> speakers;  // rows of the speaker table that speaker lines name
+      shown_early;  // scene -> line of section 0 that shows before the camera moves
+  std::map<int, ScriptPlace> speakers;  // speaker table row -> the first line naming it
 };
 
 // Warns about everything in the scene's script that misbehaves, and adds what it learns.

@@ -19,7 +19,8 @@ bool tiles_loaded = false;
 bool sprites_loaded = false;
 
 // A warning, saying what follows, when the game's loader refused the file.
-bool loaded_or_warn(const char* name, bool loaded, const char* consequence, CheckReport& report) {
+bool loaded_or_warn(const char* name, bool loaded, const std::string& consequence,
+                    CheckReport& report) {
   if (loaded) return true;
   const std::string why =
       data_file_exists(name) ? "the game refuses it: " + last_load_error() : std::string("missing");
@@ -65,12 +66,14 @@ void check_startup_files(CheckReport& report) {
 bool tile_bank_loaded() { return tiles_loaded; }
 bool sprite_bank_loaded() { return sprites_loaded; }
 
-void check_portraits(const std::set<int>& speaker_rows, CheckReport& report) {
-  for (int row : speaker_rows) {
+void check_portraits(const std::map<int, ScriptPlace>& speaker_rows, CheckReport& report) {
+  for (const auto& [row, first] : speaker_rows) {
     const char* name = speakers[row].portrait;
     Image* image = load_raw_image(name);
     if (!loaded_or_warn(name, image != nullptr,
-                        "speaker lines name its speaker, and no portrait is drawn", report))
+                        "speaker lines name its speaker (first at " +
+                            report.place(first.file, first.line) + "), and no portrait is drawn",
+                        report))
       continue;
     const int bottom = speakers[row].y + image_height(image);
     if (bottom > DIALOGUE_PANEL_TOP)

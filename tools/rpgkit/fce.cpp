@@ -1,6 +1,7 @@
 // rpgkit fce: a raw image (.FCE, an Image block as it lies in memory) from a PNG, and back.
 #include "cli.h"
 #include "command.h"
+#include "palette_match.h"
 #include "tool_files.h"
 
 namespace {
@@ -17,6 +18,7 @@ void check_size(const std::string& path, long width, long height) {
 void build(const ParsedArgs& args) {
   IndexedPng png = read_png(args.input);
   check_size(args.input, png.width, png.height);
+  warn_unless_game_colours(png, args.input, game_palette_for(args));
   std::vector<uint8_t> out;
   append_u16(out, uint16_t(png.width));
   append_u16(out, uint16_t(png.height));
@@ -46,8 +48,14 @@ int run(int argc, char** argv) {
   return run_actions(
       "fce",
       "A raw image is width and height as 16-bit words, then the pixels; it must stay\n"
-      "within 32767 bytes. PNG pixels are palette indices used as they are.",
-      {{"build", "fce build IN.png -o OUT.FCE", {}, build},
+      "within 32767 bytes. PNG pixels are palette indices used as they are; build warns\n"
+      "when the PNG's colours at the indices it uses are not those of the game's palette\n"
+      "(--palette, default the RPG.PAL beside OUT.FCE when there is one).",
+      {{"build",
+        "fce build IN.png [--palette RPG.PAL] -o OUT.FCE",
+        {"--palette"},
+        build,
+        {"--palette"}},
        {"export",
         "fce export IN.FCE [--palette RPG.PAL] -o OUT.png",
         {"--palette"},

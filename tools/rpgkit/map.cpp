@@ -24,13 +24,28 @@ constexpr long IMAGES_PER_ACTOR = 8;
 const char* const ATTR_LAYER = "attr";
 const char* const ACTORS_LAYER = "actors";
 
-// Which tileset a gid belongs to: the one with the largest firstgid not above it.
+// Which tileset a gid belongs to: the one with the largest firstgid not above it, unless its
+// known count of tiles ends before the gid.
 const TiledTileset* tileset_of(const TiledMap& map, uint32_t gid) {
   const TiledTileset* found = nullptr;
   for (const TiledTileset& t : map.tilesets) {
     if (t.firstgid <= gid && (!found || t.firstgid > found->firstgid)) found = &t;
   }
+  if (found && found->tile_count > 0 && gid - found->firstgid >= uint32_t(found->tile_count))
+    return nullptr;
   return found;
+}
+
+// The gids each tileset holds, for a gid that is in none of them.
+std::string tileset_ranges(const TiledMap& map) {
+  std::string ranges;
+  for (const TiledTileset& t : map.tilesets) {
+    ranges += (ranges.empty() ? "" : ", ") + ("\"" + t.name + "\" ") +
+              (t.tile_count > 0 ? "holds gids " + std::to_string(t.firstgid) + " to " +
+                                      std::to_string(t.firstgid + uint32_t(t.tile_count) - 1)
+                                : "starts at gid " + std::to_string(t.firstgid));
+  }
+  return ranges.empty() ? "the map has no tileset" : ranges;
 }
 
 // The layer's values: for each cell gid - firstgid + offset, or 0 where the cell is empty.
@@ -44,21 +59,24 @@ std::vector<uint8_t> layer_values(const TiledMap& map, const TiledTileLayer& lay
     const std::string cell = "layer \"" + layer.name + "\" cell (" +
                              std::to_string(i % size_t(map.width)) + ", " +
                              std::to_string(i / size_t(map.width)) + "): ";
+    const int line = layer.line_of_cell(i);
     if (gid & TILED_FLIP_BITS)
-      fail_at(file, layer.line,
-              cell + "flipped or rotated tile (the game draws tiles as they are)");
+      fail_at(file, line, cell + "flipped or rotated tile (the game draws tiles as they are)");
     const TiledTileset* tileset = tileset_of(map, gid);
     if (!tileset)
-      fail_at(file, layer.line, cell + "gid " + std::to_string(gid) + " belongs to no tileset");
+      fail_at(file, line,
+              cell + "gid " + std::to_string(gid) + " belongs to no tileset (" +
+                  tileset_ranges(map) + "); draw the cell with a tile of the layer's tileset");
     if (used && used != tileset)
-      fail_at(file, layer.line,
-              cell + "tile from tileset \"" + tileset->name + "\", but the layer already uses \"" +
-                  used->name + "\"; a layer's numbers must come from one tileset");
+      fail_at(file, line,
+              cell + "gid " + std::to_string(gid) + " is a tile of tileset \"" + tileset->name +
+                  "\", but the layer already uses \"" + used->name +
+                  "\"; a layer's numbers must come from one tileset");
     used = tileset;
     const long value = long(gid - tileset->firstgid + offset);
     if (value > max)
       fail_at(
-          file, layer.line,
+          file, line,
           cell + value_name + " " + std::to_string(value) + " is not 0 to " + std::to_string(max));
     values[i] = uint8_t(value);
   }
@@ -77,17 +95,21 @@ void check_map_tile_size(const TiledMap& map, const std::string& file) {
                    "Properties)");
 }
 
-// A tileset's tile size, read from its own file when it is external; false when unknown.
-bool tileset_tile_size(const TiledTileset& tileset, const std::string& map_file, int& width,
-                       int& height) {
-  width = tileset.tile_width;
-  height = tileset.tile_height;
-  if (width > 0 || tileset.source.empty()) return width > 0;
-  const std::string path =
-      (std::filesystem::path(map_file).parent_path() / tileset.source).string();
-  const std::string ext = extension_of(path);
-  return ext == ".tsx" ? read_tsx_tile_size(path, width, height)
-                       : read_tsj_tile_size(path, width, height);
+// An external tileset's tile size and count, read from its own file; left unknown (0) when it
+// cannot be read.
+void read_external_tilesets(TiledMap& map, const std::string& map_file) {
+  for (TiledTileset& tileset : map.tilesets) {
+    if (tileset.tile_width > 0 || tileset.source.empty()) continue;
+    const std::string path =
+        (std::filesystem::path(map_file).parent_path() / tileset.source).string();
+    int width = 0, height = 0, count = 0;
+    const bool read = extension_of(path) == ".tsx" ? read_tsx_tile_size(path, width, height, count)
+                                                   : read_tsj_tile_size(path, width, height, count);
+    if (!read) continue;
+    tileset.tile_width = width;
+    tileset.tile_height = height;
+    if (tileset.tile_count == 0) tileset.tile_count = count;
+  }
 }
 
 // Every tileset that a tile layer draws from must hold 16 x 16 tiles.
@@ -100,8 +122,8 @@ void check_tileset_tile_sizes(const TiledMap& map, const std::string& file) {
   }
   for (const TiledTileset* tileset : used) {
     if (!tileset) continue;  // the layer's own check names the cell
-    int width = 0, height = 0;
-    if (!tileset_tile_size(*tileset, file, width, height)) {
+    const int width = tileset->tile_width, height = tileset->tile_height;
+    if (width <= 0) {
       warn(file, tileset->line,
            "tileset \"" + tileset->name + "\": cannot read its tile size, so it is not checked");
     } else if (width != GAME_TILE_SIZE || height != GAME_TILE_SIZE) {
@@ -232,9 +254,15 @@ std::vector<ActorRecord> actor_records(const TiledMap& map, const std::string& f
 
 TiledMap read_tiled(const std::string& path) {
   const std::string ext = extension_of(path);
-  if (ext == ".tmx") return read_tmx(path);
-  if (ext == ".tmj" || ext == ".json") return read_tmj(path);
-  usage_fail("the source must be a .tmx or .tmj file: " + path);
+  TiledMap map;
+  if (ext == ".tmx")
+    map = read_tmx(path);
+  else if (ext == ".tmj" || ext == ".json")
+    map = read_tmj(path);
+  else
+    usage_fail("the source must be a .tmx or .tmj file: " + path);
+  read_external_tilesets(map, path);
+  return map;
 }
 
 // The scene's map, once the tile sizes are the game's.
@@ -247,6 +275,8 @@ SceneMap checked_scene_map(const TiledMap& tiled, const std::string& file) {
 void build(const ParsedArgs& args) {
   const TiledMap tiled = read_tiled(args.input);
   const SceneMap map = checked_scene_map(tiled, args.input);
+  const std::string small = small_map_fault(map.width, map.height);
+  if (!small.empty()) warn(args.input, 0, small);
   const std::vector<ActorRecord> actors = actor_records(tiled, args.input, args.has("--dat"));
   write_bytes(args.output, encode_map(map));
   if (args.has("--dat")) write_text(args.value("--dat"), encode_actors(actors));

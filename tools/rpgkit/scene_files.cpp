@@ -5,14 +5,26 @@
 
 #include "cli.h"
 #include "tool_files.h"
+#include "video/frames.h"
+#include "world/map.h"
 
 namespace {
 
-constexpr size_t MAP_HEADER_BYTES = 21;  // not read by the game; written as zeros
 constexpr size_t DAT_FIRST_LINE_BYTES = 79;
 const char* const DAT_COMMENT = "number col row sprite direction move talk";
 
 }  // namespace
+
+std::string small_map_fault(int width, int height) {
+  const int columns = (FRAME_WIDTH + CELL_SIZE - 1) / CELL_SIZE;
+  const int rows = (FRAME_HEIGHT + CELL_SIZE - 1) / CELL_SIZE;
+  if (width >= columns && height >= rows) return "";
+  return "map of " + std::to_string(width) + " x " + std::to_string(height) +
+         " cells, smaller than the screen (" + std::to_string(columns) + " x " +
+         std::to_string(rows) +
+         " cells): the picture is black beyond its edges; make it at least " +
+         std::to_string(columns) + " x " + std::to_string(rows);
+}
 
 std::vector<uint8_t> encode_map(const SceneMap& map) {
   std::vector<uint8_t> out(MAP_HEADER_BYTES, 0);

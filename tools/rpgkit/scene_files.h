@@ -18,6 +18,9 @@ struct ActorRecord {
   long number, col, row, sprite_base, direction, move_mode, talk_mode;
 };
 
+// "" for a map that covers the screen; else what the player sees and what to do.
+std::string small_map_fault(int width, int height);
+
 std::vector<uint8_t> encode_map(const SceneMap& map);
 SceneMap decode_map(const std::vector<uint8_t>& bytes, const std::string& file);
 

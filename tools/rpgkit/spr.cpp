@@ -5,6 +5,7 @@
 
 #include "cli.h"
 #include "command.h"
+#include "palette_match.h"
 #include "tool_files.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ std::vector<uint8_t> bank_bytes(const std::vector<Picture>& pictures, const std:
   return out;
 }
 
-std::vector<Picture> folder_pictures(const std::string& folder) {
+std::vector<Picture> folder_pictures(const std::string& folder, const GamePalette& palette) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (entry.is_regular_file() && extension_of(entry.path().string()) == ".png")
@@ -62,6 +63,7 @@ std::vector<Picture> folder_pictures(const std::string& folder) {
   for (const std::string& name : names) {
     std::string path = (fs::path(folder) / name).string();
     IndexedPng png = read_png(path);
+    warn_unless_game_colours(png, path, palette);
     pictures.push_back({path, png.width, png.height, std::move(png.pixels)});
   }
   return pictures;
@@ -77,7 +79,8 @@ void parse_cell(const std::string& text, int& width, int& height) {
   height = int(h);
 }
 
-std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& args) {
+std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& args,
+                                    const GamePalette& palette) {
   int cell_w, cell_h;
   parse_cell(args.value("--cell"), cell_w, cell_h);
   IndexedPng sheet = read_png(path);
@@ -104,18 +107,24 @@ std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& a
   }
   if (count > BANK_IMAGES_MAX)
     fail(path, std::to_string(count) + " cells, a bank holds at most 200 images (use --count)");
+  // Only the cells that go into the bank are drawn.
+  IndexedPng kept{0, 0, {}, sheet.palette_rgb};
+  for (const Picture& p : pictures)
+    kept.pixels.insert(kept.pixels.end(), p.pixels.begin(), p.pixels.end());
+  warn_unless_game_colours(kept, path, palette);
   return pictures;
 }
 
 void build(const ParsedArgs& args) {
   std::vector<Picture> pictures;
+  const GamePalette palette = game_palette_for(args);
   if (args.has("--cell")) {
-    pictures = sheet_pictures(args.input, args);
+    pictures = sheet_pictures(args.input, args, palette);
   } else {
     if (args.has("--count")) usage_fail("--count goes with --cell");
     if (!fs::is_directory(args.input))
       fail(args.input, "not a folder (give --cell WxH for a sheet)");
-    pictures = folder_pictures(args.input);
+    pictures = folder_pictures(args.input, palette);
   }
   write_bytes(args.output, bank_bytes(pictures, args.input));
 }
@@ -178,11 +187,14 @@ int run(int argc, char** argv) {
   return run_actions(
       "spr",
       "A bank holds up to 200 images, each at most 65535 bytes with its 4-byte header.\n"
-      "PNG pixels are palette indices used as they are; colour 255 is transparent.",
+      "PNG pixels are palette indices used as they are; colour 255 is transparent. Build\n"
+      "warns when a PNG's colours at the indices it uses are not those of the game's palette\n"
+      "(--palette, default the RPG.PAL beside BANK.SPR when there is one).",
       {{"build",
-        "spr build DIR|SHEET.png [--cell WxH [--count N]] -o BANK.SPR",
-        {"--cell", "--count"},
-        build},
+        "spr build DIR|SHEET.png [--cell WxH [--count N]] [--palette RPG.PAL] -o BANK.SPR",
+        {"--cell", "--count", "--palette"},
+        build,
+        {"--palette"}},
        {"export",
         "spr export BANK.SPR [--palette RPG.PAL] -o DIR",
         {"--palette"},

@@ -91,7 +91,7 @@ void check_layer_length(size_t gids, size_t cells, const std::string& file, int 
 }
 
 std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width,
-                                      const std::string& file, int line) {
+                                      const std::string& file, int line, std::vector<int>& lines) {
   std::vector<uint32_t> gids;
   size_t at = 0;
   int field_line = line;  // the text starts on the line of its <data> tag
@@ -115,6 +115,7 @@ std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int
               "layer data: \"" + field + "\" is not a tile gid" + where);
     }
     gids.push_back(uint32_t(value));
+    lines.push_back(field_line);
     field_line += int(std::count(text.begin() + long(at), text.begin() + long(end), '\n'));
     at = end + 1;
   }

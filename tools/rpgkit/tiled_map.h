@@ -14,12 +14,16 @@ struct TiledTileset {
   std::string source;  // an external tileset's file, as written in the map; "" when inline
   int tile_width;      // 0 when the map does not say (an external tileset)
   int tile_height;
+  int tile_count = 0;  // 0 when unknown
 };
 
 struct TiledTileLayer {
   std::string name;
-  int line;                    // where it starts in the file, 0 when unknown
-  std::vector<uint32_t> gids;  // map width x height, row by row; 0 = empty
+  int line;                     // where it starts in the file, 0 when unknown
+  std::vector<uint32_t> gids;   // map width x height, row by row; 0 = empty
+  std::vector<int> cell_lines;  // the line each gid is written on; empty: unknown
+
+  int line_of_cell(size_t cell) const { return cell < cell_lines.size() ? cell_lines[cell] : line; }
 };
 
 struct TiledProperty {
@@ -57,10 +61,10 @@ struct TiledMap {
 TiledMap read_tmx(const std::string& path);
 TiledMap read_tmj(const std::string& path);
 
-// The tile size that an external tileset file (.tsx, .tsj) gives; false when the file cannot be
-// read or does not say.
-bool read_tsx_tile_size(const std::string& path, int& width, int& height);
-bool read_tsj_tile_size(const std::string& path, int& width, int& height);
+// The tile size and count (0 when it does not say) that an external tileset file (.tsx, .tsj)
+// gives; false when the file cannot be read or does not give the size.
+bool read_tsx_tile_size(const std::string& path, int& width, int& height, int& count);
+bool read_tsj_tile_size(const std::string& path, int& width, int& height, int& count);
 
 // The map's size in cells, checked against what a .MAP can hold before any layer is decoded.
 void check_map_size(int width, int height, const std::string& file, int line);
@@ -69,8 +73,9 @@ void check_map_size(int width, int height, const std::string& file, int line);
 void check_layer_length(size_t gids, size_t cells, const std::string& file, int line);
 
 // Layer data as Tiled writes it, count = width x height gids; faults name file and line.
-// A CSV fault names the line of the bad field (counted from the <data> tag's line) and its cell.
+// A CSV fault names the line of the bad field (counted from the <data> tag's line) and its cell;
+// each gid's line goes into lines.
 std::vector<uint32_t> decode_csv_gids(const std::string& text, size_t count, int width,
-                                      const std::string& file, int line);
+                                      const std::string& file, int line, std::vector<int>& lines);
 std::vector<uint32_t> decode_base64_gids(const std::string& text, const std::string& compression,
                                          size_t count, const std::string& file, int line);

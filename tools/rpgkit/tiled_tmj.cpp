@@ -75,7 +75,10 @@ class TmjReader {
       map_.tilesets.push_back(
           {uint32_t(number(tileset, "firstgid", 1, 0x0FFFFFFF, "a tileset")), name, 0, source,
            sized ? int(number(tileset, "tilewidth", 1, 65535, "a tileset")) : 0,
-           sized ? int(number(tileset, "tileheight", 1, 65535, "a tileset")) : 0});
+           sized ? int(number(tileset, "tileheight", 1, 65535, "a tileset")) : 0,
+           tileset.contains("tilecount")
+               ? int(number(tileset, "tilecount", 0, 0x0FFFFFFF, "a tileset"))
+               : 0});
     }
     read_layers(root.value("layers", json::array()));
   }
@@ -94,7 +97,7 @@ class TmjReader {
   }
 
   void read_tile_layer(const json& layer) {
-    TiledTileLayer result{text(layer, "name"), 0, {}};
+    TiledTileLayer result{text(layer, "name"), 0, {}, {}};
     const std::string what = "layer \"" + result.name + "\"";
     if (layer.contains("chunks")) fail(path_, what + " is stored in chunks (an infinite map)");
     if (number(layer, "width", 0, 1L << 30, what) != map_.width ||
@@ -159,7 +162,7 @@ class TmjReader {
 
 TiledMap read_tmj(const std::string& path) { return TmjReader(path).read(); }
 
-bool read_tsj_tile_size(const std::string& path, int& width, int& height) {
+bool read_tsj_tile_size(const std::string& path, int& width, int& height, int& count) {
   try {
     const std::vector<uint8_t> bytes = read_bytes(path);
     const json root = json::parse(bytes.begin(), bytes.end());
@@ -172,6 +175,11 @@ bool read_tsj_tile_size(const std::string& path, int& width, int& height) {
     if (!sized(w) || !sized(h)) return false;
     width = int(w->get<long>());
     height = int(h->get<long>());
+    const auto tiles = root.find("tilecount");
+    count = tiles != root.end() && tiles->is_number_integer() && tiles->get<long>() >= 0 &&
+                    tiles->get<long>() <= 0x0FFFFFFF
+                ? int(tiles->get<long>())
+                : 0;
     return true;
   } catch (const ToolFailure&) {
     return false;

@@ -104,10 +104,11 @@ class TmxReader {
         const std::string source = attr(node, "source");
         const std::string name = has_attr(node, "name") ? attr(node, "name") : source;
         const bool sized = has_attr(node, "tilewidth") && has_attr(node, "tileheight");
-        map_.tilesets.push_back({uint32_t(number(node, "firstgid", 1, 0x0FFFFFFF)), name,
-                                 line_of(node), source,
-                                 sized ? int(number(node, "tilewidth", 1, 65535)) : 0,
-                                 sized ? int(number(node, "tileheight", 1, 65535)) : 0});
+        map_.tilesets.push_back(
+            {uint32_t(number(node, "firstgid", 1, 0x0FFFFFFF)), name, line_of(node), source,
+             sized ? int(number(node, "tilewidth", 1, 65535)) : 0,
+             sized ? int(number(node, "tileheight", 1, 65535)) : 0,
+             has_attr(node, "tilecount") ? int(number(node, "tilecount", 0, 0x0FFFFFFF)) : 0});
       } else if (is(node, "layer")) {
         read_tile_layer(node);
       } else if (is(node, "objectgroup")) {
@@ -119,7 +120,7 @@ class TmxReader {
   }
 
   void read_tile_layer(const xmlNode* node) {
-    TiledTileLayer layer{attr(node, "name"), line_of(node), {}};
+    TiledTileLayer layer{attr(node, "name"), line_of(node), {}, {}};
     if ((has_attr(node, "width") && number(node, "width", 0, 1L << 30) != map_.width) ||
         (has_attr(node, "height") && number(node, "height", 0, 1L << 30) != map_.height))
       fail_at(path_, layer.line, "layer \"" + layer.name + "\" is not the size of the map");
@@ -136,14 +137,16 @@ class TmxReader {
     }
     const std::string encoding = attr(data, "encoding");
     if (encoding == "csv") {
-      layer.gids = decode_csv_gids(text_of(data), count, map_.width, path_, line);
+      layer.gids = decode_csv_gids(text_of(data), count, map_.width, path_, line, layer.cell_lines);
     } else if (encoding == "base64") {
       layer.gids = decode_base64_gids(text_of(data), attr(data, "compression"), count, path_, line);
+      layer.cell_lines.assign(layer.gids.size(), line);
     } else if (encoding.empty()) {
       for (const xmlNode* child = data->children; child; child = child->next) {
-        if (is(child, "tile"))
-          layer.gids.push_back(
-              has_attr(child, "gid") ? uint32_t(number(child, "gid", 0, 0xFFFFFFFFL)) : 0);
+        if (!is(child, "tile")) continue;
+        layer.gids.push_back(has_attr(child, "gid") ? uint32_t(number(child, "gid", 0, 0xFFFFFFFFL))
+                                                    : 0);
+        layer.cell_lines.push_back(line_of(child));
       }
       check_layer_length(layer.gids.size(), count, path_, line);
     } else {
@@ -190,7 +193,7 @@ class TmxReader {
 
 TiledMap read_tmx(const std::string& path) { return TmxReader(path).read(); }
 
-bool read_tsx_tile_size(const std::string& path, int& width, int& height) {
+bool read_tsx_tile_size(const std::string& path, int& width, int& height, int& count) {
   std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(
       path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc) return false;
@@ -201,5 +204,7 @@ bool read_tsx_tile_size(const std::string& path, int& width, int& height) {
     return false;
   width = int(w);
   height = int(h);
+  long tiles = 0;
+  count = parse_int(attr(root, "tilecount"), 0, 0x0FFFFFFF, tiles) ? int(tiles) : 0;
   return true;
 }

@@ -115,10 +115,12 @@ void write_tmx(const std::string& path, const SceneMap& map, const std::vector<A
     image_width = sheet.width;
     image_height = sheet.height;
     const int highest = *std::max_element(map.tiles.begin(), map.tiles.end());
-    if (highest > tile_count)
+    if (highest > tile_count) {
       warn(tileset_image, 0,
            "holds " + std::to_string(tile_count) + " tiles of 16x16, the map uses tile " +
                std::to_string(highest));
+      tile_count = highest;  // so the map builds back as it was
+    }
   }
   const std::string attr_name = fs::path(attr_image_path(path)).filename().string();
   write_attr_image(attr_image_path(path));

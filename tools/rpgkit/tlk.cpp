@@ -5,7 +5,10 @@
 
 #include "cli.h"
 #include "command.h"
+#include "command_hint.h"
+#include "platform/terminal_text.h"
 #include "source_builds.h"
+#include "story/script_syntax.h"
 #include "tool_files.h"
 
 namespace {
@@ -175,7 +178,27 @@ std::string build_talk_script(const std::string& source_path) {
 
 namespace {
 
-void build(const ParsedArgs& args) { write_text(args.output, build_talk_script(args.input)); }
+// A "#" line that the game ignores is a slip the maker wants to hear of before playing.
+void warn_unknown_commands(const std::string& source, const std::string& script) {
+  int number = 0;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    std::string line = script.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++number;
+    at = end + 1;
+    if (script_line_kind(line.c_str()) != LINE_COMMAND) continue;
+    const std::string fault = command_line_fault(line.c_str(), johab_for_terminal(line));
+    if (!fault.empty()) warn(source, number, fault);
+  }
+}
+
+void build(const ParsedArgs& args) {
+  const std::string script = build_talk_script(args.input);
+  warn_unknown_commands(args.input, script);
+  write_text(args.output, script);
+}
 
 std::string hex_pair(uint8_t lead, uint8_t trail) {
   char text[16];
@@ -231,7 +254,8 @@ int run(int argc, char** argv) {
   return run_actions(
       "tlk",
       "Talk scripts are DOS text in Johab with CR LF line ends; the sources are UTF-8\n"
-      "with LF (or CR LF) line ends. Lines above 79 Johab bytes give a warning.",
+      "with LF (or CR LF) line ends. Lines above 79 Johab bytes give a warning, and so\n"
+      "do \"#\" lines that the game ignores (no command begins them), with the nearest command.",
       {{"build", "tlk build IN.txt -o OUT.TLK", {}, build},
        {"export", "tlk export IN.TLK -o OUT.txt", {}, export_text}},
       argc, argv);
