@@ -22,6 +22,15 @@ for file in usr/bin/rpg usr/bin/rpgkit usr/share/man/man1/rpg.1 usr/share/man/ma
     usr/share/rpg/data/RPG.PAL usr/share/rpg/data/BLANK.TLK usr/share/rpg/data/M7.FCE; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
+# Every document the manual pages send readers to is installed.
+for doc in $(grep -ho '/usr/share/doc/rpg/[A-Za-z.-]*\.md\|\\fB[a-z-]*\.md\\fR' \
+    "$root/usr/share/man/man1/rpg.1" "$root/usr/share/man/man1/rpgkit.1" |
+    sed -e 's|^\\fB|/usr/share/doc/rpg/docs/|' -e 's|\\fR$||' | sort -u); do
+  [ -f "$root$doc" ] || fail "a manual page names $doc, which the package lacks"
+done
+[ -f "$root/usr/share/doc/rpg/docs/pictures/panel.png" ] || fail "the package lacks the figures of formats.md"
+# rpgkit font build reads GNU Unifont, which the tutorial's first step needs.
+dpkg-deb -f "$deb" Depends | grep -qw unifont || fail "the package does not depend on unifont: $(dpkg-deb -f "$deb" Depends)"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$')
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
 cmp -s "$root/usr/share/rpg/data/VILLAGE.MAP" "$data/VILLAGE.MAP" || fail "the installed demo is not the built one"

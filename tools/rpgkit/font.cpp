@@ -30,6 +30,11 @@ void print_help() {
 void build(const ParsedArgs& args) {
   const std::string unifont_path =
       args.has("--unifont") ? args.value("--unifont") : DEFAULT_UNIFONT;
+  std::error_code ignored;
+  if (!args.has("--unifont") && !std::filesystem::exists(unifont_path, ignored))
+    fail(unifont_path,
+         "missing: GNU Unifont is not installed; install Debian's package unifont (sudo apt "
+         "install unifont), or give its hex file with --unifont PATH");
   const Unifont font = read_unifont(unifont_path);
   std::string error;
   std::vector<uint8_t> latin, hangul;
