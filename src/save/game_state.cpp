@@ -34,7 +34,9 @@ bool restore_game(const std::string& bytes, const std::string& name) {
   }
   uint64_t this_game = data_identity();
   if (game.game != this_game) {
-    set_load_error("%s: a save of another game (%016" PRIx64 ", this one is %016" PRIx64 ")",
+    set_load_error("%s: made by another game, or by this one before its start-up files changed "
+                   "(the palette, the two image banks or the first scene): the save's game is "
+                   "%016" PRIx64 ", this one is %016" PRIx64,
                    name.c_str(), game.game, this_game);
     return false;
   }

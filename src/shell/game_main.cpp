@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "images/sprite_bank.h"
 #include "input/keyboard.h"
@@ -29,14 +30,45 @@ void shut_down(StartStage reached) {
   if (reached >= GRAPHICS_MODE) set_video_mode(VIDEO_MODE_TEXT);
 }
 
+// What the game reads before the title, and the first scene's files that a new game reads.
+const char* const STARTUP_FILES[] = {"RPG.PAL", "ENGLISH.FNT", "HANGUL.FNT", "TILE.SPR",
+                                     "SPRITE.SPR"};
+const char* const FIRST_SCENE_EXTENSIONS[] = {".MAP", ".DAT"};
+
+std::string first_scene_file(const char* extension) { return std::string(FIRST_SCENE) + extension; }
+
+// A start-up file missing from the folder points at the folder: the game may be elsewhere. A
+// file that is there but refused is the file's fault, and the folder is not questioned.
+bool folder_lacks_a_startup_file() {
+  for (const char* name : STARTUP_FILES) {
+    if (data_file_missing(name)) return true;
+  }
+  for (const char* extension : FIRST_SCENE_EXTENSIONS) {
+    if (data_file_missing(first_scene_file(extension).c_str())) return true;
+  }
+  return false;
+}
+
 int fail_start(StartStage reached) {
   shut_down(reached);
   report_error(last_load_error());
-  // Every start-up failure after the buffers is a data file: say where the game looked.
-  if (reached > GRAPHICS_MODE)
+  if (reached > GRAPHICS_MODE && folder_lacks_a_startup_file())
     report_error("the data folder is " + data_folder() +
                  "; give the game's folder with --data DIR");
   return EXIT_FAULT;
+}
+
+// The first scene is read only once the title menu is left: a game without it would show the
+// title and stop at its first new game, so its absence is found here, before the title.
+bool first_scene_present() {
+  for (const char* extension : FIRST_SCENE_EXTENSIONS) {
+    const std::string name = first_scene_file(extension);
+    if (data_file_missing(name.c_str())) {
+      set_load_error("%s: missing: every game starts with the scene %s", name.c_str(), FIRST_SCENE);
+      return false;
+    }
+  }
+  return true;
 }
 
 unsigned game_seed() {
@@ -60,6 +92,7 @@ int game_main() {
   if (!load_sprite_bank("SPRITE.SPR", sprite_bank, &sprite_count)) {
     return fail_start(KEYBOARD_INSTALLED);
   }
+  if (!first_scene_present()) return fail_start(KEYBOARD_INSTALLED);
 
   int32_t start_ticks = clock_ticks();
   bool played = run_game();

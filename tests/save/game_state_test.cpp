@@ -84,7 +84,8 @@ TEST_F(GameStateTest, ARefusedSaveNamesItsFileAndChangesNothing) {
   } cases[] = {
       {good.substr(0, good.size() - 9), "save.sav: truncated"},
       {flipped, "save.sav: damaged: the checksum does not match"},
-      {encode_save(other), "save.sav: a save of another game"},
+      {encode_save(other),
+       "save.sav: made by another game, or by this one before its start-up files changed"},
       {encode_save(lost_scene), "save.sav: its scene cannot be loaded: GONE.MAP"},
   };
   for (const auto& c : cases) {

@@ -68,13 +68,29 @@ grep -q 'input script ended' "$work/err3" || fail "no 'input script ended' messa
 grep -q '^frame  : 0.000000$' "$work/out3" || fail "statistics after an ended script"
 grep -q '^sec/frame : 0.000000$' "$work/out3" || fail "no finite sec/frame prints 0"
 
-# A first scene without its actor file stops the program the same way.
-mv "$data/BLANK.DAT" "$work/BLANK.DAT"
-run --input "$work/keys.txt" >"$work/out5" 2>"$work/err5"
-status=$?
-[ $status -eq 1 ] || fail "a missing first scene gave status $status"
-grep -q '^rpg: BLANK.DAT' "$work/err5" || fail "the message does not name BLANK.DAT: $(cat "$work/err5")"
-mv "$work/BLANK.DAT" "$data/BLANK.DAT"
+# A first scene without its map or its actor file stops the program at start-up, before the
+# title is ever shown, naming the file and the folder.
+for file in BLANK.MAP BLANK.DAT; do
+  mv "$data/$file" "$work/$file"
+  run --input "$work/keys.txt" --hash >"$work/out5" 2>"$work/err5"
+  status=$?
+  [ $status -eq 1 ] || fail "a missing $file gave status $status"
+  grep -q "^rpg: $file: missing: every game starts with the scene BLANK" "$work/err5" ||
+    fail "the message does not name $file: $(cat "$work/err5")"
+  grep -qF "rpg: the data folder is $data; give the game's folder with --data DIR" "$work/err5" ||
+    fail "a missing $file does not name the data folder: $(cat "$work/err5")"
+  grep -q '^frame ' "$work/out5" && fail "the title was shown without $file"
+  mv "$work/$file" "$data/$file"
+done
+
+# A start-up file that is there but refused is the file's fault: no word of --data.
+cp "$data/TILE.SPR" "$work/TILE.SPR"
+head -c 10 "$work/TILE.SPR" >"$data/TILE.SPR"
+run --input "$work/keys.txt" >"$work/out7" 2>"$work/err7"
+[ $? -eq 1 ] || fail "a refused TILE.SPR did not stop the program"
+grep -q '^rpg: TILE.SPR' "$work/err7" || fail "the message does not name TILE.SPR: $(cat "$work/err7")"
+grep -q -- '--data' "$work/err7" && fail "a refused file's message points at --data: $(cat "$work/err7")"
+cp "$work/TILE.SPR" "$data/TILE.SPR"
 
 # Every start-up file that is missing stops the program and is named.
 for file in ENGLISH.FNT HANGUL.FNT TILE.SPR SPRITE.SPR; do

@@ -106,7 +106,7 @@ cp "$work/good.sav" "$work/flipped.sav"
 printf '\x55' | dd of="$work/flipped.sav" bs=1 seek=700 conv=notrunc 2>/dev/null
 head -c 2000 "$work/good.sav" >"$work/truncated.sav"
 for case in truncated:truncated flipped:"the checksum does not match" newer:"made by a newer version" \
-  other:"a save of another game"; do
+  other:"made by another game, or by this one before its start-up files changed"; do
   name=${case%%:*}
   reason=${case#*:}
   dir="$work/refused-$name"
