@@ -5,6 +5,21 @@
 #include <string>
 #include <vector>
 
+// One line of a UTF-8 talk script, and where a fault in it is reported: its source's line, or
+// for a translated line the translation's line in its .po file.
+struct SourceLine {
+  std::string text;   // without its line end
+  bool ended = true;  // followed by a line feed
+  std::string file;
+  int line = 0;
+  bool translated = false;
+};
+
+// The lines of a UTF-8 talk script (a byte order mark dropped, LF or CR LF line ends).
+std::vector<SourceLine> read_source_lines(const std::string& source_path);
+// The lines as the game's Johab DOS text, refusing what the game cannot draw, naming the ASCII
+// to write instead where there is one.
+std::string johab_script(const std::vector<SourceLine>& lines);
 // A UTF-8 talk script as the game's Johab DOS text; each source line gives one line.
 std::string build_talk_script(const std::string& source_path);
 

@@ -1,5 +1,6 @@
 // rpgkit tlk: talk scripts (.TLK, DOS text in Johab) from UTF-8 text, and back.
 #include <iconv.h>
+#include <locale.h>
 
 #include <cstdio>
 
@@ -44,27 +45,6 @@ class Converter {
  private:
   iconv_t cd_;
 };
-
-struct Line {
-  std::string text;  // without the carriage return of a CR LF ending
-  bool ended;        // followed by a line feed
-};
-
-std::vector<Line> split_lines(const std::string& text) {
-  std::vector<Line> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back({text.substr(start), false});
-      break;
-    }
-    const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
-    lines.push_back({text.substr(start, length), true});
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The length of the UTF-8 sequence at text[at] and its code point; 0 when it is not valid UTF-8.
 size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
@@ -118,34 +98,84 @@ const char* ascii_for(uint32_t code) {
   return nullptr;
 }
 
+// The letters without their accents, as glibc spells them in ASCII ("e" for "é", "ss" for
+// "ß"); "" when it knows no spelling. Its transliteration needs a UTF-8 character type.
+std::string transliterated(const std::string& utf8) {
+  locale_t utf8_locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  if (!utf8_locale) return "";
+  locale_t previous = uselocale(utf8_locale);
+  std::string ascii;
+  {
+    Converter to_ascii("ASCII//TRANSLIT", "UTF-8");
+    if (!to_ascii.convert(utf8, ascii) || ascii.find('?') != std::string::npos) ascii.clear();
+  }
+  uselocale(previous);
+  freelocale(utf8_locale);
+  return ascii;
+}
+
 // Why the game cannot show a character, and what to write instead.
 std::string not_drawable(uint32_t code, const std::string& utf8) {
   std::string what = "character " + describe(code, utf8) +
                      " is neither printable ASCII nor Hangul: the game shows only those two";
-  if (const char* ascii = ascii_for(code)) what += std::string("; write \"") + ascii + "\" instead";
+  std::string ascii = ascii_for(code) ? ascii_for(code) : transliterated(utf8);
+  if (!ascii.empty()) what += "; write \"" + ascii + "\" instead";
   return what;
 }
 
 }  // namespace
 
-std::string build_talk_script(const std::string& source_path) {
+namespace {
+
+std::vector<SourceLine> split_lines(const std::string& text, const std::string& file) {
+  std::vector<SourceLine> lines;
+  size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    SourceLine line;
+    line.file = file;
+    line.line = ++number;
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      line.text = text.substr(start);
+      line.ended = false;
+      lines.push_back(line);
+      break;
+    }
+    const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
+    line.text = text.substr(start, length);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<SourceLine> read_source_lines(const std::string& source_path) {
   const std::vector<uint8_t> bytes = read_bytes(source_path);
   std::string text(bytes.begin(), bytes.end());
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte order mark some editors add
+  return split_lines(text, source_path);
+}
+
+std::string johab_script(const std::vector<SourceLine>& lines) {
   Converter to_johab("JOHAB", "UTF-8");
   std::string out;
-  int number = 0;
-  for (const Line& line : split_lines(text)) {
-    ++number;
+  for (const SourceLine& line : lines) {
     std::string johab;
     int column = 0;  // in characters, from 1
     for (size_t at = 0; at < line.text.size();) {
       ++column;
       const uint8_t byte = uint8_t(line.text[at]);
       const auto refuse = [&](const std::string& what) {
-        fail_at(source_path, number, column, what);
+        if (line.translated)
+          fail_at(line.file, line.line,
+                  "character " + std::to_string(column) + " of the translation: " + what);
+        fail_at(line.file, line.line, column, what);
       };
       if (byte == '\r') refuse("carriage return inside a line (the game drops it)");
+      if (byte == '\n') refuse("line feed: a translation is one line");
       if (byte == END_OF_FILE_BYTE) refuse("character U+001A ends a DOS text file");
       if (byte == 0) refuse("NUL character");
       if (byte == '\t') refuse("tab: the game draws it as a stray glyph; use spaces");
@@ -168,12 +198,16 @@ std::string build_talk_script(const std::string& source_path) {
       at += length;
     }
     if (johab.size() > GAME_LINE_BYTES)
-      warn(source_path, number,
+      warn(line.file, line.line,
            std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
     out += johab;
     if (line.ended) out += "\r\n";
   }
   return out;
+}
+
+std::string build_talk_script(const std::string& source_path) {
+  return johab_script(read_source_lines(source_path));
 }
 
 namespace {
@@ -218,9 +252,8 @@ void export_text(const ParsedArgs& args) {
   Converter to_utf8("UTF-8", "JOHAB");
   Converter to_johab("JOHAB", "UTF-8");
   std::string out;
-  int number = 0;
-  for (const Line& line : split_lines(text)) {
-    ++number;
+  for (const SourceLine& line : split_lines(text, args.input)) {
+    const int number = line.line;
     for (size_t at = 0; at < line.text.size();) {
       const uint8_t byte = uint8_t(line.text[at]);
       if (byte == '\r') {  // the game drops every carriage return
