@@ -5,6 +5,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -14,25 +16,87 @@ namespace {
 
 std::string folder = ".";
 std::string load_error;
+std::string chosen_language;
+std::vector<std::string> language_folders;  // where translated scripts are looked for first
 
 // The game names its files in capitals, as DOS did; a folder on a case-sensitive file system
 // may hold them in another case.
-std::string path_in_any_case(const char* name) {
-  std::string exact = data_path(name);
+std::string path_in_any_case(const std::string& in_folder, const char* name) {
+  std::string exact = in_folder + "/" + name;
   std::error_code error;
   if (std::filesystem::exists(exact, error)) return exact;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(in_folder, error)) {
     std::string found = entry.path().filename().string();
     if (strcasecmp(found.c_str(), name) == 0) return entry.path().string();
   }
   return exact;
 }
 
+bool is_talk_script(const char* name) {
+  const size_t length = std::strlen(name);
+  return length > 4 && strcasecmp(name + length - 4, ".TLK") == 0;
+}
+
+// A talk script comes from the chosen language's folder when that holds it, else from the
+// game's own: a language without a scene's script shows the game's own lines there.
+std::string path_of(const char* name) {
+  if (is_talk_script(name)) {
+    std::error_code error;
+    for (const std::string& language : language_folders) {
+      std::string translated = path_in_any_case(language, name);
+      if (std::filesystem::exists(translated, error)) return translated;
+    }
+  }
+  return path_in_any_case(folder, name);
+}
+
+void find_language_folders() {
+  language_folders.clear();
+  if (chosen_language.empty()) return;
+  std::error_code error;
+  const std::string languages = path_in_any_case(folder, LANGUAGES_FOLDER);
+  for (const std::string& code : language_fallbacks(chosen_language)) {
+    std::string found = path_in_any_case(languages, code.c_str());
+    if (std::filesystem::is_directory(found, error)) language_folders.push_back(found);
+  }
+}
+
 }  // namespace
 
 void set_data_folder(const std::string& new_folder) {
   folder = new_folder.empty() ? "." : new_folder;
+  find_language_folders();
 }
+
+bool language_code_allowed(const std::string& code) {
+  if (code.empty() || code.size() > 35 || !std::isalpha(static_cast<unsigned char>(code[0])))
+    return false;
+  for (unsigned char c : code) {
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.' && c != '@') return false;
+  }
+  return true;
+}
+
+std::vector<std::string> language_fallbacks(const std::string& code) {
+  // "ko_KR.UTF-8@euro": the encoding and the modifier say nothing about the words.
+  std::string name = code.substr(0, code.find_first_of(".@"));
+  std::replace(name.begin(), name.end(), '-', '_');  // the browser's "ko-KR"
+  std::vector<std::string> fallbacks;
+  if (name.empty()) return fallbacks;
+  fallbacks.push_back(name);
+  const size_t region = name.find('_');
+  if (region != std::string::npos && region > 0) fallbacks.push_back(name.substr(0, region));
+  return fallbacks;
+}
+
+void set_language(const std::string& code) {
+  chosen_language = code;
+  find_language_folders();
+}
+
+const std::string& language() { return chosen_language; }
+
+bool language_found() { return !language_folders.empty(); }
 
 const std::string& data_folder() { return folder; }
 
@@ -42,31 +106,31 @@ uint64_t data_identity() {
   // A missing file counts as empty: start-up reports it anyway.
   static const char* const identity_files[] = {"RPG.PAL",   "TILE.SPR",  "SPRITE.SPR",
                                                "BLANK.MAP", "BLANK.DAT", "BLANK.TLK"};
-  std::string kept_error = load_error;
   uint64_t hash = FNV1A_64_START;
   for (const char* name : identity_files) {
     std::string contents;
     // Bounded only so a FIFO or device cannot stall it; the loaders refuse what is too large.
-    read_data_file(name, {SOURCE_FILE_MAX_BYTES, "a data file"}, contents);
+    std::string error;
+    read_bounded_file(path_in_any_case(folder, name), name, FileKinds::REGULAR,
+                      {SOURCE_FILE_MAX_BYTES, "a data file"}, contents, error);
     hash = fnv1a_64(hash, name, std::strlen(name) + 1);
     uint8_t size[8];
     for (int i = 0; i < 8; ++i) size[i] = uint8_t(uint64_t(contents.size()) >> (8 * i));
     hash = fnv1a_64(hash, size, sizeof size);
     hash = fnv1a_64(hash, contents.data(), contents.size());
   }
-  load_error = kept_error;
   return hash;
 }
 
 FILE* open_data_file(const char* name) {
-  FILE* file = std::fopen(path_in_any_case(name).c_str(), "rb");
+  FILE* file = std::fopen(path_of(name).c_str(), "rb");
   if (!file) set_load_error("%s: cannot open (%s)", name, std::strerror(errno));
   return file;
 }
 
 bool read_data_file(const char* name, SizeLimit limit, std::string& contents) {
   std::string error;
-  if (read_bounded_file(path_in_any_case(name), name, FileKinds::REGULAR, limit, contents, error))
+  if (read_bounded_file(path_of(name), name, FileKinds::REGULAR, limit, contents, error))
     return true;
   set_load_error("%s", error.c_str());
   return false;
@@ -74,7 +138,7 @@ bool read_data_file(const char* name, SizeLimit limit, std::string& contents) {
 
 bool data_file_missing(const char* name) {
   std::error_code error;
-  return std::filesystem::symlink_status(path_in_any_case(name), error).type() ==
+  return std::filesystem::symlink_status(path_of(name), error).type() ==
          std::filesystem::file_type::not_found;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/bounded_read.h"
 
@@ -12,9 +13,23 @@ void set_data_folder(const std::string& folder);
 const std::string& data_folder();
 std::string data_path(const char* name);
 // Tells one game from another: a hash of the names and bytes of the files that make a game's
-// look and its start (the palette, the two banks, the first scene's three files). Saves carry
-// it, and the host keeps each game's saves in a folder named by it.
+// look and its start (the palette, the two banks, the first scene's three files, in the game's
+// own language). Saves carry it, and the host keeps each game's saves in a folder named by it.
 uint64_t data_identity();
+
+// Translated talk scripts: LANG/<code>/SCENE.TLK in the data folder. With a language chosen,
+// a talk script is read from the folder of the code, else of its language alone ("ko_KR",
+// then "ko"), else the game's own; every other file is the game's own.
+constexpr const char* LANGUAGES_FOLDER = "LANG";
+// Letters first, then letters, digits and "_-.@": what a locale or a browser names.
+bool language_code_allowed(const std::string& code);
+// The folders a code is looked for in, in order: "ko_KR.UTF-8" and "ko-KR" give ko_KR, ko.
+std::vector<std::string> language_fallbacks(const std::string& code);
+// "" for the game's own lines.
+void set_language(const std::string& code);
+const std::string& language();
+// True when the data folder holds a folder for the chosen language.
+bool language_found();
 
 // Opens a data file in binary mode; nullptr when it cannot be opened (the error is set).
 FILE* open_data_file(const char* name);

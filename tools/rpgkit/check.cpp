@@ -33,7 +33,8 @@ static_assert(PANEL_TEXT_BYTES == 37 && CAPTION_TEXT_BYTES == 32, "say the new w
 
 namespace fs = std::filesystem;
 
-const char* const USAGE = "usage: rpgkit check [--data DIR] [--sources DIR]... [-v] SCENE...\n";
+const char* const USAGE =
+    "usage: rpgkit check [--data DIR] [--sources DIR]... [--language CODE] [-v] SCENE...\n";
 
 const char* const HELP =
     "\n"
@@ -45,6 +46,9 @@ const char* const HELP =
     "NAME.tmj) found in DIR are built first, in place of the data folder's NAME.TLK, NAME.MAP and\n"
     "NAME.DAT, and the report names the sources' files and lines, and every other file (missing\n"
     "ones too) in the data folder DIR, with the line that needs it.\n"
+    "With --language CODE, the talk scripts are the ones the game reads in that language: those\n"
+    "of LANG/CODE/ (else of the language alone, \"ko\" for \"ko_KR\"), the game's own for the\n"
+    "scenes it lacks.\n"
     "Warnings (what will misbehave) go to stderr as \"rpgkit check: FILE:LINE: warning: what\"\n"
     "(no LINE for the file as a whole); notes (what the game allows but may not be meant) as\n"
     "\"rpgkit check: FILE:LINE: note: what\", only with -v. A summary line ends the report.\n"
@@ -224,6 +228,7 @@ int run(int argc, char** argv) {
   set_tool_command("check");
   std::string folder = ".";
   std::vector<std::string> source_folders;
+  std::string language_code;
   bool verbose = false;
   std::deque<std::string> queue;
   for (int i = 1; i < argc; ++i) {
@@ -242,6 +247,11 @@ int run(int argc, char** argv) {
         folder = argv[i];
       else
         source_folders.push_back(argv[i]);
+    } else if (arg == "--language") {
+      if (++i >= argc) return usage_error("option " + arg + " needs a value");
+      language_code = argv[i];
+      if (!language_code_allowed(language_code))
+        return usage_error("'" + language_code + "' is not a language code (such as ko or en_GB)");
     } else if (arg == "-v") {
       verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -259,6 +269,9 @@ int run(int argc, char** argv) {
     std::unique_ptr<BuiltSources> built;
     if (!source_folders.empty()) built = std::make_unique<BuiltSources>(folder, source_folders);
     set_data_folder(built ? built->folder() : folder);
+    set_language(language_code);
+    if (!language_code.empty() && !language_found())
+      return usage_error(folder + " has no translation " + LANGUAGES_FOLDER + "/" + language_code);
     return check_game(queue, verbose, built.get());
   } catch (const ToolFailure& failure) {
     tool_say(Label::NONE, "", 0, failure.message);

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "check.h"
 #include "cli.h"
 #include "command.h"
+#include "platform/data_files.h"
 #include "shell/game_loop.h"
 #include "tool_files.h"
 
@@ -18,7 +21,9 @@ namespace {
 const char* const DESCRIPTION =
     "Packs the game's data folder DIR into a zip, its files at the top level, after checking\n"
     "that the folder holds every file the game reads at start-up and that the first scene and\n"
-    "the scenes it leads to pass rpgkit check. Folders inside DIR are left out.\n";
+    "the scenes it leads to pass rpgkit check, in the game's own lines and in every language.\n"
+    "Translated talk scripts go in as LANG/CODE/SCENE.TLK; other folders inside DIR are left\n"
+    "out.\n";
 
 constexpr uint32_t LOCAL_HEADER = 0x04034b50;
 constexpr uint32_t CENTRAL_HEADER = 0x02014b50;
@@ -87,11 +92,50 @@ void check_folder(const std::string& folder) {
     fail(folder, "its scenes have warnings (above); nothing packed");
 }
 
+// The language folders of LANG/, each with its talk scripts, by name.
+std::map<std::string, std::vector<std::string>> translations(const std::string& folder) {
+  std::map<std::string, std::vector<std::string>> found;
+  const std::filesystem::path languages = std::filesystem::path(folder) / LANGUAGES_FOLDER;
+  if (!std::filesystem::is_directory(languages)) return found;
+  for (const auto& language : std::filesystem::directory_iterator(languages)) {
+    const std::string code = language.path().filename().string();
+    if (!language.is_directory()) continue;
+    if (!language_code_allowed(code) || language_fallbacks(code).front() != code)
+      fail(language.path().string(), "is not named by a language code (such as ko or en_GB)");
+    std::vector<std::string>& scripts = found[code];
+    for (const auto& entry : std::filesystem::directory_iterator(language.path())) {
+      if (entry.is_regular_file() && extension_of(entry.path().string()) == ".tlk")
+        scripts.push_back(entry.path().filename().string());
+    }
+    std::sort(scripts.begin(), scripts.end());
+  }
+  return found;
+}
+
+void check_translations(const std::string& folder,
+                        const std::map<std::string, std::vector<std::string>>& languages) {
+  for (const auto& [code, scripts] : languages) {
+    set_data_folder(folder);
+    set_language(code);
+    const int warnings = check_scenes(folder, {FIRST_SCENE});
+    set_language("");
+    if (warnings != 0)
+      fail(folder, "its scenes in " + std::string(LANGUAGES_FOLDER) + "/" + code +
+                       " have warnings (above); nothing packed");
+  }
+}
+
 void pack(const ParsedArgs& args) {
   check_folder(args.input);
-  std::vector<std::string> names;
+  const auto languages = translations(args.input);
+  check_translations(args.input, languages);
+  std::vector<std::string> names;  // as the zip names them, "/" between folders
   for (const auto& entry : std::filesystem::directory_iterator(args.input)) {
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  for (const auto& [code, scripts] : languages) {
+    for (const std::string& script : scripts)
+      names.push_back(std::string(LANGUAGES_FOLDER) + "/" + code + "/" + script);
   }
   std::sort(names.begin(), names.end());
   if (names.size() > MAX_ENTRIES) fail(args.input, "has more files than a zip can list");

@@ -301,6 +301,20 @@
     });
   }
 
+  // The one folder every file of the zip is in ('' when they are at its top), translations
+  // being LANG/CODE/ inside it.
+  function commonFolder(names) {
+    const first = names.find((name) => !isTranslation(name));
+    if (!first || !first.includes('/')) return '';
+    const top = first.split('/')[0] + '/';
+    return names.every((name) => name.startsWith(top)) ? top : '';
+  }
+
+  // A translated talk script: LANG/CODE/SCENE.TLK, the one folder a game's files may have.
+  function isTranslation(path) {
+    return /^LANG\/[A-Za-z][A-Za-z0-9_]*\/[^/]+$/i.test(path);
+  }
+
   // Fetched and unpacked while the engine loads; written into its file system once it runs.
   async function fetchGame(url) {
     let response;
@@ -318,12 +332,11 @@
       throw new Error(url + ': not a zip file (' + error.message + ')');
     }
     const names = Object.keys(files).filter((name) => !name.endsWith('/'));
-    const top = names.length && names[0].includes('/') ? names[0].split('/')[0] + '/' : '';
-    const inOneFolder = top && names.every((name) => name.startsWith(top));
-    const game = { files: {}, folder: inOneFolder ? top.slice(0, -1) : zipName(url) };
+    const top = commonFolder(names);
+    const game = { files: {}, folder: top ? top.slice(0, -1) : zipName(url) };
     for (const name of names) {
-      const path = inOneFolder ? name.slice(top.length) : name;
-      if (path.includes('/')) throw new Error(url + ': ' + name + ' is in a folder of its own; the game\'s files belong together');
+      const path = name.slice(top.length);
+      if (path.includes('/') && !isTranslation(path)) throw new Error(url + ': ' + name + ' is in a folder of its own; the game\'s files belong together');
       game.files[path] = files[name];
     }
     return game;
@@ -331,7 +344,10 @@
 
   function writeGame(game) {
     Module.FS.mkdir(GAME_FOLDER);
-    for (const [path, bytes] of Object.entries(game.files)) Module.FS.writeFile(GAME_FOLDER + '/' + path, bytes);
+    for (const [path, bytes] of Object.entries(game.files)) {
+      if (path.includes('/')) Module.FS.mkdirTree(GAME_FOLDER + '/' + path.slice(0, path.lastIndexOf('/')));
+      Module.FS.writeFile(GAME_FOLDER + '/' + path, bytes);
+    }
     return GAME_FOLDER;
   }
 
