@@ -4,6 +4,7 @@
 
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "story/text_tap.h"
 #include "text/text.h"
 #include "video/frames.h"
 
@@ -41,6 +42,7 @@ int16_t title_menu() {
   uint8_t items[TITLE_ITEM_COUNT][TITLE_ITEM_BYTES];
   std::memcpy(items, title_items, sizeof items);
   int16_t selected = MENU_NEW_GAME;
+  int16_t tapped = -1;  // the selection the text tap last handed out
   // Keys are cleared at every pass, so an arrow moves the selection once per make code.
   while (!key_is_down(SCAN_ENTER)) {
     note_loop_pass(LoopWaits::NONE);
@@ -51,9 +53,16 @@ int16_t title_menu() {
     for (int16_t i = 0; i < TITLE_ITEM_COUNT; ++i) draw_item(items, i);
     text_colour = SELECTED_COLOUR;
     draw_item(items, selected);
+    if (selected != tapped) {
+      const char* texts[TITLE_ITEM_COUNT];
+      for (int i = 0; i < TITLE_ITEM_COUNT; ++i) texts[i] = reinterpret_cast<const char*>(items[i]);
+      tap_menu(texts, TITLE_ITEM_COUNT, selected);
+      tapped = selected;
+    }
     present_frame();
     if (key_is_down(SCAN_DOWN) && selected < TITLE_ITEM_COUNT - 1) ++selected;
     if (key_is_down(SCAN_UP) && selected > 0) --selected;
   }
+  tap_menu_closed(selected);
   return selected;
 }

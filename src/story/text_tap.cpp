@@ -50,3 +50,20 @@ void tap_caption(const char* text) {
   std::string shown = utf8(text);
   for (TextListener* listener : listeners()) listener->caption_shown(shown);
 }
+
+void tap_menu(const char* const* items, int count, int16_t selected) {
+  if (listeners().empty()) return;
+  TappedMenu menu{{}, selected};
+  for (int i = 0; i < count; ++i) {
+    std::string item = utf8(items[i]);
+    const size_t first = item.find_first_not_of(' ');
+    item = first == std::string::npos ? ""
+                                      : item.substr(first, item.find_last_not_of(' ') - first + 1);
+    menu.items.push_back(item);
+  }
+  for (TextListener* listener : listeners()) listener->menu_shown(menu);
+}
+
+void tap_menu_closed(int16_t chosen) {
+  for (TextListener* listener : listeners()) listener->menu_closed(chosen);
+}

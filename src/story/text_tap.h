@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Text in UTF-8 (johab_to_utf8), as the game shows it: a speaker line keeps its "[name]".
 struct TappedRow {
@@ -14,6 +15,12 @@ struct TappedRow {
   int16_t row;  // 0 to 2 in the panel
 };
 
+// The title menu as the game shows it: its items without their padding blanks, in UTF-8.
+struct TappedMenu {
+  std::vector<std::string> items;
+  int16_t selected;
+};
+
 class TextListener {
  public:
   virtual ~TextListener() = default;
@@ -21,6 +28,10 @@ class TextListener {
   virtual void caption_shown(const std::string& /*text*/) {}
   // True from the start of a row's typing until the whole row is shown.
   virtual void typing_changed(bool /*typing*/) {}
+  // The title menu at its first picture and at every change of its selection, then the item
+  // chosen (or the selection when the run ends at the menu).
+  virtual void menu_shown(const TappedMenu&) {}
+  virtual void menu_closed(int16_t /*chosen*/) {}
 };
 
 // A listener hears everything from its adding until its removal, after the listeners added
@@ -35,3 +46,6 @@ bool line_being_typed();
 void tap_row_typing(int16_t row, const char* text, const char* speaker);
 void tap_row_typed();
 void tap_caption(const char* text);
+// The menu's items in Johab, about to be presented with this selection; the menu's end.
+void tap_menu(const char* const* items, int count, int16_t selected);
+void tap_menu_closed(int16_t chosen);

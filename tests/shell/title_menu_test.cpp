@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shell/title_menu.h"
+#include "story/text_tap.h"
 #include "support/scene_fixture.h"
 #include "text/text.h"
 
@@ -58,6 +59,44 @@ TEST_F(TitleMenuTest, AnEndedScriptEndsTheMenu) {
   EXPECT_TRUE(quit_requested());
   EXPECT_EQ(presents(), 0);
   EXPECT_NE(messages.find("input script ended"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What the tap said of the menu: "items|selection" per change, then "chosen N".
+struct MenuLog : TextListener {
+  std::vector<std::string> heard;
+  void menu_shown(const TappedMenu& menu) override {
+    std::string line;
+    for (const std::string& item : menu.items) line += item + "|";
+    heard.push_back(line + std::to_string(menu.selected));
+  }
+  void menu_closed(int16_t chosen) override { heard.push_back("chosen " + std::to_string(chosen)); }
+};
+
+// The tap hands out the items without their blanks at the first picture and at each change of
+// the selection, and the frames stay those of a menu nobody listens to.
+TEST_F(TitleMenuTest, TheTapHandsOutTheItemsAndEachNewSelection) {
+  const char* const keys =
+      "repeat off\n@1 press Down\n@2 press Down\n@3 press Down\n@4 press Up\n"
+      "@6 press Enter\n";
+  start_keys(keys);
+  title_menu();
+  const long unheard_presents = presents();
+  const uint8_t unheard_corner = drawn(90, 69);
+
+  MenuLog log;
+  add_text_listener(&log);
+  start_keys(keys);
+  EXPECT_EQ(title_menu(), MENU_LOAD);
+  remove_text_listener(&log);
+  const std::string items = "새 게임 시작|불러오기|종료하기|";
+  EXPECT_EQ(log.heard, (std::vector<std::string>{items + "0", items + "1", items + "2", items + "1",
+                                                 "chosen 1"}));
+  EXPECT_EQ(presents(), unheard_presents);
+  EXPECT_EQ(drawn(90, 69), unheard_corner);
 }
 
 }  // namespace
