@@ -126,7 +126,11 @@ await part('a second game', async () => {
   const secondData = path.join(root, 'second-data');
   fs.mkdirSync(secondData);
   const inFolder = {};
-  for (const name of fs.readdirSync(demoData)) {
+  for (const name of fs.readdirSync(demoData, { recursive: true })) {
+    if (fs.statSync(path.join(demoData, name)).isDirectory()) {
+      fs.mkdirSync(path.join(secondData, name), { recursive: true });
+      continue;
+    }
     let bytes = fs.readFileSync(path.join(demoData, name));
     if (name === 'RPG.PAL') bytes = bytes.map((v) => 63 - v);
     fs.writeFileSync(path.join(secondData, name), bytes);
