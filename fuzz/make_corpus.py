@@ -12,14 +12,15 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
 MAX_BYTES = 40 * 1024
 DATA_FOLDER = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "data")
-DATA_FOLDERS = [DATA_FOLDER] + [os.path.join(ROOT, "assets", sub) for sub in ("", "maps", "portraits", "scripts")]
+DATA_FOLDERS = [DATA_FOLDER] + [os.path.join(ROOT, "assets", sub) for sub in ("", "maps", "portraits", "scripts", "lang")]
 # Where the data files of a target come from, by extension.
 TARGET_EXTENSIONS = {
     "palette": [".pal"], "sprite_bank": [".spr"], "raw_image": [".fce"], "map": [".map"],
     "actor_file": [".dat"], "latin_font": ["english.fnt"], "hangul_font": ["hangul.fnt"],
     "png": [".png"], "tmx": [".tmx"], "tmj": [".tmj"], "gpl": [".gpl"], "tlk_text": [".txt"],
     "key_script": [".keys"], "recording": [".keys"], "tlk_johab": [".tlk"], "check_tlk": [".tlk"],
-    "map_export": [".map"], "spr_export": [".spr"], "fce_export": [".fce"],
+    "map_export": [".map"], "spr_export": [".spr"], "fce_export": [".fce"], "po": [".po"],
+    "po_extract": [".txt"],
     "pcx_image": [".pcx"], "pcx_screen": [".pcx"], "pcx_palette": [".pcx"],
 }
 
@@ -138,6 +139,10 @@ HAND_MADE = {
     "tlk_text": {"script.txt": "##0\n가나 [다라마] hello\r\n#map S\n'주석\n".encode("utf-8"),
                  "bom.txt": b"\xef\xbb\xbf##1\nplain\n"},
 }
+HAND_MADE["po"] = {"small.po": ('msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+                              '#, fuzzy\nmsgctxt "FUZZ ##0"\nmsgid "가나"\nmsgstr "a\\"b"\n"c"\n\n'
+                              '#~ msgid "old"\nmsgctxt "FUZZ ##0 caption"\nmsgid "x"\nmsgstr ""\n').encode("utf-8")}
+HAND_MADE["po_extract"] = HAND_MADE["tlk_text"]
 HAND_MADE["latin_font"] = {"short.fnt": bytes(range(256)) * 2}
 HAND_MADE["hangul_font"] = {"short.fnt": bytes(range(256)) * 20}
 HAND_MADE["key_script"].update(HAND_MADE["recording"])

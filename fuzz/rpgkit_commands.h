@@ -23,6 +23,9 @@ inline const std::vector<RpgkitFeed>& rpgkit_feeds() {
       {"map_export", "FUZZ.MAP", {"map", "export", "@/FUZZ.MAP", "-o", "@/out.tmx"}},
       {"spr_export", "FUZZ.SPR", {"spr", "export", "@/FUZZ.SPR", "-o", "@/bank"}},
       {"fce_export", "FUZZ.FCE", {"fce", "export", "@/FUZZ.FCE", "-o", "@/out.png"}},
+      // A translation read as the script it translates too, and a script's template.
+      {"po", "fuzz.po", {"po", "build", "@/fuzz.po", "--po", "@/fuzz.po", "-o", "@/OUT.TLK"}},
+      {"po_extract", "fuzz.txt", {"po", "extract", "@/fuzz.txt", "-o", "@/out.pot"}},
       // The script checker on a scene that has only its talk script.
       {"check_tlk", "S.TLK", {"check", "--data", "@", "S"}},
   };
