@@ -10,6 +10,7 @@ packages=(
   unifont
   xvfb xautomation imagemagick x11-utils xdotool openbox
   valgrind
+  gettext
   emscripten chromium
 )
 # node and npm for the browser build's tests, unless a node of another origin is already there.
