@@ -42,12 +42,13 @@ target_link_options(rpg PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS -lidbfs.js)
 
 # The demo as the game the site plays by default, its files in a folder named for it.
-file(GLOB demo_files CONFIGURE_DEPENDS ${RPG_DEMO_DATA}/*)
+# Its translations (LANG/CODE/) come along.
+file(GLOB_RECURSE demo_files CONFIGURE_DEPENDS ${RPG_DEMO_DATA}/*)
 set(DEMO_STAGE ${CMAKE_BINARY_DIR}/demo-zip)
 add_custom_command(OUTPUT ${SITE}/game.zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${DEMO_STAGE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${DEMO_STAGE}/demo ${SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${demo_files} ${DEMO_STAGE}/demo
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${RPG_DEMO_DATA} ${DEMO_STAGE}/demo
   COMMAND ${CMAKE_COMMAND} -E chdir ${DEMO_STAGE} ${CMAKE_COMMAND} -E tar cf ${SITE}/game.zip --format=zip demo
   DEPENDS ${demo_files} VERBATIM)
 
