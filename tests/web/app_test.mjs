@@ -36,7 +36,9 @@ async function part(name, body) {
 // The demo with a game file of its own, zipped with its files at the top (stored, with level 0).
 function zipOfDemo(extra, options = {}) {
   const files = {};
-  for (const name of fs.readdirSync(demoData)) files[name] = new Uint8Array(fs.readFileSync(path.join(demoData, name)));
+  for (const name of fs.readdirSync(demoData, { recursive: true })) {
+    if (fs.statSync(path.join(demoData, name)).isFile()) files[name] = new Uint8Array(fs.readFileSync(path.join(demoData, name)));
+  }
   return zipSync(Object.assign(files, extra), options);
 }
 const text = (s) => new TextEncoder().encode(s);
