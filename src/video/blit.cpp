@@ -79,11 +79,64 @@ void opaque_other_widths(uint8_t* destination, const uint8_t* source, int column
     each_row(destination, source, columns, rows, stride, Bytes{});
 }
 
+// Keyed rows are written in the compiler's vector form, so they are 16 (or 8, or 4) pixels
+// per compare and blend at every optimisation level, not only where the optimiser finds it.
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+typedef uint8_t Pixels8 __attribute__((vector_size(8)));
+typedef uint8_t Pixels4 __attribute__((vector_size(4)));
+template <size_t N>
+struct Pixels;
+template <>
+struct Pixels<16> {
+  using Type = Pixels16;
+};
+template <>
+struct Pixels<8> {
+  using Type = Pixels8;
+};
+template <>
+struct Pixels<4> {
+  using Type = Pixels4;
+};
+template <size_t N>
+using PixelVector = typename Pixels<N>::Type;
+
+// N pixels: the source where it is not colour 255, the frame where it is.
+template <size_t N>
+inline void keyed_move(uint8_t* to, const uint8_t* from) {
+  PixelVector<N> source, frame;
+  std::memcpy(&source, from, N);
+  std::memcpy(&frame, to, N);
+  PixelVector<N> keep = (PixelVector<N>)(source == TRANSPARENT_COLOUR);
+  frame = (frame & keep) | (source & ~keep);
+  std::memcpy(to, &frame, N);
+}
+
+// A row of N to 2N pixels as two overlapping moves. Blending a pixel twice from the same
+// source gives the same pixel, so the overlap does no harm.
+template <size_t N>
+inline void keyed_both_ends(uint8_t* to, const uint8_t* from, int columns) {
+  keyed_move<N>(to, from);
+  keyed_move<N>(to + columns - N, from + columns - N);
+}
+
 struct KeyedRow {
-  template <typename Columns>
-  void operator()(uint8_t* to, const uint8_t* from, Columns columns) const {
-    // Writing a keyed pixel's own frame value back lets the loop vectorise.
-    for (int i = 0; i < int(columns); ++i) to[i] = from[i] != TRANSPARENT_COLOUR ? from[i] : to[i];
+  void operator()(uint8_t* to, const uint8_t* from, CommonSize) const {
+    keyed_move<COMMON_SIZE>(to, from);
+  }
+  void operator()(uint8_t* to, const uint8_t* from, int columns) const {
+    if (columns >= 16) {
+      int i = 0;
+      for (; i + 16 < columns; i += 16) keyed_move<16>(to + i, from + i);
+      keyed_move<16>(to + columns - 16, from + columns - 16);
+    } else if (columns >= 8) {
+      keyed_both_ends<8>(to, from, columns);
+    } else if (columns >= 4) {
+      keyed_both_ends<4>(to, from, columns);
+    } else {
+      for (int i = 0; i < columns; ++i)
+        if (from[i] != TRANSPARENT_COLOUR) to[i] = from[i];
+    }
   }
 };
 

@@ -19,3 +19,5 @@ inline uint8_t* image_pixels(Image* image) { return image + IMAGE_HEADER_BYTES; 
 // would exceed IMAGE_MAX_BYTES or memory runs out.
 Image* alloc_image(uint16_t width, uint16_t height);
 void free_image(Image* image);
+// Counts every block made and freed: what was worked out from images stays true while it holds.
+uint32_t image_generation();

@@ -13,8 +13,9 @@ struct ImageSize {
   int height;
 };
 
-// The largest image of each bank, looked for when first asked and kept for one drawing of the
-// actors, during which the banks do not change.
+// The largest image of each bank, looked for when first asked in one drawing of the actors,
+// during which the banks do not change. Between drawings it is looked for again only when a
+// bank holds other images or an image was made or freed.
 class BankReach {
  public:
   ImageSize tiles() {
@@ -57,6 +58,18 @@ inline bool some_column_may_show(int16_t col0, int16_t col1, BankReach& reach) {
   return first < FRAME_WIDTH && tile_ends_past_left_edge(int16_t(last), reach);
 }
 
-// True when the actor stands so far from the screen that neither its image nor any of its
-// overlay cells can reach it, whatever images the banks hold; judged from its feet alone.
-bool far_off_screen(const Actor& actor, BankReach& reach);
+// Tells an actor that stands so far from the screen that neither its image nor any of its
+// overlay cells can reach it, whatever images the banks hold; judged from its feet alone. The
+// limits are worked out once per drawing, so each actor costs a few compares.
+class FarFromScreen {
+ public:
+  explicit FarFromScreen(BankReach& reach);
+  bool operator()(const Actor& actor) const;
+
+ private:
+  bool plain_ = false;  // camera and images small enough for plain arithmetic
+  int left_of_ = 0;     // x at or before this: wholly left of the screen
+  int right_of_ = 0;    // x at or after this: wholly right of it
+  int above_ = 0;
+  int below_ = 0;
+};

@@ -77,10 +77,14 @@ void draw_actors() {
   BankReach reach;
   DepthOrder order = depth_order();
   // Most actors of a large scene are off the screen; those far from it are passed over unseen.
-  bool pass_over_far_ones = order.count >= MANY_ACTORS;
+  if (order.count < MANY_ACTORS) {
+    for (int i = 0; i < order.count; ++i) draw_with_overlay(order.actors[i], reach);
+    return;
+  }
+  FarFromScreen far(reach);
   for (int i = 0; i < order.count; ++i) {
     int16_t n = order.actors[i];
-    if (!(pass_over_far_ones && far_off_screen(actors[n], reach))) draw_with_overlay(n, reach);
+    if (!far(actors[n])) draw_with_overlay(n, reach);
   }
 }
 

@@ -1,6 +1,7 @@
 // The order in which the active actors are drawn: ascending y, and among equal y the order the
-// exchange sort leaves. It is sorted again only when what decides it has changed since the last
-// call: the actor count, an actor's active flag, or the y of an active actor.
+// exchange sort leaves. It is sorted again only when that order could differ from the last
+// call's: the actor count or an actor's active flag changed, or two active actors' y no longer
+// compare as they did.
 #pragma once
 #include <cstdint>
 

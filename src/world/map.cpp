@@ -8,7 +8,6 @@
 #include <string>
 
 #include "images/file_bytes.h"
-#include "images/sprite_bank.h"
 #include "platform/data_files.h"
 #include "video/blit.h"
 #include "video/frames.h"
@@ -102,19 +101,6 @@ void set_camera(int16_t x, int16_t y) {
   if (y < 0) y = 0;
   camera_x = x;
   camera_y = y;
-}
-
-bool map_cell(int16_t col, int16_t row, uint8_t* tile, uint8_t* attr) {
-  if (!tile_layer || col < 0 || row < 0 || col >= map_width || row >= map_height) return false;
-  long index = long(row) * map_width + col;
-  *tile = tile_layer[index];
-  *attr = attr_layer[index];
-  return true;
-}
-
-const Image* tile_image(int tile) {
-  if (tile < 1 || tile > tile_count || tile > BANK_CAPACITY) return nullptr;
-  return tile_bank[tile - 1];
 }
 
 void draw_map() {

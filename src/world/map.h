@@ -1,6 +1,8 @@
 // The tile map of the current scene and the camera.
 #pragma once
 #include <cstdint>
+
+#include "images/sprite_bank.h"
 #include "video/image.h"
 
 constexpr int CELL_SIZE = 16;
@@ -28,7 +30,18 @@ bool load_map_file(const char* name);
 void set_camera(int16_t x, int16_t y);
 void draw_map();
 
-// A cell's codes, or false for a cell outside the map.
-bool map_cell(int16_t col, int16_t row, uint8_t* tile, uint8_t* attr);
+// A cell's codes, or false for a cell outside the map. Drawing asks this for every cell of
+// every frame, so it is here to be inlined.
+inline bool map_cell(int16_t col, int16_t row, uint8_t* tile, uint8_t* attr) {
+  if (!tile_layer || col < 0 || row < 0 || col >= map_width || row >= map_height) return false;
+  long index = long(row) * map_width + col;
+  *tile = tile_layer[index];
+  *attr = attr_layer[index];
+  return true;
+}
+
 // The tile_bank image of a tile number counted from 1, or nullptr when the bank has none.
-const Image* tile_image(int tile);
+inline const Image* tile_image(int tile) {
+  if (tile < 1 || tile > tile_count || tile > BANK_CAPACITY) return nullptr;
+  return tile_bank[tile - 1];
+}

@@ -98,9 +98,9 @@ int16_t actors_touch(int16_t a, int16_t b) {
   return actors[a].y == actors[b].y && std::abs(actors[a].x - actors[b].x) <= GRID_PIXELS;
 }
 
-int16_t probe_actor(int16_t n) {
-  if (!valid_actor(n)) return PROBE_BLOCKED;
-  const Actor& actor = actors[n];
+namespace {
+
+int16_t probe_cells(const Actor& actor) {
   int16_t r = PROBE_FREE;
   int16_t row = int16_t(actor.y / CELL_SIZE);
   int16_t first = int16_t(int16_t(actor.x - GRID_PIXELS) / CELL_SIZE);
@@ -112,16 +112,31 @@ int16_t probe_actor(int16_t n) {
     if (a == ATTR_BEHIND_OVERLAY && r != PROBE_BLOCKED && r != PROBE_BEHIND_OVERLAY)
       r = PROBE_BEHIND_OVERLAY;
   }
-  // Actor 0's talk_section doubles as the number of the actor the player last touched.
-  if (n == 0) actors[0].talk_section = 0;
-  for (int16_t i = 0; i < actor_count && i < ACTOR_CAPACITY; ++i) {
-    if (actors[i].active && i != n && actors_touch(i, n)) {
-      r = PROBE_BLOCKED;
-      if (n == 0) actors[0].talk_section = i;
-      break;
-    }
-  }
   return r;
+}
+
+int16_t first_touching_in_table(int16_t n) {
+  for (int16_t i = 0; i < actor_count && i < ACTOR_CAPACITY; ++i)
+    if (actors[i].active && i != n && actors_touch(i, n)) return i;
+  return -1;
+}
+
+template <typename FirstTouching>
+int16_t probe(int16_t n, FirstTouching first_touching) {
+  if (!valid_actor(n)) return PROBE_BLOCKED;
+  int16_t r = probe_cells(actors[n]);
+  int16_t touching = first_touching(n);
+  // Actor 0's talk_section doubles as the number of the actor the player last touched.
+  if (n == 0) actors[0].talk_section = touching > 0 ? touching : 0;
+  return touching >= 0 ? int16_t(PROBE_BLOCKED) : r;
+}
+
+}  // namespace
+
+int16_t probe_actor(int16_t n) { return probe(n, first_touching_in_table); }
+
+int16_t probe_actor(int16_t n, const TouchIndex& index) {
+  return probe(n, [&index](int16_t m) { return index.first_touching(m); });
 }
 
 bool player_may_step(int16_t direction) {

@@ -19,29 +19,23 @@ int16_t random_below(int16_t choices) {
   return int16_t(int32_t(choices) * game_rand() / RAND_RANGE);
 }
 
-void step_actor(int16_t n, int16_t direction) {
+// A step probes through the tick's index when there is one, else through the table.
+void step_actor(int16_t n, int16_t direction, TouchIndex* index) {
   if (!valid_actor(n)) return;
   Actor& actor = actors[n];
+  int16_t y_before = actor.y;
   actor.direction = direction;
   move_actor_by(n, direction, GRID_PIXELS);
   // Wanderers treat half walls as walls too: any result but free blocks them.
-  if (probe_actor(n) != PROBE_FREE) {
+  if ((index ? probe_actor(n, *index) : probe_actor(n)) != PROBE_FREE) {
     move_actor_by(n, direction, int16_t(-GRID_PIXELS));
     actor.direction = random_below(DIRECTIONS);
   }
   actor.frame = int16_t((actor.frame + 1) % 2);
+  if (index) index->moved(n, y_before);
 }
 
-}  // namespace
-
-void tick_actors() {
-  if (npc_timer <= PRESENTS_PER_TICK) return;
-  for (int16_t i = 1; i < actor_count && i < ACTOR_CAPACITY; ++i)
-    if (actors[i].active) wander_actor(i);
-  npc_timer = 0;
-}
-
-void wander_actor(int16_t n) {
+void wander(int16_t n, TouchIndex* index) {
   if (!valid_actor(n)) return;
   Actor& actor = actors[n];
   if (actor.move_mode != MOVE_MODE_WANDERS) return;
@@ -51,15 +45,25 @@ void wander_actor(int16_t n) {
     actor.walk_steps = int16_t(random_below(LONGEST_RUN) + 1);
     actor.direction = random_below(DIRECTIONS);
   }
-  switch (actor.direction) {
-    case DIR_UP: step_actor_up(n); break;
-    case DIR_DOWN: step_actor_down(n); break;
-    case DIR_LEFT: step_actor_left(n); break;
-    case DIR_RIGHT: step_actor_right(n); break;
-  }
+  // Any other direction value takes no step.
+  if (actor.direction >= DIR_UP && actor.direction <= DIR_RIGHT)
+    step_actor(n, actor.direction, index);
 }
 
-void step_actor_up(int16_t n) { step_actor(n, DIR_UP); }
-void step_actor_down(int16_t n) { step_actor(n, DIR_DOWN); }
-void step_actor_left(int16_t n) { step_actor(n, DIR_LEFT); }
-void step_actor_right(int16_t n) { step_actor(n, DIR_RIGHT); }
+}  // namespace
+
+void tick_actors() {
+  if (npc_timer <= PRESENTS_PER_TICK) return;
+  // Nothing but the tick's own steps moves an actor meanwhile, and each step tells the index.
+  TouchIndex index;
+  for (int16_t i = 1; i < actor_count && i < ACTOR_CAPACITY; ++i)
+    if (actors[i].active) wander(i, &index);
+  npc_timer = 0;
+}
+
+void wander_actor(int16_t n) { wander(n, nullptr); }
+
+void step_actor_up(int16_t n) { step_actor(n, DIR_UP, nullptr); }
+void step_actor_down(int16_t n) { step_actor(n, DIR_DOWN, nullptr); }
+void step_actor_left(int16_t n) { step_actor(n, DIR_LEFT, nullptr); }
+void step_actor_right(int16_t n) { step_actor(n, DIR_RIGHT, nullptr); }

@@ -277,6 +277,28 @@ TEST_F(WorldTest, OverlayTilesBeyondTheBankAreSkipped) {
     for (int x = 32; x <= 47; ++x) ASSERT_EQ(pixel(x, y), sprite_colour(2)) << x << ", " << y;
 }
 
+// In a crowd the far ones are judged from the banks' largest images, kept from drawing to
+// drawing: an image made larger since must be seen, or an actor it now brings onto the screen
+// would be passed over.
+TEST_F(WorldTest, CrowdSeesAnImageThatGrewSinceTheLastDrawing) {
+  make_tiles(1);
+  make_sprites(8, 16, 24);
+  load_plain_map(60, 40);
+  camera_x = 320;
+  camera_y = 160;
+  for (int16_t n = 0; n < 40; ++n) place_actor(n, int16_t(40 + 8 * n), 600, 0, DIR_UP, 0, 0);
+  // Actor 1 stands 100 pixels left of the screen, facing down.
+  place_actor(1, 220, 271, 0, DIR_DOWN, 0, 0);
+  draw_map();
+  draw_actors();
+  EXPECT_EQ(pixel(0, 100), tile_colour(1));
+  free_image(sprite_bank[2]);
+  sprite_bank[2] = solid_image(240, 24, sprite_colour(2));
+  draw_map();
+  draw_actors();
+  EXPECT_EQ(pixel(0, 100), sprite_colour(2));
+}
+
 TEST_F(WorldTest, ActorsWithoutAnImageDrawNothingNotEvenOverlays) {
   make_overlay_tiles();
   make_sprites(8, 16, 24);

@@ -1,3 +1,5 @@
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/platform.h"
@@ -153,6 +155,32 @@ TEST_F(WanderingTest, RunAndDirectionComeFromTwoDrawsInThatOrder) {
     if (c.expect_direction >= 0) {
       EXPECT_EQ(actors[1].direction, c.expect_direction);
     }
+  }
+}
+
+// A packed crowd bumping into walls and into each other: the tick, which finds who touches
+// whom in its index, moves everyone exactly as steps that scan the whole table do.
+TEST_F(WanderingTest, CrowdTickMovesEveryoneAsTableScansDo) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 30; ++i) set_attr(int16_t(random() % 30), int16_t(random() % 20), ATTR_SOLID);
+  for (int16_t n = 0; n < ACTOR_CAPACITY; ++n) {
+    int16_t x = int16_t(8 * (random() % 20)), y = int16_t(8 * (random() % 18) + 7);
+    place_wanderer(n, x, y, int16_t(random() % 4), int16_t(random() % 3));
+    if (random() % 7 == 0) actors[n].move_mode = 0;
+    if (random() % 9 == 0) actors[n].active = 0;
+  }
+  actor_count = 190;
+  for (int t = 0; t < 200; ++t) {
+    Actor before[ACTOR_CAPACITY], scanned[ACTOR_CAPACITY];
+    std::memcpy(before, actors, sizeof actors);
+    game_srand(unsigned(t));
+    for (int16_t i = 1; i < actor_count; ++i)
+      if (actors[i].active) wander_actor(i);
+    std::memcpy(scanned, actors, sizeof actors);
+    std::memcpy(actors, before, sizeof actors);
+    game_srand(unsigned(t));
+    tick();
+    ASSERT_EQ(std::memcmp(actors, scanned, sizeof actors), 0) << "tick " << t;
   }
 }
 
