@@ -1,6 +1,8 @@
 // Characters in depth order, each followed by the map cells that stand in front of it.
 #include "world/actor_drawing.h"
 
+#include <cstring>
+
 #include "video/blit.h"
 #include "video/frames.h"
 #include "world/actor_culling.h"
@@ -66,6 +68,41 @@ void draw_with_overlay(int16_t n, BankReach& reach) {
   }
 }
 
+// The actors of a crowd that may show, in depth order, and what that list was made from: while
+// the table, the camera and the banks' largest images stay the same, so does the list.
+struct NearList {
+  bool made = false;
+  Actor table[ACTOR_CAPACITY];
+  int16_t table_size;
+  int16_t camera_x, camera_y;
+  ImageSize sprites, tiles;
+  int16_t list[ACTOR_CAPACITY];
+  int count = 0;
+
+  bool still_holds(BankReach& reach) const {
+    ImageSize s = reach.sprites(), t = reach.tiles();
+    return made && table_size == actor_count && camera_x == ::camera_x && camera_y == ::camera_y &&
+           s.width == sprites.width && s.height == sprites.height && t.width == tiles.width &&
+           t.height == tiles.height && std::memcmp(table, actors, sizeof table) == 0;
+  }
+
+  void make(const DepthOrder& order, BankReach& reach) {
+    made = true;
+    std::memcpy(table, actors, sizeof table);
+    table_size = actor_count;
+    camera_x = ::camera_x;
+    camera_y = ::camera_y;
+    sprites = reach.sprites();
+    tiles = reach.tiles();
+    FarFromScreen far(reach);
+    count = 0;
+    for (int i = 0; i < order.count; ++i)
+      if (!far(actors[order.actors[i]])) list[count++] = order.actors[i];
+  }
+};
+
+NearList near_list;
+
 }  // namespace
 
 void draw_actor(int16_t n) {
@@ -75,17 +112,17 @@ void draw_actor(int16_t n) {
 
 void draw_actors() {
   BankReach reach;
-  DepthOrder order = depth_order();
   // Most actors of a large scene are off the screen; those far from it are passed over unseen.
-  if (order.count < MANY_ACTORS) {
-    for (int i = 0; i < order.count; ++i) draw_with_overlay(order.actors[i], reach);
-    return;
+  if (!near_list.still_holds(reach)) {
+    DepthOrder order = depth_order();
+    if (order.count < MANY_ACTORS) {
+      near_list.made = false;
+      for (int i = 0; i < order.count; ++i) draw_with_overlay(order.actors[i], reach);
+      return;
+    }
+    near_list.make(order, reach);
   }
-  FarFromScreen far(reach);
-  for (int i = 0; i < order.count; ++i) {
-    int16_t n = order.actors[i];
-    if (!far(actors[n])) draw_with_overlay(n, reach);
-  }
+  for (int i = 0; i < near_list.count; ++i) draw_with_overlay(near_list.list[i], reach);
 }
 
 void draw_scene() {

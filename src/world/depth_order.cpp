@@ -2,17 +2,10 @@
 #include "world/depth_order.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "world/actors.h"
 
 namespace {
-
-// Eight rows to a vector of the compiler's vector form: one compare looks at eight entries.
-constexpr int LANES = 8;
-using Rows = int16_t __attribute__((vector_size(LANES * sizeof(int16_t))));
-// Past the last entry the rows read as this, which nothing lies below.
-constexpr int16_t NO_ROW = INT16_MAX;
 
 // The sorted list and what it was sorted from.
 struct SortedFrom {
@@ -44,47 +37,68 @@ bool same_order() {
   return true;
 }
 
-// The first entry from `from` on whose row is below `row`; `end` when there is none. The rows
-// run on past `end` as NO_ROW up to a whole vector.
-int first_below(const int16_t* rows, int from, int end, int16_t row) {
-  int i = from;
-  for (; i < end && i % LANES != 0; ++i)
-    if (rows[i] < row) return i;
-  Rows against = row - Rows{};
-  for (; i < end; i += LANES) {
-    Rows chunk;
-    std::memcpy(&chunk, rows + i, sizeof chunk);
-    Rows below = chunk < against;
-    uint64_t halves[2];
-    std::memcpy(halves, &below, sizeof halves);
-    if (halves[0] | halves[1]) {
-      while (rows[i] >= row) ++i;
-      return i;
-    }
+// The plain exchange sort takes, for each place in turn, every later entry whose row is below
+// the one held there; its order among equal rows is part of the picture, and it makes about
+// n * n / 7 swaps. The same order comes from a rule that looks at each entry once. The order
+// of the entries on row v depends only on the entries on row v and above it, in the order
+// they were collected: taken in that order, an entry on row v joins the end of v's queue, and
+// an entry above row v, while the queue holds any, moves its first entry to its end. The rows
+// then follow each other from the top down. Each queue counts the entries above it that went
+// by since it last grew, as a prefix sum over the rows, and turns by that many at once.
+class RowCounts {
+ public:
+  explicit RowCounts(int rows) : rows_(rows) { std::fill(sums_, sums_ + rows + 1, 0); }
+  void add(int row) {
+    for (int i = row + 1; i <= rows_; i += i & -i) ++sums_[i];
   }
-  return end;
-}
+  // How many added so far lie on rows before `row`.
+  int before(int row) const {
+    int total = 0;
+    for (int i = row; i > 0; i -= i & -i) total += sums_[i];
+    return total;
+  }
 
-// The plain exchange sort, whose order among equal rows is part of the picture: for each place
-// in turn, every later entry below the one held there is swapped in. The later entries it
-// swaps with are found eight at a time; the swaps are the same ones in the same order.
-void exchange_sort(int16_t* list, int16_t* rows, int count) {
-  for (int i = 0; i + 1 < count; ++i) {
-    int16_t held = list[i], held_row = rows[i];
-    for (int j = first_below(rows, i + 1, count, held_row); j < count;
-         j = first_below(rows, j + 1, count, held_row)) {
-      std::swap(list[j], held);
-      std::swap(rows[j], held_row);
-    }
-    list[i] = held;
-    rows[i] = held_row;
+ private:
+  int rows_;
+  int sums_[ACTOR_CAPACITY + 1];
+};
+
+void exchange_order(int16_t* list, const int16_t* ys, int count) {
+  int16_t rows[ACTOR_CAPACITY];
+  std::copy(ys, ys + count, rows);
+  std::sort(rows, rows + count);
+  int distinct = int(std::unique(rows, rows + count) - rows);
+  int rank[ACTOR_CAPACITY], start[ACTOR_CAPACITY + 1] = {}, size[ACTOR_CAPACITY] = {};
+  int counted_at[ACTOR_CAPACITY] = {};
+  for (int i = 0; i < count; ++i) {
+    rank[i] = int(std::lower_bound(rows, rows + distinct, ys[i]) - rows);
+    ++start[rank[i] + 1];
   }
+  for (int r = 0; r < distinct; ++r) start[r + 1] += start[r];
+  int16_t queued[ACTOR_CAPACITY];
+  RowCounts above(distinct);
+  // Turns row r's queue by the entries above it since it last grew.
+  auto catch_up = [&](int r) {
+    int passed = above.before(r) - counted_at[r];
+    counted_at[r] += passed;
+    if (size[r] > 1) {
+      int16_t* queue = queued + start[r];
+      std::rotate(queue, queue + passed % size[r], queue + size[r]);
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    int r = rank[i];
+    catch_up(r);
+    queued[start[r] + size[r]++] = list[i];
+    above.add(r);
+  }
+  for (int r = 0; r < distinct; ++r) catch_up(r);
+  std::copy(queued, queued + count, list);
 }
 
 void sort_again() {
   sorted.table_size = table_size();
-  // Each entry's y rides along with it, so the sort compares without looking into the table.
-  alignas(sizeof(Rows)) int16_t rows[ACTOR_CAPACITY + LANES];
+  int16_t rows[ACTOR_CAPACITY];
   int k = 0;
   for (int n = 0; n < sorted.table_size; ++n) {
     sorted.active[n] = actors[n].active != 0;
@@ -94,8 +108,7 @@ void sort_again() {
       rows[k++] = actors[n].y;
     }
   }
-  std::fill(rows + k, rows + k + LANES, NO_ROW);
-  exchange_sort(sorted.list, rows, k);
+  exchange_order(sorted.list, rows, k);
   sorted.count = k;
 }
 
