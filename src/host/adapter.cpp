@@ -1,5 +1,6 @@
 #include "host/adapter.h"
 
+#include "host/frame_top.h"
 #include "host/headless/headless_device.h"
 #include "host/keys/key_feed.h"
 #include "host/run_end/stop_signals.h"
@@ -45,6 +46,7 @@ class DeviceAdapter : public PlatformSeam {
     return ::fetch_save(bytes, name);
   }
   bool load_at_start() override { return ::load_at_start(); }
+  void frame_top() override { do_frame_top_work(); }
 };
 
 DeviceAdapter device_adapter;

@@ -25,6 +25,7 @@ class UnconnectedSeam : public PlatformSeam {
   void store_save(const std::string&) override {}
   bool fetch_save(std::string&, std::string&) override { return false; }
   bool load_at_start() override { return false; }
+  void frame_top() override {}
 };
 
 uint8_t display[DISPLAY_BYTES];
@@ -78,6 +79,8 @@ bool platform_fetch_save(std::string& bytes, std::string& name) {
 }
 
 bool platform_load_at_start() { return seam().load_at_start(); }
+
+void platform_frame_top() { seam().frame_top(); }
 
 bool quit_requested() { return quit; }
 

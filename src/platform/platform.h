@@ -90,3 +90,6 @@ void platform_store_save(const std::string& bytes);
 bool platform_fetch_save(std::string& bytes, std::string& name);
 // True when the host was told to start from a save: the title menu is skipped.
 bool platform_load_at_start();
+// The top of a game-loop frame, after the save asked for: no talk runs and the whole game is
+// plain data, so the host does here what changes the game's state from outside (a quick load).
+void platform_frame_top();

@@ -28,6 +28,7 @@ class PlatformSeam {
   virtual void store_save(const std::string& bytes) = 0;
   virtual bool fetch_save(std::string& bytes, std::string& name) = 0;
   virtual bool load_at_start() = 0;
+  virtual void frame_top() = 0;
 };
 
 // nullptr goes back to the built-in seam: nothing shown, no keys, and a wait ends the run.

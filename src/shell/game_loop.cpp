@@ -100,6 +100,7 @@ bool run_game() {
     if (!quit_requested() && platform_take_save_request()) {
       platform_store_save(encode_save(capture_game()));
     }
+    if (!quit_requested()) platform_frame_top();
     note_loop_pass(LoopWaits::FROM_HELD_KEYS);
     if (quit_requested()) break;
     play_frame();

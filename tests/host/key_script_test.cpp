@@ -90,7 +90,14 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
       {"seed -4", "expected 'seed N'"},
       {"seed 4294967296", "expected 'seed N'"},
       {"press Up", "unknown line 'press'"},
-      {"@12 save Up", "unknown action 'save' (expected press, release, tap or save)"},
+      {"@12 save Up", "expected '@12 save', '@12 save slot N' (N from 0 to 9)"},
+      {"@12 save slot 10", "expected '@12 save', '@12 save slot N'"},
+      {"@12 save 00ff", "expected '@12 save', '@12 save slot N'"},
+      {"@12 load slot", "or '@12 load HEX'"},
+      {"@12 load slot x", "or '@12 load HEX'"},
+      {"@12 load 0g", "the save's bytes are not hex digits"},
+      {"@12 load 012", "the save's bytes are not hex digits"},
+      {"@12 jump Up", "unknown action 'jump' (expected press, release, tap, save or load)"},
       {"save", "unknown line 'save'"},
       {"loaded", "expected 'loaded none'"},
       {"loaded menu", "expected 'loaded none'"},
@@ -119,6 +126,19 @@ TEST(KeyScript, ASaveIsAnEventOfItsOwnAndAPressOfF5StaysAKey) {
   EXPECT_EQ(script.events[1].kind, KEY_AT_WAIT);
   EXPECT_FALSE(script.events[2].save);
   EXPECT_EQ(script.events[2].scan_byte, 0x3F);
+}
+
+TEST(KeyScript, SavesAndLoadsNameTheirSlotOrCarryTheSave) {
+  KeyScript script =
+      parse_ok("@1 save slot 3\n@2 load\n@3 load slot 9\n@wait load 52FF00\n@4 save slot 0\n");
+  ASSERT_EQ(script.events.size(), 5u);
+  const KeyEvent* e = script.events.data();
+  EXPECT_TRUE(e[0].save && !e[0].load && e[0].slot == 3);
+  EXPECT_TRUE(e[1].load && !e[1].save && e[1].slot == QUICK_SLOT && !e[1].carries_save);
+  EXPECT_TRUE(e[2].load && e[2].slot == 9 && !e[2].carries_save);
+  EXPECT_TRUE(e[3].load && e[3].carries_save && e[3].kind == KEY_AT_WAIT);
+  EXPECT_EQ(e[3].load_bytes, std::string("\x52\xff\x00", 3));
+  EXPECT_TRUE(e[4].save && e[4].slot == QUICK_SLOT);
 }
 
 TEST(KeyScript, ALoadedLineCarriesTheSaveARunLoaded) {

@@ -127,8 +127,12 @@ class LiveDevice : public Device {
       for (uint8_t b : found->second) key_feed().live_key(b);
     }
     if (saves_.count(polls_)) key_feed().live_save();
+    if (slot_saves.count(polls_)) key_feed().live_save(slot_saves[polls_]);
+    if (loads.count(polls_)) key_feed().live_load(loads[polls_]);
     if (polls_ > keys_.rbegin()->first) request_quit(0, "");  // the player closes the window
   }
+  std::map<int, int> slot_saves;
+  std::map<int, std::string> loads;
   void wait_for_event(int) override {}
   int64_t now_ms() override { return 0; }
   void delay(unsigned) override {}
@@ -201,6 +205,56 @@ TEST(Recording, ThePlayersSavesAreRecordedAndReplayAtTheSamePolls) {
   std::vector<std::pair<long, long>> again = saves_taken();
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(again, original);
+  key_feed().start_script({});
+}
+
+}  // namespace
+
+namespace {
+
+// A slot's save and a load of a save's bytes, as the picker asks for them, and where the game
+// got them: the slot at the save, the bytes at the load.
+TEST(Recording, SlotSavesAndLoadsAreRecordedAndReplayAtTheSamePolls) {
+  TempDir dir;
+  std::string error;
+  std::vector<std::string> happened;
+  key_feed().set_load_handler([&happened](const KeyEvent& event, std::string& bytes) {
+    happened.push_back("load " + std::string(event.carries_save ? "carried " : "slot ") + bytes +
+                       " at " + std::to_string(key_feed().presents()));
+    return true;
+  });
+  auto play_saves = [&happened] {
+    happened.clear();
+    for (int frame = 0; frame < 40 && !quit_requested(); ++frame) {
+      pump_keys();
+      if (platform_take_save_request()) {
+        happened.push_back("save slot " + std::to_string(key_feed().save_slot()) + " at " +
+                           std::to_string(key_feed().presents()));
+      }
+      platform_present();
+    }
+    return happened;
+  };
+  LiveDevice window(std::map<int, std::vector<uint8_t>>{{3, {0x48}}, {30, {0xC8}}});
+  window.slot_saves = {{7, 4}};
+  window.loads = {{9, std::string("AB\0", 3)}};
+  install_device(&window);
+  key_feed().start_live();
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  std::vector<std::string> original = play_saves();
+  key_feed().finish_recording();
+  install_device(nullptr);
+  EXPECT_EQ(original, (std::vector<std::string>{"save slot 4 at 6",
+                                                std::string("load carried AB\0 at 8", 21)}));
+  std::string recorded = read_file(dir.file("rec.txt"));
+  EXPECT_NE(recorded.find("@6/1 save slot 4\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("@8/1 load 414200\n"), std::string::npos) << recorded;
+
+  KeyScript script;
+  ASSERT_TRUE(load_key_script(dir.file("rec.txt"), script, error)) << error;
+  key_feed().start_script(script.events);
+  EXPECT_EQ(play_saves(), original);
+  key_feed().set_load_handler(nullptr);
   key_feed().start_script({});
 }
 

@@ -17,6 +17,7 @@
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "host/program/settings_file.h"
+#include "host/storage/save_store.h"
 #include "platform/platform.h"
 #include "support/scoped_environment.h"
 #include "support/sdl_window.h"
@@ -158,7 +159,7 @@ TEST_F(WindowTest, F12SavesTheShownPictureInItsFolderUnderTheNextFreeNumber) {
 }
 
 TEST_F(WindowTest, WindowKeysNeverReachTheGame) {
-  for (SDL_Scancode key : {SDL_SCANCODE_F5, SDL_SCANCODE_TAB, SDL_SCANCODE_F12}) {
+  for (SDL_Scancode key : {SDL_SCANCODE_F5, SDL_SCANCODE_F9, SDL_SCANCODE_TAB, SDL_SCANCODE_F12}) {
     push_key(key, true);
     push_key(key, true, KMOD_NONE, true);
     push_key(key, false);
@@ -167,6 +168,30 @@ TEST_F(WindowTest, WindowKeysNeverReachTheGame) {
   pump_keys();
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(received.empty());
+}
+
+// F9 asks for the quick slot's save, which the recording carries and the next frame top loads.
+TEST_F(WindowTest, F9AsksForALoadOfTheQuickSlot) {
+  TempDir dir;
+  dir.write("save.sav", std::string("SAVE\x01", 5));
+  SaveSettings saves;
+  saves.save_dir = dir.path();
+  start_save_store(saves);
+  std::string error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 1, error)) << error;
+  push_key(SDL_SCANCODE_F9, true);
+  push_key(SDL_SCANCODE_F9, false);
+  pump_keys();
+  key_feed().finish_recording();
+  EXPECT_TRUE(received.empty());
+  EXPECT_NE(read_file(dir.file("rec.txt")).find("load 5341564501\n"), std::string::npos)
+      << read_file(dir.file("rec.txt"));
+  // The save is no game's: the load is refused at the frame top, and the game goes on.
+  testing::internal::CaptureStderr();
+  platform_frame_top();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the game goes on as it was"), std::string::npos) << said;
+  start_save_store(SaveSettings());
 }
 
 TEST_F(WindowTest, ScriptedWindowKeysAreStillKeys) {

@@ -9,23 +9,8 @@ source "$(dirname "$0")/lib/save_runs.sh"
 rpgkit="$RPG_BINARY_DIR/tools/rpgkit"
 shim="$RPG_BINARY_DIR/tests/libfail_writes.so"
 
-# BLANK: a field with a pen of solid cells (row 8) below it, where actor 2 wanders; actor 1
-# talks when bumped, actor 3 at the field's left end is a door into ROOM, where actor 1 wanders
-# too.
 data="$work/data"
-mkdir "$data"
-write_game_basics "$data"
-{
-  repeat_byte 21 0; le16 20; le16 13
-  repeat_byte 20 2; repeat_byte 240 1
-  repeat_byte 160 0; repeat_byte 20 1; repeat_byte 80 0
-} >"$data/BLANK.MAP"
-printf 'field\n0 5 5 0 1 0 0\n1 8 5 0 2 0 1\n2 5 10 0 1 1 2\n3 1 5 0 1 0 1\n' >"$data/BLANK.DAT"
-printf '##0\n#set flag(1)\n##1\n[\x88\x61\x90\x61] hi\nLine.\n#set flag(3)\n##3\n#map ROOM\n#move 2,2\n' \
-  >"$data/BLANK.TLK"
-{ repeat_byte 21 0; le16 12; le16 10; repeat_byte 120 1; repeat_byte 120 0; } >"$data/ROOM.MAP"
-printf 'room\n0 1 1 0 1 0 0\n1 8 7 0 1 1 2\n' >"$data/ROOM.DAT"
-printf '##0\nA room.\n' >"$data/ROOM.TLK"
+write_tiny_game "$data"
 
 # K: into actor 1 and its talk, left into the door, ROOM's greeting, a walk, Esc.
 cat >"$work/k.keys" <<'KEYS'

@@ -1,6 +1,7 @@
 #include "host/keys/key_feed.h"
 
 #include "host/adapter.h"
+#include "host/frame_top.h"
 #include "host/keys/key_names.h"
 #include "host/run_end/stop_signals.h"
 #include "input/keyboard.h"
@@ -37,6 +38,7 @@ void fail_output(const std::string& message) {
 void KeyFeed::reset() {
   connect_host_to_platform();
   platform_clear_quit();
+  drop_frame_top_work();
   events_.clear();
   source_ = nullptr;
   next_ = 0;
@@ -50,7 +52,8 @@ void KeyFeed::reset() {
   repeats_on_ = true;
   repeat_code_ = -1;
   held_.reset();
-  live_bytes_.clear();
+  live_events_.clear();
+  save_slot_ = QUICK_SLOT;
 }
 
 void KeyFeed::start_script(const std::vector<KeyEvent>& events) {
@@ -91,20 +94,38 @@ void KeyFeed::finish_recording() {
 }
 
 void KeyFeed::live_key(uint8_t scan_byte) {
-  if (!scripted_) live_bytes_.push_back(scan_byte);
+  if (scripted_) return;
+  KeyEvent event;
+  event.scan_byte = scan_byte;
+  live_events_.push_back(event);
 }
 
-void KeyFeed::live_save() {
-  if (!scripted_) live_bytes_.push_back(LIVE_SAVE);
+void KeyFeed::live_save(int slot) {
+  if (scripted_) return;
+  KeyEvent event;
+  event.save = true;
+  event.slot = slot;
+  live_events_.push_back(event);
+}
+
+void KeyFeed::live_load(const std::string& save_bytes) {
+  if (scripted_) return;
+  KeyEvent event;
+  event.load = true;
+  event.carries_save = true;
+  event.load_bytes = save_bytes;
+  live_events_.push_back(event);
 }
 
 void KeyFeed::deliver_live(bool taken_by_wait) {
-  int item = live_bytes_.front();
-  live_bytes_.pop_front();
-  if (item == LIVE_SAVE) {
-    deliver_save(taken_by_wait);
+  KeyEvent event = std::move(live_events_.front());
+  live_events_.pop_front();
+  if (event.save) {
+    deliver_save(event.slot, taken_by_wait);
+  } else if (event.load) {
+    deliver_load(event, taken_by_wait);
   } else {
-    deliver(uint8_t(item), taken_by_wait);
+    deliver(event.scan_byte, taken_by_wait);
   }
 }
 
@@ -121,7 +142,7 @@ void KeyFeed::after_present() {
 
 void KeyFeed::at_poll() {
   ++polls_;
-  while (!live_bytes_.empty() && !quit_requested()) deliver_live(false);
+  while (!live_events_.empty() && !quit_requested()) deliver_live(false);
   let_due_events_in();
   let_repeats_in();
 }
@@ -140,7 +161,7 @@ bool KeyFeed::jump_to_next_event() {
 void KeyFeed::wait_for_live_key() {
   // One byte per wait, as a replay's jump delivers one event per wait.
   while (!quit_requested()) {
-    if (!live_bytes_.empty()) {
+    if (!live_events_.empty()) {
       deliver_live(true);
       return;
     }
@@ -213,11 +234,15 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
   const KeyEvent& event = events_[next_++];
   uint8_t scan_byte = event.scan_byte;
   previous_delivery_present_ = presents_;
-  if (event.save) {
+  if (event.save || event.load) {
     // No key moves: a held key goes on repeating.
     apply_settings();
     last_event_pressed_esc_ = false;
-    deliver_save(taken_by_wait);
+    if (event.save) {
+      deliver_save(event.slot, taken_by_wait);
+    } else {
+      deliver_load(event, taken_by_wait);
+    }
     return;
   }
   if (scan_byte < SCAN_BREAK_BIT) {
@@ -255,9 +280,16 @@ void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
   platform_deliver_key(scan_byte);
 }
 
-void KeyFeed::deliver_save(bool taken_by_wait) {
-  record_line("save", taken_by_wait);
+void KeyFeed::deliver_save(int slot, bool taken_by_wait) {
+  record_line(slot == QUICK_SLOT ? "save" : "save slot " + std::to_string(slot), taken_by_wait);
+  save_slot_ = slot;
   platform_request_save();
+}
+
+void KeyFeed::deliver_load(const KeyEvent& event, bool taken_by_wait) {
+  std::string bytes = event.load_bytes;
+  if (load_handler_ && load_handler_(event, bytes))
+    record_line("load " + hex_bytes(bytes), taken_by_wait);
 }
 
 void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {

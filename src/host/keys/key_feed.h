@@ -38,8 +38,17 @@ class KeyFeed {
   // A live key byte from the machine (ignored while scripted). Let in at the end of the poll
   // that collected it, or taken by the blocking wait, and recorded there.
   void live_key(uint8_t scan_byte);
-  // The player asked for a save (a host key): let in and recorded like a live key byte.
-  void live_save();
+  // The player asked for a save into a slot (a host key, the picker), or for a load of a save's
+  // bytes: let in and recorded like a live key byte.
+  void live_save(int slot = QUICK_SLOT);
+  void live_load(const std::string& save_bytes);
+  // Takes each load event as it is delivered: fills bytes from the event's slot unless the event
+  // carries them, and has the load made; false when there is nothing to load. A load handed on
+  // is recorded with its bytes, so a replay loads the same whatever the save folder holds.
+  using LoadHandler = std::function<bool(const KeyEvent& event, std::string& bytes)>;
+  void set_load_handler(LoadHandler handler) { load_handler_ = std::move(handler); }
+  // The slot of the save asked for last, which the game's next save goes into.
+  int save_slot() const { return save_slot_; }
   // Writes where the game looked for a save and what it found, so a replay loads the same.
   void record_load(ScriptLoad load, const std::string& save_bytes);
   // Called by the platform layer: after each present, at each poll, at each blocking wait.
@@ -75,7 +84,8 @@ class KeyFeed {
   void let_repeats_in();
   void apply_settings();
   void deliver(uint8_t scan_byte, bool taken_by_wait);
-  void deliver_save(bool taken_by_wait);
+  void deliver_save(int slot, bool taken_by_wait);
+  void deliver_load(const KeyEvent& event, bool taken_by_wait);
   void deliver_live(bool taken_by_wait);
   void record(uint8_t scan_byte, bool taken_by_wait);
   void record_line(const std::string& what, bool taken_by_wait);
@@ -100,9 +110,10 @@ class KeyFeed {
   int64_t next_repeat_time_ = 0;
   // The keys the feed has pressed and not yet released.
   std::bitset<SCAN_BREAK_BIT> held_;
-  // Live bytes (and LIVE_SAVE) wait here until the poll or the wait that lets them in.
-  static constexpr int LIVE_SAVE = -1;
-  std::deque<int> live_bytes_;
+  // Live key bytes, saves and loads wait here until the poll or the wait that lets them in.
+  std::deque<KeyEvent> live_events_;
+  LoadHandler load_handler_;
+  int save_slot_ = QUICK_SLOT;
   FILE* recording_ = nullptr;
   std::string recording_path_;
   size_t recorded_bytes_ = 0;

@@ -87,6 +87,41 @@ int hex_digit(char c) {
   return -1;
 }
 
+bool parse_hex(const std::string& hex, std::string& bytes) {
+  if (hex.empty() || hex.size() % 2 != 0) return false;
+  bytes.clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int high = hex_digit(hex[i]), low = hex_digit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes.push_back(char(high << 4 | low));
+  }
+  return true;
+}
+
+// "save", "save slot N", "load", "load slot N" or "load HEX" after the time.
+bool parse_save_or_load(const std::vector<std::string>& words, KeyEvent& event, std::string& what) {
+  const std::string& action = words[1];
+  what = "expected '" + words[0] + " " + action + "', '" + words[0] + " " + action +
+         " slot N' (N from 0 to " + std::to_string(SAVE_SLOTS - 1) + ")" +
+         (action == "load" ? " or '" + words[0] + " load HEX'" : "");
+  event.save = action == "save";
+  event.load = action == "load";
+  if (words.size() == 2) return true;
+  unsigned long slot;
+  if (words.size() == 4 && words[2] == "slot") {
+    if (!parse_number(words[3], false, SAVE_SLOTS - 1, slot)) return false;
+    event.slot = int(slot);
+    return true;
+  }
+  if (words.size() != 3 || !event.load || words[2] == "slot") return false;
+  if (!parse_hex(words[2], event.load_bytes)) {
+    what = "the save's bytes are not hex digits";
+    return false;
+  }
+  event.carries_save = true;
+  return true;
+}
+
 // "loaded none", "loaded menu HEX" or "loaded start HEX".
 bool parse_loaded(const std::vector<std::string>& words, KeyScript& script, std::string& what) {
   what = "expected 'loaded none', 'loaded menu HEX' or 'loaded start HEX'";
@@ -105,13 +140,9 @@ bool parse_loaded(const std::vector<std::string>& words, KeyScript& script, std:
   const std::string& hex = words[2];
   if (load == ScriptLoad::NOT_GIVEN || hex.size() % 2 != 0) return false;
   std::string bytes;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    int high = hex_digit(hex[i]), low = hex_digit(hex[i + 1]);
-    if (high < 0 || low < 0) {
-      what = "the save's bytes are not hex digits";
-      return false;
-    }
-    bytes.push_back(char(high << 4 | low));
+  if (!parse_hex(hex, bytes)) {
+    what = "the save's bytes are not hex digits";
+    return false;
   }
   script.load = load;
   script.loaded_save = bytes;
@@ -153,18 +184,19 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
   KeyEvent event;
   event.line = line;
   if (!parse_time(words[0], event, what)) return false;
-  if (words.size() == 2 && words[1] == "save") {
-    event.save = true;
+  if (words.size() >= 2 && (words[1] == "save" || words[1] == "load")) {
+    if (!parse_save_or_load(words, event, what)) return false;
     script.events.push_back(event);
     return true;
   }
   if (words.size() != 3) {
-    what = "expected '" + words[0] + " press|release|tap KEY' or '" + words[0] + " save'";
+    what = "expected '" + words[0] + " press|release|tap KEY', '" + words[0] + " save' or '" +
+           words[0] + " load'";
     return false;
   }
   const std::string& action = words[1];
   if (action != "press" && action != "release" && action != "tap") {
-    what = "unknown action '" + action + "' (expected press, release, tap or save)";
+    what = "unknown action '" + action + "' (expected press, release, tap, save or load)";
     return false;
   }
   int code = parse_key(words[2]);
@@ -207,16 +239,21 @@ bool parse_key_script(const std::string& text, const std::string& file_name, Key
   return true;
 }
 
+std::string hex_bytes(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * bytes.size());
+  for (unsigned char byte : bytes) {
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
+  return hex;
+}
+
 std::string loaded_line(ScriptLoad load, const std::string& save_bytes) {
   std::string line = std::string("loaded ") + LOAD_WORDS[int(load)];
   if (load == ScriptLoad::NONE) return line;
-  static const char digits[] = "0123456789abcdef";
-  line += ' ';
-  for (unsigned char byte : save_bytes) {
-    line += digits[byte >> 4];
-    line += digits[byte & 15];
-  }
-  return line;
+  return line + ' ' + hex_bytes(save_bytes);
 }
 
 bool load_key_script(const std::string& path, KeyScript& script, std::string& error) {

@@ -16,13 +16,22 @@ enum KeyEventKind : uint8_t {
   KEY_REPEAT_OFF,
 };
 
+// Save slots: 0 is the quick slot (the window's F5), 1 to 9 the picker's.
+constexpr int SAVE_SLOTS = 10;
+constexpr int QUICK_SLOT = 0;
+
 struct KeyEvent {
   KeyEventKind kind = KEY_AT_PRESENT;
   long present = 0;       // N
   long poll = 0;          // K of @N/K
   uint8_t scan_byte = 0;  // a make code for a press, the break code (code | 0x80) for a release
   bool save = false;      // asks for a save instead of moving a key
-  int line = 0;           // where it stands in the file, for messages
+  bool load = false;      // asks for a load at the next game-loop frame instead
+  int slot = QUICK_SLOT;  // the slot a save writes or a load reads
+  // A load of the save's own bytes instead of a slot's, as a recording writes it.
+  bool carries_save = false;
+  std::string load_bytes;
+  int line = 0;  // where it stands in the file, for messages
 };
 
 // A seed, from a seed line or --seed, is any 32-bit unsigned number.
@@ -45,6 +54,8 @@ struct KeyScript {
 
 // The words of a "loaded" line, which a recording writes where the game looked for a save.
 std::string loaded_line(ScriptLoad load, const std::string& save_bytes);
+// Two lowercase hex digits a byte, as loaded and load lines carry a save.
+std::string hex_bytes(const std::string& bytes);
 
 // False with error set to "FILE:LINE: what is wrong" at the first malformed line.
 bool parse_key_script(const std::string& text, const std::string& file_name, KeyScript& script,

@@ -25,6 +25,7 @@ struct WindowOptions {
   std::string screenshot_key = "F12";
   std::string fullscreen_key = "Alt+Return";
   std::string save_key = "F5";
+  std::string load_key = "F9";
   std::string fast_forward_key = "Tab";
   std::vector<KeyBinding> keys = default_key_bindings();
   PadMapping pad;

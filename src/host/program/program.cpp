@@ -77,6 +77,7 @@ void check_combinations() {
   }
   if (!options.load_file.empty()) {
     if (!options.replay_file.empty()) throw UsageError{"give --load or --replay, not both"};
+    if (options.slot >= 0) throw UsageError{"give --load or --slot, not both"};
     if (!std::filesystem::is_regular_file(options.load_file, error)) {
       throw UsageError{"--load: '" + options.load_file + "' is not a file"};
     }
@@ -118,6 +119,7 @@ void start_key_feed() {
   SaveSettings saves;
   saves.save_dir = options.save_dir;
   saves.load_file = options.load_file;
+  saves.title_slot = options.slot;
   if (!script_file.empty() || options.headless || options.monkey_seed >= 0) {
     // Headless without a script runs an empty one: the first wait for a key ends the run.
     KeyScript script;

@@ -142,7 +142,7 @@ class SdlDevice : public Device {
 
   // Window keys pressed down: their repeats and release stay away from the game too.
   std::set<SDL_Scancode> window_keys_down_;
-  HostKey screenshot_key_, fullscreen_key_, save_key_, fast_forward_key_;
+  HostKey screenshot_key_, fullscreen_key_, save_key_, load_key_, fast_forward_key_;
   bool fast_forward_ = false;
   LiveKey live_keys_[SDL_NUM_SCANCODES];
   HeldKeys held_keys_;
@@ -163,6 +163,7 @@ SdlDevice::SdlDevice(const WindowOptions& options)
       screenshot_key_(host_key(options.screenshot_key)),
       fullscreen_key_(host_key(options.fullscreen_key)),
       save_key_(host_key(options.save_key)),
+      load_key_(host_key(options.load_key)),
       fast_forward_key_(host_key(options.fast_forward_key)),
       held_keys_(
           [this](uint8_t code, bool extended, bool pressed) { send_key(code, extended, pressed); }),
@@ -202,7 +203,8 @@ bool SdlDevice::open(std::string& error) {
   // The native window surface (shared memory on X11) is several times cheaper per present than
   // routing it through an OpenGL texture: 0.5 ms against 5 ms at 3x under Xvfb.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The program's own handlers end a run on SIGINT, SIGTERM and SIGHUP (host/run_end/stop_signals.h).
+  // The program's own handlers end a run on SIGINT, SIGTERM and SIGHUP
+  // (host/run_end/stop_signals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Without a Wayland session, probing for one only makes its library print a line of its own.
   if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
@@ -478,6 +480,8 @@ bool SdlDevice::window_key_action(const SDL_Keysym& keysym) {
     save_screenshot();
   } else if (is(save_key_)) {
     ask_for_save();
+  } else if (is(load_key_)) {
+    ask_for_load(QUICK_SLOT);
   } else if (is(fast_forward_key_)) {
     fast_forward_ = true;
   } else {

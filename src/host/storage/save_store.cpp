@@ -7,17 +7,24 @@
 
 #include "files/whole_file.h"
 #include "host/adapter.h"
+#include "host/frame_top.h"
 #include "host/keys/key_feed.h"
 #include "platform/bounded_read.h"
 #include "platform/data_files.h"
+#include "platform/platform.h"
 #include "platform/report.h"
+#include "save/game_state.h"
 
 namespace {
 
-constexpr const char* SAVE_FILE_NAME = "save.sav";
+// A save is a few kilobytes and its about file about ten; the bounds keep a FIFO or a huge file
+// from stalling a load or the picker.
+constexpr SizeLimit SAVE_LIMIT = {65536, "a save file"};
+constexpr SizeLimit ABOUT_LIMIT = {65536, "a save slot's about file"};
 
 SaveSettings settings;
-std::string save_path;
+std::string save_folder;
+SlotChooser title_chooser;
 
 std::string default_save_folder() {
   const char* data_home = std::getenv("XDG_DATA_HOME");
@@ -35,10 +42,79 @@ std::string default_save_folder() {
   return base + "/rpg/" + identity;
 }
 
+std::string slot_file(int slot, const char* extension) {
+  if (save_folder.empty()) return "";
+  std::string name = slot == QUICK_SLOT ? "save" : "save-" + std::to_string(slot);
+  return save_folder + "/" + name + extension;
+}
+
 // The player sees how a save went: on stderr, and in the window as a note over the picture.
 void tell_player(const std::string& message, const std::string& note) {
   report_error(message);
   device().show_note(note);
+}
+
+bool exists(const std::string& path) {
+  std::error_code unused;
+  return !path.empty() && std::filesystem::exists(path, unused);
+}
+
+// The bytes of a file that may be there; false (with a message when it is there but unreadable)
+// when there are none.
+bool read_save(const std::string& path, std::string& bytes) {
+  if (!exists(path)) return false;
+  std::string error;
+  if (!read_bounded_file(path, path, FileKinds::REGULAR, SAVE_LIMIT, bytes, error)) {
+    report_error(error);
+    return false;
+  }
+  return true;
+}
+
+// The picker's look at a slot is an extra: an about file that is missing or bad shows nothing.
+SlotAbout read_about(int slot) {
+  SlotAbout about;
+  std::string path = slot_about_path(slot), text, error;
+  if (!exists(path) ||
+      !read_bounded_file(path, path, FileKinds::REGULAR, ABOUT_LIMIT, text, error) ||
+      !parse_slot_about(text, about, error)) {
+    return SlotAbout();
+  }
+  return about;
+}
+
+std::string slot_name(int slot) {
+  return slot == QUICK_SLOT ? "the quick slot" : "slot " + std::to_string(slot);
+}
+
+// At the top of a game-loop frame: the save in place, or the game as it was.
+void put_save_in_place(const std::string& bytes, const std::string& name) {
+  if (restore_game(bytes, name)) {
+    tell_player(name + ": game loaded", "LOADED");
+  } else {
+    tell_player(last_load_error() + "; the game goes on as it was", "LOAD FAILED");
+  }
+}
+
+// A load event as the key feed delivers it: from its slot, unless it carries the bytes.
+bool take_load(const KeyEvent& event, std::string& bytes) {
+  std::string name = event.carries_save ? "the loaded save" : slot_file_path(event.slot);
+  if (!event.carries_save && !read_save(name, bytes)) {
+    report_warning(
+        "nothing was loaded: no save in " + slot_name(event.slot) +
+        (save_folder.empty() ? " (a scripted run reads saves only with --save-dir)" : ""));
+    return false;
+  }
+  at_next_frame_top([bytes, name] { put_save_in_place(bytes, name); });
+  return true;
+}
+
+void write_about(int slot, const std::string& bytes) {
+  std::string error;
+  SlotAbout about = about_save_made_now(bytes, display_memory(), dac_registers());
+  if (!write_whole_file(slot_about_path(slot), slot_about_text(about), Durability::SYNCED, error)) {
+    report_warning(error + ": the picker will show the save without its picture");
+  }
 }
 
 }  // namespace
@@ -46,33 +122,57 @@ void tell_player(const std::string& message, const std::string& note) {
 void start_save_store(const SaveSettings& new_settings) {
   settings = new_settings;
   if (!settings.save_dir.empty()) {
-    save_path = settings.save_dir + "/" + SAVE_FILE_NAME;
+    save_folder = settings.save_dir;
   } else if (settings.scripted) {
-    save_path.clear();
+    save_folder.clear();
   } else {
-    std::string folder = default_save_folder();
-    save_path = folder.empty() ? "" : folder + "/" + SAVE_FILE_NAME;
+    save_folder = default_save_folder();
   }
+  key_feed().set_load_handler(take_load);
 }
 
-std::string save_file_path() { return save_path; }
+std::string save_file_path() { return slot_file_path(QUICK_SLOT); }
+std::string slot_file_path(int slot) { return slot_file(slot, ".sav"); }
+std::string slot_about_path(int slot) { return slot_file(slot, ".about"); }
 
-void ask_for_save() { key_feed().live_save(); }
+std::vector<SlotEntry> list_slots() {
+  std::vector<SlotEntry> slots;
+  for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
+    bool used = exists(slot_file_path(slot));
+    slots.push_back({slot, used, used ? read_about(slot) : SlotAbout()});
+  }
+  return slots;
+}
+
+void ask_for_save(int slot) { key_feed().live_save(slot); }
+
+void ask_for_load(int slot) {
+  std::string bytes;
+  if (!read_save(slot_file_path(slot), bytes)) {
+    tell_player("nothing was loaded: no save in " + slot_name(slot), "NO SAVE");
+    return;
+  }
+  key_feed().live_load(bytes);
+}
+
+void set_title_slot_chooser(SlotChooser chooser) { title_chooser = std::move(chooser); }
 
 void store_save(const std::string& bytes) {
-  if (save_path.empty()) {
+  int slot = key_feed().save_slot();
+  std::string path = slot_file_path(slot);
+  if (path.empty()) {
     report_warning(
         settings.scripted
             ? "the save was not written: a scripted run writes saves only with --save-dir"
             : "the save was not written: no home folder (give --save-dir)");
     return;
   }
-  std::string folder = std::filesystem::path(save_path).parent_path().string();
   std::error_code unused;
-  std::filesystem::create_directories(folder, unused);
+  std::filesystem::create_directories(save_folder, unused);
   std::string error;
-  if (write_whole_file(save_path, bytes, Durability::SYNCED, error)) {
-    tell_player(save_path + ": game saved", "SAVED");
+  if (write_whole_file(path, bytes, Durability::SYNCED, error)) {
+    write_about(slot, bytes);
+    tell_player(path + ": game saved", "SAVED");
   } else {
     tell_player(error + ": the game was not saved, the previous save is kept", "SAVE FAILED");
   }
@@ -86,17 +186,24 @@ bool fetch_save(std::string& bytes, std::string& name) {
     have = settings.script_load != ScriptLoad::NONE;
     bytes = settings.script_save;
     name = settings.script_file + " (its loaded line)";
+  } else if (!settings.load_file.empty()) {
+    name = settings.load_file;
+    have = read_save(name, bytes);
   } else {
-    name = settings.load_file.empty() ? save_path : settings.load_file;
-    std::error_code unused;
-    have = !name.empty() && std::filesystem::exists(name, unused);
-    // A save is a few kilobytes; the bound keeps a FIFO or a huge file from stalling the load.
-    std::string error;
-    if (have &&
-        !read_bounded_file(name, name, FileKinds::REGULAR, {65536, "a save file"}, bytes, error)) {
-      report_error(error);
-      have = false;
+    int slot = settings.title_slot == NO_SLOT_GIVEN ? QUICK_SLOT : settings.title_slot;
+    if (settings.title_slot == NO_SLOT_GIVEN && !settings.scripted && title_chooser) {
+      std::vector<SlotEntry> slots = list_slots();
+      int used = 0;
+      for (const SlotEntry& entry : slots) {
+        if (entry.used) {
+          ++used;
+          slot = entry.slot;
+        }
+      }
+      if (used > 1) slot = title_chooser(slots);
     }
+    name = slot == NO_CHOICE ? "" : slot_file_path(slot);
+    have = slot != NO_CHOICE && read_save(name, bytes);
   }
   key_feed().record_load(have ? found : ScriptLoad::NONE, bytes);
   return have;

@@ -1,5 +1,25 @@
 # Sourced by the save tests; needs rpg, work and fail.
 
+# write_tiny_game DIR: the save tests' game (needs binary_fixtures.sh).
+write_tiny_game() {
+  mkdir -p "$1"
+  write_game_basics "$1"
+  # BLANK: a field with a pen of solid cells (row 8) below it, where actor 2 wanders; actor 1
+  # talks when bumped, actor 3 at the field's left end is a door into ROOM, where actor 1 wanders
+  # too.
+  {
+    repeat_byte 21 0; le16 20; le16 13
+    repeat_byte 20 2; repeat_byte 240 1
+    repeat_byte 160 0; repeat_byte 20 1; repeat_byte 80 0
+  } >"$1/BLANK.MAP"
+  printf 'field\n0 5 5 0 1 0 0\n1 8 5 0 2 0 1\n2 5 10 0 1 1 2\n3 1 5 0 1 0 1\n' >"$1/BLANK.DAT"
+  printf '##0\n#set flag(1)\n##1\n[\x88\x61\x90\x61] hi\nLine.\n#set flag(3)\n##3\n#map ROOM\n#move 2,2\n' \
+    >"$1/BLANK.TLK"
+  { repeat_byte 21 0; le16 12; le16 10; repeat_byte 120 1; repeat_byte 120 0; } >"$1/ROOM.MAP"
+  printf 'room\n0 1 1 0 1 0 0\n1 8 7 0 1 1 2\n' >"$1/ROOM.DAT"
+  printf '##0\nA room.\n' >"$1/ROOM.TLK"
+}
+
 # "N HASH" for every present after present FIRST of a --hash output, N counted from there.
 frames_after() {
   sed -n 's/^frame \([0-9]*\) \([0-9a-f]\{16\}\)$/\1 \2/p' "$1" |
