@@ -12,8 +12,9 @@ DATA ?= $(BUILD)/data
 setup:
 	@bash scripts/setup.sh
 
+# The installed web page comes from the browser build's site (make web).
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRPG_WEB_SITE=$(abspath $(WEB_BUILD))/site >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -50,15 +51,16 @@ pictures: build
 	  $(BUILD)/pictures/portraits.png docs/pictures/
 	@echo "docs/pictures: redrawn from the demo"
 
-# Installs under PREFIX (default /usr/local), inside DESTDIR when given.
+# Installs under PREFIX (default /usr/local), inside DESTDIR when given; the web page with it.
 PREFIX ?= /usr/local
-install: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+install: web
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DRPG_WEB_SITE=$(abspath $(WEB_BUILD))/site >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # A Debian package of the same, in $(BUILD)/package.
-package: build
+package: web
 	@cd $(BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && ls package/*.deb
 
 bench: build

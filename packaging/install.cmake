@@ -1,5 +1,5 @@
-# Installing (`make install`, PREFIX and DESTDIR): the game and rpgkit, the demo game, the manual
-# pages, a menu entry and its icon; and the Debian package (`make package`, CPack).
+# Installing (`make install`, PREFIX and DESTDIR): the game and rpgkit, the demo game, the web
+# page, the manual pages, a menu entry and its icon; and the Debian package (`make package`, CPack).
 install(TARGETS rpg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET rpgkit)
   install(TARGETS rpgkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -29,6 +29,16 @@ foreach(program rpg rpgkit)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The web page from the browser build (make web), without its demo game: what rpgkit publish
+# puts around a maker's game.
+set(RPG_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site CACHE PATH "The browser build's site folder, installed as the web page")
+if(RPG_WEB_SITE)
+  install(DIRECTORY ${RPG_WEB_SITE}/ DESTINATION ${RPG_INSTALL_PAGE_DIR} OPTIONAL
+          PATTERN game.zip EXCLUDE)
+endif()
+install(CODE "if(NOT EXISTS \"${RPG_WEB_SITE}/index.html\")
+  message(WARNING \"no web page installed: '${RPG_WEB_SITE}' holds no built page (make web first); rpgkit publish will not work\")
+endif()")
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/rpg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 if(RPG_PICTURES_DIR)
   install(FILES ${RPG_PICTURES_DIR}/rpg.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)

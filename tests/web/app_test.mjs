@@ -47,8 +47,11 @@ await part('the name and the legend', async () => {
   fs.writeFileSync(path.join(root, 'named.zip'),
                    zipOfDemo({ 'GAME.TXT': text('# my game\r\n\r\nversion = 2\r\n  name =  Forest of Söl  \r\n') }));
   fs.writeFileSync(path.join(root, 'nameless.zip'), zipOfDemo({ 'game.txt': text('# name = not this\nname =\n') }, { level: 0 }));
+  // The site's own game, its files in the folder "demo", and named by its game file if it has one.
+  const demoFile = fs.readdirSync(demoData).find((n) => n.toUpperCase() === 'GAME.TXT');
+  const demoLine = demoFile && /^\s*name\s*=\s*(.*?)\s*$/m.exec(fs.readFileSync(path.join(demoData, demoFile), 'utf8'));
   const cases = [
-    ['', 'demo'],                                  // the site's own game, its files in the folder "demo"
+    ['', demoLine && demoLine[1] ? demoLine[1] : 'demo'],
     ['?game=/named.zip', 'Forest of Söl'],
     ['?game=/nameless.zip', 'nameless'],           // no name in the game file: the zip's own name
   ];

@@ -45,23 +45,9 @@ function keyEvents(text) {
     .map((l) => l.replace(/^@\S+ /, ''));
 }
 
-// Replays a recording natively, writes the frames wanted into root/name, and compares each
-// capture with its frame.
-async function compareWithReplay(page, name, text, labels, data = demoData) {
-  const folder = path.join(root, name);
-  fs.mkdirSync(folder);
-  fs.writeFileSync(path.join(folder, 'recording.keys'), text);
-  const numbers = await page.evaluate((names) => names.map((n) => window.captures[n].presents), labels);
-  const run = h.runNative(['--data', data, '--replay', path.join(folder, 'recording.keys'),
-                           '--frames', folder, '--shot', numbers.join(',')]);
-  check(run.status === 0 || run.status === 3, name + ': the replay ended with ' + run.status + ': ' + run.stderr);
-  for (let i = 0; i < labels.length; ++i) {
-    const png = '/' + name + '/frame-' + String(numbers[i]).padStart(6, '0') + '.png';
-    const differing = await h.differingPixels(page, labels[i], server.base + png);
-    check(differing === 0, name + ': ' + labels[i] + ' (present ' + numbers[i] + '): ' + differing + ' pixels differ' +
-          (typeof differing === 'string' ? ' (the replay said: ' + run.stderr.trim() + ')' : ''));
-  }
-}
+// Replays a recording natively and compares each capture with its frame.
+const compareWithReplay = (page, name, text, labels, data = demoData) =>
+  h.compareWithReplay({ page, check, root, base: server.base, data, name, text, labels });
 
 // One part of the test; an exception fails it and the next part still runs.
 async function part(name, body) {

@@ -143,3 +143,21 @@ export function checker() {
     },
   };
 }
+
+// Replays a page's recording natively, writes the frames of the captures named by labels into
+// root/name, and checks each capture against its frame.
+export async function compareWithReplay({ page, check, root, base, data, name, text, labels }) {
+  const folder = path.join(root, name);
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'recording.keys'), text);
+  const numbers = await page.evaluate((names) => names.map((n) => window.captures[n].presents), labels);
+  const run = runNative(['--data', data, '--replay', path.join(folder, 'recording.keys'),
+                         '--frames', folder, '--shot', numbers.join(',')]);
+  check(run.status === 0 || run.status === 3, name + ': the replay ended with ' + run.status + ': ' + run.stderr);
+  for (let i = 0; i < labels.length; ++i) {
+    const png = '/' + name + '/frame-' + String(numbers[i]).padStart(6, '0') + '.png';
+    const differing = await differingPixels(page, labels[i], base + png);
+    check(differing === 0, name + ': ' + labels[i] + ' (present ' + numbers[i] + '): ' + differing + ' pixels differ' +
+          (typeof differing === 'string' ? ' (the replay said: ' + run.stderr.trim() + ')' : ''));
+  }
+}
