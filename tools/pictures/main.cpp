@@ -1,5 +1,6 @@
-// pictures DATA_DIR OUT_DIR: the figures of docs/formats.md and the menu icon, drawn from the
-// game's data files by the engine's own drawing code, as the game would show them.
+// pictures DATA_DIR OUT_DIR: the figures of docs/formats.md, the menu icon and the web page's
+// icons, drawn from the game's data files by the engine's own drawing code, as the game would
+// show them.
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -170,6 +171,14 @@ void icon(const Pictures& p) {
       blit_image(int16_t(x * CELL_SIZE), int16_t(y * CELL_SIZE), tile_image(tile));
   blit_image_keyed(4, 0, sprite_bank[2]);
   p.write("rpg.png", {0, 0, 24, 24});
+  // The web page's icons: square, at the two sizes an installed web app asks for, the player in
+  // the middle of two by two cells.
+  for (int16_t y = 0; y < 2; ++y)
+    for (int16_t x = 0; x < 2; ++x)
+      blit_image(int16_t(x * CELL_SIZE), int16_t(y * CELL_SIZE), tile_image(tile));
+  blit_image_keyed(8, 4, sprite_bank[2]);
+  p.write("icon-192.png", {0, 0, 32, 32}, 6);
+  p.write("icon-512.png", {0, 0, 32, 32}, 16);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # rpg-node.js, the program under node for the tests, and site/, the static folder a web server
 # serves as it is.
 set(RPG_DEMO_DATA "" CACHE PATH "The demo game's data folder, made by the native build")
-set(RPG_NATIVE_BUILD "" CACHE PATH "The native build the browser tests compare against")
+set(RPG_NATIVE_BUILD "" CACHE PATH "The native build: the page's icons, and the frames the browser tests compare against")
 if(NOT IS_DIRECTORY "${RPG_DEMO_DATA}")
   message(FATAL_ERROR "RPG_DEMO_DATA: '${RPG_DEMO_DATA}' is no folder; build the native demo data first (make build)")
 endif()
@@ -52,16 +52,26 @@ add_custom_command(OUTPUT ${SITE}/game.zip
   COMMAND ${CMAKE_COMMAND} -E chdir ${DEMO_STAGE} ${CMAKE_COMMAND} -E tar cf ${SITE}/game.zip --format=zip demo
   DEPENDS ${demo_files} VERBATIM)
 
-# The page itself.
+# The page itself, its icons (drawn from the demo by the native build) and its service worker.
 file(GLOB page_files CONFIGURE_DEPENDS ${PAGE_SOURCES}/*)
+list(FILTER page_files EXCLUDE REGEX "\\.in$")
 set(site_copies)
-foreach(file ${page_files})
+set(page_names rpg.js rpg.wasm)
+foreach(file ${page_files} ${RPG_NATIVE_BUILD}/pictures/icon-192.png ${RPG_NATIVE_BUILD}/pictures/icon-512.png)
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${SITE}/${name}
                      DEPENDS ${file} VERBATIM)
   list(APPEND site_copies ${SITE}/${name})
+  list(APPEND page_names ${name})
 endforeach()
-add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/game.zip rpg)
+list(JOIN page_names "," page_list)
+add_custom_command(OUTPUT ${SITE}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DTEMPLATE=${PAGE_SOURCES}/service-worker.js.in
+          -DOUTPUT=${SITE}/service-worker.js -DFILES=${page_list}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/service_worker.cmake
+  DEPENDS ${site_copies} rpg ${PAGE_SOURCES}/service-worker.js.in
+          ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/service_worker.cmake VERBATIM)
+add_custom_target(site ALL DEPENDS ${site_copies} ${SITE}/service-worker.js ${SITE}/game.zip rpg)
 
 enable_testing()
 set(web_test_env "RPG_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};RPG_WEB_DIR=${CMAKE_BINARY_DIR};RPG_BINARY_DIR=${RPG_NATIVE_BUILD}")

@@ -47,10 +47,15 @@ export function scratchFolder() {
 // A static server on a free port of the loopback address, for root (the site is root/site).
 export async function serve(root) {
   fs.symlinkSync(path.join(env.web, 'site'), path.join(root, 'site'));
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '-d', root],
+  return serveFolder(root);
+}
+
+// A static server of folder, on port (0: a free one), until stop().
+export async function serveFolder(folder, port = 0) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '-d', folder],
                        { stdio: ['ignore', 'pipe', 'ignore'] });
   process.on('exit', () => server.kill());
-  const port = await new Promise((resolve, reject) => {
+  const chosen = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (chunk) => {
       text += chunk;
@@ -59,7 +64,8 @@ export async function serve(root) {
     });
     server.on('exit', () => reject(new Error('the http server stopped: ' + text)));
   });
-  return { base: 'http://127.0.0.1:' + port, stop: () => server.kill() };
+  const stopped = new Promise((resolve) => server.on('exit', resolve));
+  return { base: 'http://127.0.0.1:' + chosen, port: chosen, stop: () => { server.kill(); return stopped; } };
 }
 
 export async function launch(playwright) {

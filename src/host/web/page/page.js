@@ -265,6 +265,7 @@
   // --- The end of a run: its messages, the statistics block, the recording ---
   function gameEnded(status, recordingPath) {
     page.status = status;
+    letSleep();
     for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = id !== 'load';
     document.getElementById('messages').textContent = stderr.join('\n');
     let first = -1;
@@ -351,6 +352,70 @@
     return GAME_FOLDER;
   }
 
+  // --- Offline: a service worker keeps the page, the engine and the game for the next visit ---
+  let offlineWorker = null;
+  let everythingLoaded = false;
+
+  // A new build may take over only once this page has every file it needs from its own build.
+  function offerTakeOver() {
+    if (everythingLoaded && offlineWorker && offlineWorker.waiting) offlineWorker.waiting.postMessage({ takeOver: true });
+  }
+
+  // With the page loaded, the server is asked for a new build: its worker installs beside this one.
+  function lookForNewBuild() {
+    if (!everythingLoaded || !offlineWorker) return;
+    offerTakeOver();
+    offlineWorker.update().catch(() => {});
+  }
+
+  function pageLoaded() {
+    everythingLoaded = true;
+    lookForNewBuild();
+  }
+
+  async function keepForOffline() {
+    try {
+      if (servedAsFile || !navigator.serviceWorker) return;
+      offlineWorker = await navigator.serviceWorker.register('service-worker.js');
+      offlineWorker.addEventListener('updatefound', () => {
+        const coming = offlineWorker.installing;
+        coming.addEventListener('statechange', () => { if (coming.state === 'installed') offerTakeOver(); });
+      });
+      lookForNewBuild();
+      // The game came before the worker on a first visit: the worker fetches it again to keep it.
+      const ready = await navigator.serviceWorker.ready;
+      ready.active.postMessage({ keep: new URL(gameUrl, location.href).href });
+    } catch (error) {
+      // Some sites' frames, and browsers set to keep nothing, refuse workers: the page plays on
+      // as a page, online.
+      console.warn('rpg: the page is not kept for offline play (' + error.message + ')');
+    }
+  }
+
+  // --- The screen kept awake while the game runs, and taken again when the tab comes back ---
+  let wakeLock = null;
+  let askingWake = false;
+  async function keepAwake() {
+    if (askingWake || wakeLock || page.status !== null || document.visibilityState !== 'visible') return;
+    if (!navigator.wakeLock) return;
+    askingWake = true;
+    try {
+      wakeLock = await navigator.wakeLock.request('screen');
+      wakeLock.addEventListener('release', () => { wakeLock = null; });
+    } catch {
+      // Refused (a frame without the permission, a saving mode): the game plays on regardless.
+    }
+    askingWake = false;
+    if (page.status !== null) letSleep();
+  }
+  function letSleep() {
+    if (wakeLock) wakeLock.release().catch(() => {});
+    wakeLock = null;
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (everythingLoaded) keepAwake();
+  });
+
   async function start() {
     let folder;
     try {
@@ -366,6 +431,8 @@
     Module.callMain([location.search.slice(1), folder]);
     // The save folder is known once the run has started and stays until it ends.
     if (page.status === null) enableSaves();
+    pageLoaded();
+    keepAwake();
   }
 
   // --- What the page is: the game's name, from its game file, else its folder's ---
@@ -410,4 +477,5 @@
   };
   if (servedAsFile) document.getElementById('served-as-file').hidden = false;
   else loadScript('rpg.js').catch((error) => failBeforeStart(error.message));
+  keepForOffline();
 })();
