@@ -81,7 +81,10 @@ await part('manifest and icons', async () => {
 await part('a second visit with the server gone', async () => {
   const folder = siteCopy('offline');
   const demo = {};
-  for (const name of fs.readdirSync(demoData)) demo['other/' + name] = new Uint8Array(fs.readFileSync(path.join(demoData, name)));
+  for (const name of fs.readdirSync(demoData, { recursive: true })) {
+    const file = path.join(demoData, name);
+    if (fs.statSync(file).isFile()) demo['other/' + name] = new Uint8Array(fs.readFileSync(file));
+  }
   fs.writeFileSync(path.join(folder, 'other.zip'), zipSync(demo));
   const server = await h.serveFolder(folder);
   const context = await browser.newContext();

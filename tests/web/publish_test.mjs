@@ -38,12 +38,8 @@ check(!fs.existsSync(path.join(installedPage, 'game.zip')), 'the installed page 
 const rpgkit = (tool, args) => spawnSync(tool, args, { encoding: 'utf8' });
 const installedRpgkit = path.join(staging, 'bin/rpgkit');
 const game = path.join(root, 'mygame');
-fs.mkdirSync(game);
-for (const name of fs.readdirSync(demoData)) {
-  let bytes = fs.readFileSync(path.join(demoData, name));
-  if (name === 'RPG.PAL') bytes = bytes.map((v) => 63 - v);
-  fs.writeFileSync(path.join(game, name), bytes);
-}
+fs.cpSync(demoData, game, { recursive: true });
+fs.writeFileSync(path.join(game, 'RPG.PAL'), fs.readFileSync(path.join(demoData, 'RPG.PAL')).map((v) => 63 - v));
 fs.writeFileSync(path.join(game, 'GAME.TXT'), 'name = Second Sight\n');
 
 // Plays the title and the first page at address, and compares both with the native program's
