@@ -247,7 +247,8 @@ void feed_recording(const uint8_t* data, size_t size) {
   install_keyboard();
   // What the replay delivers is recorded again, and that recording must read back.
   const std::string again = scratch_path("again.txt");
-  if (!feed.start_recording(again, unsigned(script.seed < 0 ? 0 : script.seed), error))
+  if (!feed.start_recording(again, unsigned(script.seed < 0 ? 0 : script.seed), script.language,
+                            error))
     std::abort();
   for (int step = 0; step < REPLAY_STEPS && !quit_requested(); ++step) {
     for (int poll = 0; poll < POLLS_PER_PRESENT; ++poll) feed.at_poll();

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Regenerates tests/e2e/playthrough.hashes, the frame hashes of the demo's scripted playthrough
-# at its checkpoints, after a deliberate change to the art or the game; prints every checkpoint
-# that moved, old hash against new.
+# at its checkpoints, and playthrough.LANG.hashes, those of the demo's translations, after a
+# deliberate change to the art or the game; prints every checkpoint that moved, old hash against
+# new.
 #   scripts/update-golden.sh [BUILD_DIR]      (default: build)
 set -u
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,21 +16,25 @@ cmake --build "$build" --target test_e2e demo_data >"$work/build.log" 2>&1 ||
 
 export RPG_SOURCE_DIR="$source_dir" RPG_BINARY_DIR="$build"
 # Hashes of a run that misses its story are no reference: the other playthrough checks first.
-if ! "$build/tests/test_e2e" --gtest_filter='Playthrough.*:-Playthrough.FramesAt*' >"$work/checks.log" 2>&1; then
+if ! "$build/tests/test_e2e" --gtest_filter='Playthrough.*:-Playthrough.Frames*' >"$work/checks.log" 2>&1; then
   cat "$work/checks.log" >&2
   echo "the playthrough fails its story checks; the golden file is left as it was" >&2
   exit 1
 fi
 RPG_WRITE_GOLDEN="$work/new" "$build/tests/test_e2e" \
-  --gtest_filter='Playthrough.FramesAtCheckpointsMatchTheGoldenHashes' >"$work/hashes.log" 2>&1
+  --gtest_filter='Playthrough.Frames*' >"$work/hashes.log" 2>&1
 [ -s "$work/new" ] || { cat "$work/hashes.log" >&2; echo "no hashes were written" >&2; exit 1; }
 
 # "N HASH" per checkpoint, for a join on the present's number.
 checkpoints() { sed -n 's/^frame \([0-9]*\) \([0-9a-f]*\).*/\1 \2/p' "$1" 2>/dev/null | sort -k1,1; }
-checkpoints "$golden" >"$work/old.list"
-checkpoints "$work/new" >"$work/new.list"
-join -a1 -a2 -e '(none)' -o 0,1.2,2.2 "$work/old.list" "$work/new.list" | sort -n |
-  awk '$2 != $3 { printf "frame %s: %s -> %s\n", $1, $2, $3; moved++ }
-       END { printf "%d checkpoint(s) moved\n", moved }'
-cp "$work/new" "$golden"
-echo "wrote $golden"
+for new in "$work"/new "$work"/new.*; do
+  suffix=${new#"$work/new"}
+  golden="$source_dir/tests/e2e/playthrough${suffix}.hashes"
+  checkpoints "$golden" >"$work/old.list"
+  checkpoints "$new" >"$work/new.list"
+  join -a1 -a2 -e '(none)' -o 0,1.2,2.2 "$work/old.list" "$work/new.list" | sort -n |
+    awk -v file="$(basename "$golden")" '$2 != $3 { printf "%s: frame %s: %s -> %s\n", file, $1, $2, $3; moved++ }
+         END { printf "%s: %d checkpoint(s) moved\n", file, moved }'
+  cp "$new" "$golden"
+  echo "wrote $golden"
+done

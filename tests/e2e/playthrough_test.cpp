@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -19,6 +21,7 @@
 #include "shell/game_loop.h"
 #include "story/talk.h"
 #include "story/text_tap.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -52,6 +55,7 @@ struct Playthrough {
   std::vector<Present> presents;  // presents[n - 1] is present n
   std::vector<Tapped> text;
   bool typing_at_a_caption = false;
+  std::set<int> flags_at_end;
   std::string stderr_text;
 };
 
@@ -98,7 +102,8 @@ std::string env(const char* name) {
   return value ? value : "";
 }
 
-Playthrough play() {
+// The playthrough with the demo's lines in language ("" for its own).
+Playthrough play(const std::string& language) {
   Playthrough run;
   std::string data = env("RPG_BINARY_DIR") + "/data";
   std::string keys = env("RPG_SOURCE_DIR") + "/assets/playthrough.keys";
@@ -107,11 +112,13 @@ Playthrough play() {
   std::vector<std::string> words = {
       "rpg", "--headless", "--data",         data,         "--input", keys, "--seed",
       SEED,  "--hash",     "--max-presents", PRESENT_LIMIT};
+  if (!language.empty()) words.insert(words.end(), {"--language", language});
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
 
   HashCapture capture;
   capture.run = &run;
+  capture.loads_seen = scene_loads;  // a run before this one in the process loaded scenes too
   FILE* captured = fopencookie(&capture, "w", {nullptr, capture_write, nullptr, nullptr});
   if (!captured) {
     run.stderr_text = "cannot capture the hash lines";
@@ -137,13 +144,19 @@ Playthrough play() {
   std::fclose(captured);
   stdout = console;
   run.stderr_text = read_file(errors);
+  for (int i = 0; i < FLAG_COUNT; ++i) {
+    if (flags[i]) run.flags_at_end.insert(i);
+  }
   return run;
 }
 
-// One run per process: the game's tables are not reset between runs.
-const Playthrough& playthrough() {
-  static const Playthrough run = play();
-  return run;
+// One run per language in a process, each from the game's starting tables.
+const Playthrough& playthrough(const std::string& language = "") {
+  static std::map<std::string, Playthrough> runs;
+  auto found = runs.find(language);
+  if (found != runs.end()) return found->second;
+  reset_game_state();
+  return runs.emplace(language, play(language)).first->second;
 }
 
 // "frame N HASH" for every 500th present, each scene start and the last present.
@@ -157,9 +170,10 @@ std::map<long, std::string> checkpoints(const Playthrough& run) {
   return chosen;
 }
 
-std::string golden_text(const Playthrough& run) {
+std::string golden_text(const Playthrough& run, const std::string& language = "") {
   std::ostringstream out;
-  out << "# Frame hashes of assets/playthrough.keys (seed " << SEED << "), made by "
+  out << "# Frame hashes of assets/playthrough.keys (seed " << SEED << ")"
+      << (language.empty() ? "" : " with --language " + language) << ", made by "
       << "scripts/update-golden.sh.\n# Every " << CHECKPOINT_EVERY
       << "th present, the first present of each scene, and the last present.\n";
   for (const auto& [n, hash] : checkpoints(run)) {
@@ -201,12 +215,7 @@ TEST(Playthrough, StoryFlagsAtTheEnd) {
   ASSERT_EQ(playthrough().status, 0) << playthrough().stderr_text;
   // 1 and 2 the opening, 3 the village reached, 4 the errand given, 6 the letter delivered;
   // 5 (holding the letter) is cleared again on delivery.
-  std::set<int> expected = {1, 2, 3, 4, 6};
-  std::set<int> set_flags;
-  for (int i = 0; i < FLAG_COUNT; ++i) {
-    if (flags[i]) set_flags.insert(i);
-  }
-  EXPECT_EQ(set_flags, expected);
+  EXPECT_EQ(playthrough().flags_at_end, (std::set<int>{1, 2, 3, 4, 6}));
 }
 
 // Characters, a Johab syllable counting as one.
@@ -275,6 +284,63 @@ TEST(Playthrough, FramesAtCheckpointsMatchTheGoldenHashes) {
     EXPECT_EQ(actual, hash) << "present " << n << " (" << run.presents[size_t(n - 1)].scene << ")";
   }
   EXPECT_EQ(moved, 0) << "if the art changed on purpose, run scripts/update-golden.sh";
+}
+
+// The demo's translations, played by the same keys: the same story, every checkpoint against its
+// own golden file, and only the lines of the language on screen.
+const char* const DEMO_LANGUAGES[] = {"en", "ko"};
+
+TEST(Playthrough, FramesInEveryLanguageMatchTheirGoldenHashes) {
+  const size_t own_rows = playthrough().text.size();
+  for (const char* language : DEMO_LANGUAGES) {
+    SCOPED_TRACE(language);
+    const Playthrough& run = playthrough(language);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(run.flags_at_end, playthrough().flags_at_end) << "the same story";
+    EXPECT_EQ(run.text.size(), own_rows) << "line for line";
+    const std::string golden_file =
+        std::string(GOLDEN).replace(std::strlen(GOLDEN) - 6, 0, std::string(language) + ".");
+    std::string write_to = env(WRITE_GOLDEN_VARIABLE);
+    if (!write_to.empty())
+      std::ofstream(write_to + "." + language, std::ios::binary) << golden_text(run, language);
+    std::map<long, std::string> golden =
+        read_golden(read_file(env("RPG_SOURCE_DIR") + "/" + golden_file));
+    ASSERT_FALSE(golden.empty()) << "no checkpoints in " << golden_file;
+    EXPECT_EQ(long(run.presents.size()), golden.rbegin()->first);
+    for (const auto& [n, hash] : golden) {
+      if (n > long(run.presents.size())) break;
+      EXPECT_EQ(run.presents[size_t(n - 1)].hash, hash) << golden_file << ": present " << n;
+    }
+  }
+}
+
+bool has_hangul(const std::string& utf8) {
+  // Hangul syllables and jamo are three bytes led by 0xE1, 0xE3 or 0xEA to 0xED.
+  for (char byte : utf8) {
+    const uint8_t b = uint8_t(byte);
+    if (b == 0xE1 || b == 0xE3 || (b >= 0xEA && b <= 0xED)) return true;
+  }
+  return false;
+}
+
+bool has_latin_letter(const std::string& utf8) {
+  for (char c : utf8) {
+    if (std::isalpha(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
+// The English demo keeps the Hangul names of the speakers with portraits (the game draws one only
+// for a line that begins with the name); all else it shows is English, and the Korean demo shows
+// no Latin letter at all.
+TEST(Playthrough, EachLanguageShowsOnlyItsOwnLines) {
+  for (const Tapped& shown : playthrough("en").text) {
+    std::string text = shown.text;
+    if (!shown.caption && text[0] == '[') text.erase(0, text.find(']') + 1);
+    EXPECT_FALSE(has_hangul(text)) << shown.text;
+  }
+  for (const Tapped& shown : playthrough("ko").text)
+    EXPECT_FALSE(has_latin_letter(shown.text)) << shown.text;
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(HeadlessTest, OutputsThatCannotBeWrittenEndTheRunWithStatus1) {
 
   key_feed().start_script({});
   std::string error;
-  ASSERT_TRUE(key_feed().start_recording("/dev/full", 1, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording("/dev/full", 1, "", error)) << error;
   testing::internal::CaptureStderr();
   key_feed().finish_recording();
   message = testing::internal::GetCapturedStderr();

@@ -21,6 +21,7 @@ class FrontEndTest : public ::testing::Test {
     stop_host();
     key_feed().start_script({});
     set_data_folder(".");
+    set_language("");
   }
   TempDir dir;
 };
@@ -120,6 +121,49 @@ TEST_F(FrontEndTest, ARecordingStartsWithRepeatOffAndItsSeed) {
   stop_host();
   EXPECT_EQ(read_file(dir.file("rec.txt")),
             "# key events recorded by rpg\nrepeat off\nseed " + std::to_string(seed) + "\n");
+}
+
+// A scripted run reads its language from the command line, else from its script, never from the
+// settings file; a recording names the language it was made in, so a replay reads the same lines.
+TEST_F(FrontEndTest, TheLanguageComesFromTheCommandLineThenTheScriptAndIsRecorded) {
+  std::filesystem::create_directories(dir.file("LANG/ko"));
+  dir.write("keys.txt", "language ko_KR\n@1 press Up\n");
+  dir.write("plain.txt", "@1 press Up\n");
+  dir.write("rpg.ini", "language = en\n");
+  const std::string keys = dir.file("keys.txt"), plain = dir.file("plain.txt");
+  const struct {
+    std::vector<std::string> args;
+    const char* language;
+    const char* warning;
+  } cases[] = {
+      {{"--input", keys}, "ko_KR", ""},
+      {{"--input", keys, "--language", "ko"}, "ko", ""},
+      {{"--input", plain}, "", ""},
+      {{"--input", plain, "--config", dir.file("rpg.ini")}, "", ""},
+      {{"--input", plain, "--language", "fr"},
+       "fr",
+       "rpg: warning: no translation LANG/fr in DATA: the game's own lines are shown\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--data", dir.path(), "--record",
+                                     dir.file("rec.txt")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    StartResult run = start(args);
+    ASSERT_TRUE(run.started) << run.err;
+    EXPECT_EQ(language(), c.language) << c.args.back();
+    std::string warning = c.warning;
+    if (!warning.empty()) warning.replace(warning.find("DATA"), 4, dir.path());
+    EXPECT_EQ(run.err, warning);
+    stop_host();
+    const std::string recorded = read_file(dir.file("rec.txt"));
+    const std::string line = std::string("\nlanguage ") + c.language + "\n";
+    EXPECT_EQ(recorded.find(line) != std::string::npos, *c.language != 0) << recorded;
+  }
+  StartResult bad = start({"--headless", "--language", "../ko"});
+  EXPECT_EQ(bad.err, "rpg: --language: '../ko' is not a language code (such as ko or en_GB)\n");
+  dir.write("twice.txt", "language ko\nlanguage en\n");
+  StartResult twice = start({"--headless", "--input", dir.file("twice.txt")});
+  EXPECT_EQ(twice.err, "rpg: " + dir.file("twice.txt") + ":2: a second language line\n");
 }
 
 TEST_F(FrontEndTest, HeadlessOutputsAndThePresentLimit) {

@@ -75,7 +75,7 @@ TEST(Recording, AScriptedRunWithRepeatsReplaysTheSameDeliveries) {
       << error;
   testing::internal::CaptureStderr();
   key_feed().start_script(script.events);
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<Delivery> original = play();
   key_feed().finish_recording();
   // Enter repeats four times; Right six times at the poll after the delay, then four more.
@@ -96,7 +96,7 @@ TEST(Recording, ARecordingThatWouldPassTheLimitStopsWithAnErrorAndStillReplays) 
   testing::internal::CaptureStderr();
   key_feed().start_script(script.events);
   key_feed().set_recording_limit(100);
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
   play();
   key_feed().finish_recording();
   const std::string messages = testing::internal::GetCapturedStderr();
@@ -158,7 +158,7 @@ TEST(Recording, LiveKeysWithWaitsReplayTheSameDeliveries) {
                      {200, {0x48}}});
   install_device(&window);
   key_feed().start_live();
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<Delivery> original = play();
   key_feed().finish_recording();
   install_device(nullptr);
@@ -190,7 +190,7 @@ TEST(Recording, ThePlayersSavesAreRecordedAndReplayAtTheSamePolls) {
   LiveDevice window({{3, {0x48}}, {30, {0xC8}}}, {7, 9, 25});
   install_device(&window);
   key_feed().start_live();
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<std::pair<long, long>> original = saves_taken();
   key_feed().finish_recording();
   install_device(nullptr);

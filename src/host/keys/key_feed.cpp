@@ -68,7 +68,8 @@ void KeyFeed::start_live() {
   scripted_ = false;
 }
 
-bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::string& error) {
+bool KeyFeed::start_recording(const std::string& path, unsigned seed, const std::string& language,
+                              std::string& error) {
   finish_recording();
   recording_ = std::fopen(path.c_str(), "w");
   if (!recording_) {
@@ -80,6 +81,10 @@ bool KeyFeed::start_recording(const std::string& path, unsigned seed, std::strin
   int written =
       std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
   recorded_bytes_ = written > 0 ? size_t(written) : 0;
+  if (!language.empty()) {
+    written = std::fprintf(recording_, "language %s\n", language.c_str());
+    recorded_bytes_ += written > 0 ? size_t(written) : 0;
+  }
   return true;
 }
 

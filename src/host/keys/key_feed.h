@@ -26,7 +26,9 @@ class KeyFeed {
   void set_event_source(std::function<KeyEvent()> source) { source_ = std::move(source); }
   // Records every delivered event from here on; false with error set when the file cannot be
   // written. The recording starts with "repeat off" and the seed.
-  bool start_recording(const std::string& path, unsigned seed, std::string& error);
+  // Starts the recording with its seed and, when one is chosen, the language.
+  bool start_recording(const std::string& path, unsigned seed, const std::string& language,
+                       std::string& error);
   void finish_recording();
   // Tests stand in a small limit for the key script's, to reach it in a short run.
   void set_recording_limit(size_t bytes) { recording_limit_ = bytes; }

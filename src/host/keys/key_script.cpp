@@ -1,5 +1,7 @@
 #include "host/keys/key_script.h"
 
+#include "platform/data_files.h"
+
 #include <climits>
 #include <sstream>
 
@@ -177,8 +179,20 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     return true;
   }
   if (words[0] == "loaded") return parse_loaded(words, script, what);
+  if (words[0] == "language") {
+    if (words.size() != 2 || !language_code_allowed(words[1])) {
+      what = "expected 'language CODE' with a code such as ko or en_GB";
+      return false;
+    }
+    if (!script.language.empty()) {
+      what = "a second language line";
+      return false;
+    }
+    script.language = words[1];
+    return true;
+  }
   if (words[0][0] != '@') {
-    what = "unknown line '" + words[0] + "' (expected @TIME, repeat, seed or loaded)";
+    what = "unknown line '" + words[0] + "' (expected @TIME, repeat, seed, loaded or language)";
     return false;
   }
   KeyEvent event;

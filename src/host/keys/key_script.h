@@ -50,6 +50,7 @@ struct KeyScript {
   long seed = -1;  // from a seed line; -1 when there is none
   ScriptLoad load = ScriptLoad::NOT_GIVEN;
   std::string loaded_save;  // the bytes of the save, for MENU and START
+  std::string language;     // from a language line; "" for the game's own lines
 };
 
 // The words of a "loaded" line, which a recording writes where the game looked for a save.

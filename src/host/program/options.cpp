@@ -13,6 +13,7 @@
 #include "host/keys/key_script.h"
 #include "host/picture/window_layout.h"
 #include "host/sdl/sdl_keymap.h"
+#include "platform/data_files.h"
 
 namespace {
 
@@ -266,6 +267,15 @@ std::vector<Option> make_option_table() {
                                  0, MAX_REPEAT_MS, &WindowOptions::repeat_delay_ms));
   table.push_back(number_setting("--repeat-interval", "pad: ms between the repeats", 1,
                                  MAX_REPEAT_MS, &WindowOptions::repeat_interval_ms));
+  table.push_back(
+      Option{"--language", "CODE",
+             "the game's lines in language CODE, from its LANG/CODE/ (default: its own)", 0, 0,
+             [](HostOptions& o, const std::string& t, long) {
+               if (!t.empty() && !language_code_allowed(t))
+                 throw UsageError{"'" + t + "' is not a language code (such as ko or en_GB)"};
+               o.language = t;
+             },
+             [](const HostOptions& o) { return o.language; }});
   table.push_back(Option{"--help", nullptr, "print this and stop", 0, 0,
                          [](HostOptions& o, const std::string&, long) { o.show_help = true; },
                          nullptr});

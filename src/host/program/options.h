@@ -23,6 +23,7 @@ struct HostOptions {
   std::string load_file;          // start from this save instead of the title menu
   std::string save_dir;           // "" for the game's folder under the user's data folder
   int slot = -1;                  // the slot the title's load item loads; -1: not given
+  std::string language;           // "" for the game's own lines
   std::string config_file;        // empty: the user's settings file (none when headless)
   std::string write_config_file;  // write the default settings there and stop
   WindowOptions window;

@@ -112,10 +112,21 @@ std::string window_title() {
   return name.empty() ? "rpg" : name;
 }
 
-void start_key_feed() {
+// The language the game's lines are read in, and a warning when the game has no such translation.
+void choose_language(const std::string& language) {
+  set_language(language);
+  if (!language.empty() && !language_found())
+    report_warning("no translation " + std::string(LANGUAGES_FOLDER) + "/" + language + " in " +
+                   options.data_folder + ": the game's own lines are shown");
+}
+
+// A scripted run takes its language from the command line, else from the script (as a replay
+// does from its recording), never from the settings file.
+void start_key_feed(const std::string& command_line_language) {
   const std::string& script_file =
       options.replay_file.empty() ? options.input_file : options.replay_file;
   long seed = options.seed;
+  std::string language = options.language;
   SaveSettings saves;
   saves.save_dir = options.save_dir;
   saves.load_file = options.load_file;
@@ -135,6 +146,7 @@ void start_key_feed() {
     saves.script_load = script.load;
     saves.script_save = script.loaded_save;
     if (seed < 0) seed = script.seed;
+    language = command_line_language.empty() ? script.language : command_line_language;
     key_feed().start_script(script.events);
     if (options.monkey_seed >= 0) {
       monkey = std::make_unique<MonkeyInput>(uint32_t(options.monkey_seed), options.monkey_esc);
@@ -148,11 +160,12 @@ void start_key_feed() {
     // A recording must name its seed, so the calendar seed the game would take is fixed here.
     if (seed < 0) seed = long(calendar_seed());
     std::string error;
-    if (!key_feed().start_recording(options.record_file, unsigned(seed), error)) {
+    if (!key_feed().start_recording(options.record_file, unsigned(seed), language, error)) {
       throw UsageError{error};
     }
   }
   platform_set_seed_override(seed);
+  choose_language(language);
   start_save_store(saves);
 }
 
@@ -211,7 +224,7 @@ bool start_host(int argc, char** argv, int* exit_status) {
     check_combinations();
     install_stop_signals();
     set_data_folder(options.data_folder);
-    start_key_feed();
+    start_key_feed(command_line.language);
     start_device();
   } catch (const UsageError& error) {
     report_error(error.message);
