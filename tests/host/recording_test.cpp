@@ -240,7 +240,7 @@ TEST(Recording, SlotSavesAndLoadsAreRecordedAndReplayAtTheSamePolls) {
   window.loads = {{9, std::string("AB\0", 3)}};
   install_device(&window);
   key_feed().start_live();
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<std::string> original = play_saves();
   key_feed().finish_recording();
   install_device(nullptr);

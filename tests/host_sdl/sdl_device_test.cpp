@@ -178,7 +178,7 @@ TEST_F(WindowTest, F9AsksForALoadOfTheQuickSlot) {
   saves.save_dir = dir.path();
   start_save_store(saves);
   std::string error;
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 1, error)) << error;
+  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 1, "", error)) << error;
   push_key(SDL_SCANCODE_F9, true);
   push_key(SDL_SCANCODE_F9, false);
   pump_keys();
