@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/indexed_png.h"
+#include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "images/file_bytes.h"
@@ -218,6 +219,7 @@ void feed_talk(const uint8_t* data, size_t size) {
   if (size == 0) return;
   need_scene();
   write_input("S.TLK", data + 1, size - 1);
+  connect_host_to_platform();
   key_feed().start_script(talk_keys());
   key_feed().set_max_presents(TALK_MAX_PRESENTS);
   install_keyboard();
@@ -243,12 +245,13 @@ void feed_recording(const uint8_t* data, size_t size) {
   std::string error;
   if (!load_key_script(scratch_path("replay.txt"), script, error)) return;
   KeyFeed& feed = key_feed();
+  connect_host_to_platform();
   feed.start_script(script.events);
   install_keyboard();
   // What the replay delivers is recorded again, and that recording must read back.
   const std::string again = scratch_path("again.txt");
-  if (!feed.start_recording(again, unsigned(script.seed < 0 ? 0 : script.seed), script.language,
-                            error))
+  if (!feed.recording().start(again, unsigned(script.seed < 0 ? 0 : script.seed), script.language,
+                              error))
     std::abort();
   for (int step = 0; step < REPLAY_STEPS && !quit_requested(); ++step) {
     for (int poll = 0; poll < POLLS_PER_PRESENT; ++poll) feed.at_poll();
@@ -260,7 +263,7 @@ void feed_recording(const uint8_t* data, size_t size) {
     }
     feed.at_loop_pass(LoopWaits::ANY);
   }
-  feed.finish_recording();
+  feed.recording().finish();
   remove_keyboard();
   KeyScript recorded;
   if (!load_key_script(again, recorded, error)) {

@@ -1,16 +1,33 @@
 #include "host/adapter.h"
 
-#include "host/frame_top.h"
+#include "host/between_frames/frame_top.h"
 #include "host/headless/headless_device.h"
 #include "host/keys/key_feed.h"
+#include "host/overlays/posted_notes.h"
 #include "host/run_end/stop_signals.h"
 #include "host/storage/save_store.h"
+#include "platform/platform.h"
 #include "platform/platform_seam.h"
 
 namespace {
 
-HeadlessDevice default_device;
+// How long the window sleeps between looks at its events during a live wait.
+constexpr int LIVE_WAIT_SLICE_MS = 50;
+
+HeadlessDevice default_device{virtual_clock_ms};
 Device* active_device = &default_device;
+
+// A note the save store posted (at a save, a load, a refused load) reaches the device here.
+void show_posted_note() {
+  const std::string note = take_posted_note();
+  if (!note.empty()) device().show_note(note);
+}
+
+// A poll of the device, which may ask for a load (a window key, the page's picker).
+void poll_device() {
+  device().poll();
+  show_posted_note();
+}
 
 class DeviceAdapter : public PlatformSeam {
  public:
@@ -24,13 +41,19 @@ class DeviceAdapter : public PlatformSeam {
     device().refresh(frame, dac);
   }
   void pump_keys() override {
-    device().poll();
+    poll_device();
     stop_if_signalled();
     key_feed().at_poll();
   }
   void wait_keys() override {
     stop_if_signalled();
-    if (!key_feed().jump_to_next_event()) key_feed().wait_for_live_key();
+    if (key_feed().jump_to_next_event()) return;
+    // One byte per wait, as a replay's jump delivers one event per wait.
+    while (!quit_requested() && !key_feed().take_live_key()) {
+      device().wait_for_event(LIVE_WAIT_SLICE_MS);
+      poll_device();
+      stop_if_signalled();
+    }
   }
   void loop_pass(LoopWaits waits) override {
     stop_if_signalled();
@@ -41,12 +64,20 @@ class DeviceAdapter : public PlatformSeam {
     device().delay(ms);
     key_feed().after_delay(ms);
   }
-  void store_save(const std::string& bytes) override { ::store_save(bytes); }
+  void store_save(const std::string& bytes) override {
+    ::store_save(bytes);
+    show_posted_note();
+  }
   bool fetch_save(std::string& bytes, std::string& name) override {
-    return ::fetch_save(bytes, name);
+    const FetchedSave fetched = ::fetch_save(bytes, name);
+    key_feed().record_load(fetched.recorded, bytes);
+    return fetched.found;
   }
   bool load_at_start() override { return ::load_at_start(); }
-  void frame_top() override { do_frame_top_work(); }
+  void frame_top() override {
+    do_frame_top_work();
+    show_posted_note();
+  }
 };
 
 DeviceAdapter device_adapter;

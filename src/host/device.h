@@ -1,7 +1,7 @@
 // A device of the host (SDL2 window, headless, browser): what it shows, its events and its clock.
 // The adapter (host/adapter.h) puts the key feed between the devices and the platform layer: a
 // device hands live key bytes to key_feed().live_key() and asks for the end of a run with
-// request_quit (host/keys/key_feed.h).
+// request_quit (host/run_end/run_end.h).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -25,6 +25,8 @@ void report_error(const std::string& message) { say("", message); }
 
 void report_warning(const std::string& message) { say("warning: ", message); }
 
+void report_note(const std::string& message) { say("", message); }
+
 void report_errorf(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -36,5 +38,12 @@ void report_warningf(const char* format, ...) {
   va_list args;
   va_start(args, format);
   report_warning(formatted(format, args));
+  va_end(args);
+}
+
+void report_notef(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  report_note(formatted(format, args));
   va_end(args);
 }

@@ -39,7 +39,7 @@ TEST_F(HeadlessTest, HashesEveryPresentAsFrameThenColours) {
   };
   for (const auto& c : cases) {
     key_feed().start_script({});
-    HeadlessDevice headless("", {}, c.hash);
+    HeadlessDevice headless(virtual_clock_ms, "", {}, c.hash);
     install_device(&headless);
     std::memset(display_memory(), 0, DISPLAY_BYTES);
     dac_write_index(0);
@@ -56,7 +56,7 @@ TEST_F(HeadlessTest, HashesEveryPresentAsFrameThenColours) {
 TEST_F(HeadlessTest, WritesTheChosenPresentsAsIndexedPngsWithTheCurrentColours) {
   TempDir dir;
   key_feed().start_script({});
-  HeadlessDevice headless(dir.path(), {2, 4}, FrameHash::NONE);
+  HeadlessDevice headless(virtual_clock_ms, dir.path(), {2, 4});
   install_device(&headless);
   fill_pattern();
   for (int i = 0; i < 4; ++i) platform_present();
@@ -80,7 +80,7 @@ TEST_F(HeadlessTest, WritesTheChosenPresentsAsIndexedPngsWithTheCurrentColours) 
 
 TEST_F(HeadlessTest, TheClockIsTheFeedsVirtualClock) {
   key_feed().start_script({});
-  HeadlessDevice headless;
+  HeadlessDevice headless(virtual_clock_ms);
   install_device(&headless);
   for (int i = 0; i < 7; ++i) platform_present();
   delay_ms(250);
@@ -94,7 +94,7 @@ namespace {
 // An output the run was asked for and could not write is a failure, never a success.
 TEST_F(HeadlessTest, OutputsThatCannotBeWrittenEndTheRunWithStatus1) {
   key_feed().start_script({});
-  HeadlessDevice headless("/dev/null", {}, FrameHash::NONE);  // not a folder, even for root
+  HeadlessDevice headless(virtual_clock_ms, "/dev/null");  // not a folder, even for root
   install_device(&headless);
   testing::internal::CaptureStderr();
   platform_present();
@@ -105,9 +105,9 @@ TEST_F(HeadlessTest, OutputsThatCannotBeWrittenEndTheRunWithStatus1) {
 
   key_feed().start_script({});
   std::string error;
-  ASSERT_TRUE(key_feed().start_recording("/dev/full", 1, "", error)) << error;
   testing::internal::CaptureStderr();
-  key_feed().finish_recording();
+  ASSERT_TRUE(key_feed().recording().start("/dev/full", 1, "", error)) << error;
+  key_feed().recording().finish();
   message = testing::internal::GetCapturedStderr();
   EXPECT_EQ(platform_exit_status(), 1);
   EXPECT_EQ(message, "rpg: /dev/full: recording could not be written\n");

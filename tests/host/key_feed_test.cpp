@@ -1,5 +1,6 @@
 // Delivery of scripted key events, driven through the platform calls the game makes.
 #include "host/keys/key_feed.h"
+#include "host/adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ constexpr uint8_t released(uint8_t code) { return uint8_t(code | 0x80); }
 class KeyFeedTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    connect_host_to_platform();
     delivered.clear();
     platform_set_key_handler(log_delivery);
   }

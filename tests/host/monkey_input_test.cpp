@@ -1,5 +1,6 @@
 // Random key input: a seed gives one sequence, only the game's keys, and a feed that never ends.
 #include "host/keys/monkey_input.h"
+#include "host/adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ TEST(MonkeyInput, AFeedWithRandomInputAnswersEveryWaitAndEndsOnlyAtThePresentLim
   KeyScript script;
   std::string error;
   ASSERT_TRUE(parse_key_script("@1 press Enter\n", "start", script, error)) << error;
+  connect_host_to_platform();
   key_feed().start_script(script.events);
   MonkeyInput monkey(3, false);
   key_feed().set_event_source([&monkey] { return monkey.next_event(); });

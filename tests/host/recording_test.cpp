@@ -11,6 +11,7 @@
 #include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
+#include "host/run_end/run_end.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
@@ -24,6 +25,7 @@ void logging_isr(uint8_t scan_byte) {
 
 // A small deterministic game whose polls depend on the keys it sees, with waits and a delay.
 std::vector<Delivery> play() {
+  connect_host_to_platform();
   delivered.clear();
   install_keyboard();
   platform_set_key_handler(logging_isr);
@@ -75,9 +77,9 @@ TEST(Recording, AScriptedRunWithRepeatsReplaysTheSameDeliveries) {
       << error;
   testing::internal::CaptureStderr();
   key_feed().start_script(script.events);
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
+  ASSERT_TRUE(key_feed().recording().start(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<Delivery> original = play();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   // Enter repeats four times; Right six times at the poll after the delay, then four more.
   EXPECT_EQ(original.size(), script.events.size() + 14);
 
@@ -95,12 +97,12 @@ TEST(Recording, ARecordingThatWouldPassTheLimitStopsWithAnErrorAndStillReplays) 
                                "script", script, error));
   testing::internal::CaptureStderr();
   key_feed().start_script(script.events);
-  key_feed().set_recording_limit(100);
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
+  key_feed().recording().set_limit(100);
+  ASSERT_TRUE(key_feed().recording().start(dir.file("rec.txt"), 4321, "", error)) << error;
   play();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   const std::string messages = testing::internal::GetCapturedStderr();
-  key_feed().set_recording_limit(KEY_SCRIPT_LIMIT.bytes);
+  key_feed().recording().set_limit(KEY_SCRIPT_LIMIT.bytes);
   EXPECT_NE(messages.find("rec.txt: the recording would pass 100 bytes"), std::string::npos)
       << messages;
   EXPECT_EQ(platform_exit_status(), 1);
@@ -158,9 +160,9 @@ TEST(Recording, LiveKeysWithWaitsReplayTheSameDeliveries) {
                      {200, {0x48}}});
   install_device(&window);
   key_feed().start_live();
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
+  ASSERT_TRUE(key_feed().recording().start(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<Delivery> original = play();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   install_device(nullptr);
   EXPECT_EQ(original.size(), 13u);
 
@@ -190,9 +192,9 @@ TEST(Recording, ThePlayersSavesAreRecordedAndReplayAtTheSamePolls) {
   LiveDevice window({{3, {0x48}}, {30, {0xC8}}}, {7, 9, 25});
   install_device(&window);
   key_feed().start_live();
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
+  ASSERT_TRUE(key_feed().recording().start(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<std::pair<long, long>> original = saves_taken();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   install_device(nullptr);
   EXPECT_EQ(original, (std::vector<std::pair<long, long>>{{3, 1}, {4, 1}, {12, 1}}));
   EXPECT_NE(read_file(dir.file("rec.txt")).find("@3/1 save\n"), std::string::npos)
@@ -240,9 +242,9 @@ TEST(Recording, SlotSavesAndLoadsAreRecordedAndReplayAtTheSamePolls) {
   window.loads = {{9, std::string("AB\0", 3)}};
   install_device(&window);
   key_feed().start_live();
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 4321, "", error)) << error;
+  ASSERT_TRUE(key_feed().recording().start(dir.file("rec.txt"), 4321, "", error)) << error;
   std::vector<std::string> original = play_saves();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   install_device(nullptr);
   EXPECT_EQ(original, (std::vector<std::string>{"save slot 4 at 6",
                                                 std::string("load carried AB\0 at 8", 21)}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/keys/key_feed.h"
+#include "host/overlays/posted_notes.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
 #include "save/save_file.h"
@@ -80,12 +81,17 @@ TEST_F(SaveStoreTest, WhatIsStoredIsFetchedBackAndAMissingFolderIsMade) {
   settings.save_dir = dir.file("deep/saves");
   start_save_store(settings);
   std::string bytes, name;
-  EXPECT_FALSE(fetch_save(bytes, name)) << "no save yet";
+  FetchedSave none = fetch_save(bytes, name);
+  EXPECT_FALSE(none.found) << "no save yet";
+  EXPECT_EQ(none.recorded, ScriptLoad::NONE);
   testing::internal::CaptureStderr();
   store_save(std::string("SAVE\0BYTES", 10));
+  EXPECT_EQ(take_posted_note(), "SAVED") << "the player's note";
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "rpg: " + dir.file("deep/saves/save.sav") + ": game saved\n");
-  ASSERT_TRUE(fetch_save(bytes, name));
+  FetchedSave fetched = fetch_save(bytes, name);
+  ASSERT_TRUE(fetched.found);
+  EXPECT_EQ(fetched.recorded, ScriptLoad::MENU) << "loaded from the title menu";
   EXPECT_EQ(bytes, std::string("SAVE\0BYTES", 10));
   EXPECT_EQ(name, dir.file("deep/saves/save.sav"));
   EXPECT_FALSE(load_at_start());
@@ -100,13 +106,15 @@ TEST_F(SaveStoreTest, AScriptsLoadedLineWinsOverEveryFolder) {
   settings.script_save = "the recording's save";
   start_save_store(settings);
   std::string bytes, name;
-  ASSERT_TRUE(fetch_save(bytes, name));
+  FetchedSave fetched = fetch_save(bytes, name);
+  ASSERT_TRUE(fetched.found);
+  EXPECT_EQ(fetched.recorded, ScriptLoad::START) << "a replay records what it loaded again";
   EXPECT_EQ(bytes, "the recording's save");
   EXPECT_EQ(name, "run.keys (its loaded line)");
   EXPECT_TRUE(load_at_start());
   settings.script_load = ScriptLoad::NONE;
   start_save_store(settings);
-  EXPECT_FALSE(fetch_save(bytes, name)) << "the recorded run found no save";
+  EXPECT_FALSE(fetch_save(bytes, name).found) << "the recorded run found no save";
   EXPECT_FALSE(load_at_start());
 }
 
@@ -165,21 +173,21 @@ TEST_F(SaveStoreTest, SlotsKeepTheirSavesApartWithWhatThePickerShows) {
     return answer;
   });
   std::string bytes, name;
-  ASSERT_TRUE(fetch_save(bytes, name));
+  ASSERT_TRUE(fetch_save(bytes, name).found);
   EXPECT_EQ(bytes, save_of_scene("ROOM"));
   EXPECT_EQ(offered, (std::vector<int>{3, 7}));
   answer = NO_CHOICE;
-  EXPECT_FALSE(fetch_save(bytes, name)) << "no choice is no save";
+  EXPECT_FALSE(fetch_save(bytes, name).found) << "no choice is no save";
   // --slot, or a script, asks no one.
   offered.clear();
   settings.title_slot = 3;
   start_save_store(settings);
-  ASSERT_TRUE(fetch_save(bytes, name));
+  ASSERT_TRUE(fetch_save(bytes, name).found);
   EXPECT_EQ(bytes, save_of_scene("TOWN"));
   settings.title_slot = NO_SLOT_GIVEN;
   settings.scripted = true;
   start_save_store(settings);
-  EXPECT_FALSE(fetch_save(bytes, name)) << "a script loads the quick slot, which is empty";
+  EXPECT_FALSE(fetch_save(bytes, name).found) << "a script loads the quick slot, which is empty";
   EXPECT_TRUE(offered.empty());
   set_title_slot_chooser(nullptr);
   key_feed().start_script({});

@@ -178,11 +178,11 @@ TEST_F(WindowTest, F9AsksForALoadOfTheQuickSlot) {
   saves.save_dir = dir.path();
   start_save_store(saves);
   std::string error;
-  ASSERT_TRUE(key_feed().start_recording(dir.file("rec.txt"), 1, "", error)) << error;
+  ASSERT_TRUE(key_feed().recording().start(dir.file("rec.txt"), 1, "", error)) << error;
   push_key(SDL_SCANCODE_F9, true);
   push_key(SDL_SCANCODE_F9, false);
   pump_keys();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   EXPECT_TRUE(received.empty());
   EXPECT_NE(read_file(dir.file("rec.txt")).find("load 5341564501\n"), std::string::npos)
       << read_file(dir.file("rec.txt"));

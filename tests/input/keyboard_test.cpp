@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "platform/platform.h"
@@ -13,6 +14,7 @@ namespace {
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    connect_host_to_platform();
     key_feed().start_script({});
     install_keyboard();
   }

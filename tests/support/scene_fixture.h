@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "images/file_bytes.h"
@@ -99,6 +100,7 @@ class SceneTest : public ::testing::Test {
     KeyScript script;
     std::string error;
     ASSERT_TRUE(parse_key_script(text, "keys.txt", script, error)) << error;
+    connect_host_to_platform();
     key_feed().start_script(script.events);
     install_keyboard();
     platform_set_key_handler(&SceneTest::key_handler);

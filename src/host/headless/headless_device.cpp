@@ -6,11 +6,15 @@
 
 #include "host/devices.h"
 #include "host/headless/frame_hash.h"
-#include "host/keys/key_feed.h"
+#include "host/run_end/run_end.h"
 #include "platform/platform.h"
 
-HeadlessDevice::HeadlessDevice(std::string frames_dir, std::set<long> shots, FrameHash hash)
-    : frames_dir_(std::move(frames_dir)), shots_(std::move(shots)), hash_(hash) {}
+HeadlessDevice::HeadlessDevice(std::function<int64_t()> clock, std::string frames_dir,
+                               std::set<long> shots, FrameHash hash)
+    : clock_(std::move(clock)),
+      frames_dir_(std::move(frames_dir)),
+      shots_(std::move(shots)),
+      hash_(hash) {}
 
 void HeadlessDevice::present(const uint8_t* frame, const uint8_t* dac) {
   ++presents_;
@@ -29,5 +33,3 @@ void HeadlessDevice::write_frame(const uint8_t* frame, const uint8_t* dac) {
     fail_output(error + ": the run stops");
   }
 }
-
-int64_t HeadlessDevice::now_ms() { return key_feed().virtual_ms(); }

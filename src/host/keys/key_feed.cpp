@@ -1,21 +1,19 @@
 #include "host/keys/key_feed.h"
 
-#include "host/adapter.h"
-#include "host/frame_top.h"
+#include <cstdio>
+
+#include "host/between_frames/frame_top.h"
 #include "host/keys/key_names.h"
-#include "host/run_end/stop_signals.h"
+#include "host/run_end/run_end.h"
 #include "input/keyboard.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/platform_seam.h"
-#include "platform/report.h"
 
 namespace {
 
 constexpr int64_t REPEAT_DELAY_MS = 500;
 constexpr int64_t REPEAT_INTERVAL_MS = 100;
-// How long the window sleeps between looks at its events during a live wait.
-constexpr int LIVE_WAIT_SLICE_MS = 50;
 
 }  // namespace
 
@@ -24,19 +22,7 @@ KeyFeed& key_feed() {
   return feed;
 }
 
-void request_quit(int status, const std::string& message) {
-  if (quit_requested()) return;
-  platform_request_quit(status);
-  if (!message.empty()) report_error(message);
-}
-
-void fail_output(const std::string& message) {
-  report_error(message);
-  platform_fail_run();
-}
-
 void KeyFeed::reset() {
-  connect_host_to_platform();
   platform_clear_quit();
   drop_frame_top_work();
   events_.clear();
@@ -66,36 +52,6 @@ void KeyFeed::start_script(const std::vector<KeyEvent>& events) {
 void KeyFeed::start_live() {
   reset();
   scripted_ = false;
-}
-
-bool KeyFeed::start_recording(const std::string& path, unsigned seed, const std::string& language,
-                              std::string& error) {
-  finish_recording();
-  recording_ = std::fopen(path.c_str(), "w");
-  if (!recording_) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  recording_path_ = path;
-  // The recording lists the repeats it saw as presses, so a replay must not add its own.
-  int written =
-      std::fprintf(recording_, "# key events recorded by rpg\nrepeat off\nseed %u\n", seed);
-  recorded_bytes_ = written > 0 ? size_t(written) : 0;
-  if (!language.empty()) {
-    written = std::fprintf(recording_, "language %s\n", language.c_str());
-    recorded_bytes_ += written > 0 ? size_t(written) : 0;
-  }
-  return true;
-}
-
-void KeyFeed::finish_recording() {
-  if (!recording_) return;
-  // A write that failed earlier, in any flush, leaves the error flag set.
-  bool failed = std::ferror(recording_) != 0;
-  if (std::fclose(recording_) != 0 || failed) {
-    fail_output(recording_path_ + ": recording could not be written");
-  }
-  recording_ = nullptr;
 }
 
 void KeyFeed::live_key(uint8_t scan_byte) {
@@ -163,17 +119,10 @@ bool KeyFeed::jump_to_next_event() {
   return true;
 }
 
-void KeyFeed::wait_for_live_key() {
-  // One byte per wait, as a replay's jump delivers one event per wait.
-  while (!quit_requested()) {
-    if (!live_events_.empty()) {
-      deliver_live(true);
-      return;
-    }
-    device().wait_for_event(LIVE_WAIT_SLICE_MS);
-    device().poll();
-    stop_if_signalled();
-  }
+bool KeyFeed::take_live_key() {
+  if (live_events_.empty()) return false;
+  deliver_live(true);
+  return true;
 }
 
 void KeyFeed::at_loop_pass(LoopWaits waits) {
@@ -298,7 +247,7 @@ void KeyFeed::deliver_load(const KeyEvent& event, bool taken_by_wait) {
 }
 
 void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
-  if (!recording_) return;
+  if (!recording_.active()) return;
   bool press = scan_byte < SCAN_BREAK_BIT;
   uint8_t code = press ? scan_byte : uint8_t(scan_byte - SCAN_BREAK_BIT);
   char key[8];
@@ -311,29 +260,12 @@ void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {
 }
 
 void KeyFeed::record_load(ScriptLoad load, const std::string& save_bytes) {
-  if (!recording_) return;
-  write_recording_line(loaded_line(load, save_bytes) + "\n");
+  if (recording_.active()) recording_.write_line(loaded_line(load, save_bytes) + "\n");
 }
 
 void KeyFeed::record_line(const std::string& what, bool taken_by_wait) {
-  if (!recording_) return;
+  if (!recording_.active()) return;
   const std::string time =
       taken_by_wait ? "@wait" : "@" + std::to_string(presents_) + "/" + std::to_string(polls_);
-  write_recording_line(time + " " + what + "\n");
-}
-
-void KeyFeed::write_recording_line(const std::string& line) {
-  if (recorded_bytes_ + line.size() > recording_limit_) {
-    // A longer recording could not be replayed: it ends here, whole, and the run fails.
-    fail_output(recording_path_ + ": the recording would pass " + std::to_string(recording_limit_) +
-                " bytes, the most " + KEY_SCRIPT_LIMIT.kind + " holds");
-    finish_recording();
-    return;
-  }
-  recorded_bytes_ += line.size();
-  std::fputs(line.c_str(), recording_);
-  // A run that crashes still leaves its recording for the bug report.
-  if (std::fflush(recording_) != 0) {
-    fail_output(recording_path_ + ": recording could not be written");
-  }
+  recording_.write_line(time + " " + what + "\n");
 }

@@ -1,10 +1,9 @@
 // The shared delivery of key events: counts presents and polls, lets scripted events in at
 // the moments the headless key-script contract gives, records what it lets in, and hands each
-// scan byte to the installed key handler. Both devices use it.
+// scan byte to the installed key handler. Every device uses it.
 #pragma once
 #include <bitset>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "host/keys/key_script.h"
+#include "host/keys/recording.h"
 #include "platform/platform.h"
 
 class KeyFeed {
@@ -24,14 +24,8 @@ class KeyFeed {
   // Endless input after the script's own events (--monkey): asked for one event whenever the
   // script has none left, so waits and loop passes never find it ended.
   void set_event_source(std::function<KeyEvent()> source) { source_ = std::move(source); }
-  // Records every delivered event from here on; false with error set when the file cannot be
-  // written. The recording starts with "repeat off" and the seed.
-  // Starts the recording with its seed and, when one is chosen, the language.
-  bool start_recording(const std::string& path, unsigned seed, const std::string& language,
-                       std::string& error);
-  void finish_recording();
-  // Tests stand in a small limit for the key script's, to reach it in a short run.
-  void set_recording_limit(size_t bytes) { recording_limit_ = bytes; }
+  // Once started, it records every event let in from there on.
+  Recording& recording() { return recording_; }
   // --max-presents: the run ends once this many presents have been made (-1: no limit).
   void set_max_presents(long limit) { max_presents_ = limit; }
 
@@ -59,8 +53,8 @@ class KeyFeed {
   // A blocking wait whose condition is still false: delivers the next scripted event at once
   // (ends the run when none is left). Returns false when not scripted.
   bool jump_to_next_event();
-  // The same for live keys: waits for the machine until one key byte has been let in.
-  void wait_for_live_key();
+  // The same for live keys: lets in one waiting live event; false when none has come yet.
+  bool take_live_key();
   void at_loop_pass(LoopWaits waits);
   // A loop pass whose next event is @wait ends the run when the loop says no wait can come
   // (for FROM_HELD_KEYS: no key is held), or after this many presents without a wait (keys
@@ -91,8 +85,6 @@ class KeyFeed {
   void deliver_live(bool taken_by_wait);
   void record(uint8_t scan_byte, bool taken_by_wait);
   void record_line(const std::string& what, bool taken_by_wait);
-  // Writes and flushes one line, unless it would take the recording past its limit.
-  void write_recording_line(const std::string& line);
   void end_if_no_wait_can_come(LoopWaits waits);
 
   std::vector<KeyEvent> events_;
@@ -116,16 +108,8 @@ class KeyFeed {
   std::deque<KeyEvent> live_events_;
   LoadHandler load_handler_;
   int save_slot_ = QUICK_SLOT;
-  FILE* recording_ = nullptr;
-  std::string recording_path_;
-  size_t recorded_bytes_ = 0;
-  size_t recording_limit_ = KEY_SCRIPT_LIMIT.bytes;
+  Recording recording_;
 };
 KeyFeed& key_feed();
-
-// Ends the run at the game's next chance, with this exit status (platform/exit_status.h), after
-// a line on stderr when message is not empty.
-void request_quit(int status, const std::string& message);
-// An output the run was asked for (frames, a recording) could not be written: the run ends with
-// status 1, even when it was already ending, so the failure is never reported as success.
-void fail_output(const std::string& message);
+// The feed's clock, to hand a device that keeps virtual time.
+inline int64_t virtual_clock_ms() { return key_feed().virtual_ms(); }

@@ -160,7 +160,7 @@ void start_key_feed(const std::string& command_line_language) {
     // A recording must name its seed, so the calendar seed the game would take is fixed here.
     if (seed < 0) seed = long(calendar_seed());
     std::string error;
-    if (!key_feed().start_recording(options.record_file, unsigned(seed), language, error)) {
+    if (!key_feed().recording().start(options.record_file, unsigned(seed), language, error)) {
       throw UsageError{error};
     }
   }
@@ -180,8 +180,8 @@ void start_device() {
         throw UsageError{"--frames: cannot make the folder '" + options.frames_dir + "'"};
       }
     }
-    installed_device =
-        std::make_unique<HeadlessDevice>(options.frames_dir, shots, options.frame_hash);
+    installed_device = std::make_unique<HeadlessDevice>(virtual_clock_ms, options.frames_dir, shots,
+                                                        options.frame_hash);
   } else {
     std::string error;
     options.window.title = window_title();
@@ -228,7 +228,7 @@ bool start_host(int argc, char** argv, int* exit_status) {
     start_device();
   } catch (const UsageError& error) {
     report_error(error.message);
-    key_feed().finish_recording();
+    key_feed().recording().finish();
     *exit_status = EXIT_USAGE;
     return false;
   }
@@ -237,19 +237,10 @@ bool start_host(int argc, char** argv, int* exit_status) {
 
 void stop_host() {
   remove_stop_signals();
-  key_feed().finish_recording();
+  key_feed().recording().finish();
   std::fflush(stdout);
   install_device(nullptr);
   installed_device.reset();
-}
-
-void abandon_run(int status, const std::string& message) {
-  report_error(message);
-  key_feed().finish_recording();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  // exit() would run the destructors, which close the window through the lost display.
-  std::_Exit(status);
 }
 
 int run_program(int argc, char** argv) {

@@ -1,7 +1,6 @@
 // The program around the game: reads the command line, installs a device, runs the game's
 // entry, then closes what it opened.
 #pragma once
-#include <string>
 
 // Returns the program's exit status. Tests call it in-process to read the game's state
 // afterwards; the game's tables are not reset between runs, so one process runs it once.
@@ -13,6 +12,3 @@ int run_program(int argc, char** argv);
 bool start_host(int argc, char** argv, int* exit_status);
 // Closes the window or finishes the headless outputs.
 void stop_host();
-// The run cannot go on and nothing of its device may be touched again (its display is gone):
-// the message, the recording and stdout finished, then the process ends now with status.
-[[noreturn]] void abandon_run(int status, const std::string& message);

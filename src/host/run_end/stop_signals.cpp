@@ -3,7 +3,7 @@
 #include <csignal>
 #include <string>
 
-#include "host/keys/key_feed.h"
+#include "host/run_end/run_end.h"
 #include "platform/exit_status.h"
 
 namespace {

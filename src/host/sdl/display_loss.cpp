@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/program/program.h"
+#include "host/run_end/run_end.h"
 #include "platform/exit_status.h"
 
 #ifdef RPG_HAVE_X11

@@ -22,6 +22,7 @@
 #include "host/picture/display_picture.h"
 #include "host/picture/present_pacer.h"
 #include "host/picture/window_layout.h"
+#include "host/run_end/run_end.h"
 #include "host/sdl/display_loss.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_manager.h"
@@ -639,7 +640,7 @@ void SdlDevice::save_screenshot() const {
     if (std::filesystem::exists(path, error_code)) continue;
     std::string error;
     if (write_indexed_png(path, image, Durability::UNSYNCED, error)) {
-      report_errorf("picture saved as %s", path.c_str());
+      report_notef("picture saved as %s", path.c_str());
     } else {
       report_error(error);
     }

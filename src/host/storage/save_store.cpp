@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "files/whole_file.h"
-#include "host/adapter.h"
-#include "host/frame_top.h"
+#include "host/between_frames/frame_top.h"
 #include "host/keys/key_feed.h"
+#include "host/overlays/posted_notes.h"
 #include "platform/bounded_read.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
@@ -48,10 +48,14 @@ std::string slot_file(int slot, const char* extension) {
   return save_folder + "/" + name + extension;
 }
 
-// The player sees how a save went: on stderr, and in the window as a note over the picture.
-void tell_player(const std::string& message, const std::string& note) {
-  report_error(message);
-  device().show_note(note);
+// The player sees how a save or a load went: on stderr, and as a note over the picture.
+void tell_player(const std::string& message, const std::string& note, bool went_right) {
+  if (went_right) {
+    report_note(message);
+  } else {
+    report_error(message);
+  }
+  post_note(note);
 }
 
 bool exists(const std::string& path) {
@@ -90,9 +94,9 @@ std::string slot_name(int slot) {
 // At the top of a game-loop frame: the save in place, or the game as it was.
 void put_save_in_place(const std::string& bytes, const std::string& name) {
   if (restore_game(bytes, name)) {
-    tell_player(name + ": game loaded", "LOADED");
+    tell_player(name + ": game loaded", "LOADED", true);
   } else {
-    tell_player(last_load_error() + "; the game goes on as it was", "LOAD FAILED");
+    tell_player(last_load_error() + "; the game goes on as it was", "LOAD FAILED", false);
   }
 }
 
@@ -149,7 +153,7 @@ void ask_for_save(int slot) { key_feed().live_save(slot); }
 void ask_for_load(int slot) {
   std::string bytes;
   if (!read_save(slot_file_path(slot), bytes)) {
-    tell_player("nothing was loaded: no save in " + slot_name(slot), "NO SAVE");
+    tell_player("nothing was loaded: no save in " + slot_name(slot), "NO SAVE", false);
     return;
   }
   key_feed().live_load(bytes);
@@ -172,13 +176,14 @@ void store_save(const std::string& bytes) {
   std::string error;
   if (write_whole_file(path, bytes, Durability::SYNCED, error)) {
     write_about(slot, bytes);
-    tell_player(path + ": game saved", "SAVED");
+    tell_player(path + ": game saved", "SAVED", true);
   } else {
-    tell_player(error + ": the game was not saved, the previous save is kept", "SAVE FAILED");
+    tell_player(error + ": the game was not saved, the previous save is kept", "SAVE FAILED",
+                false);
   }
 }
 
-bool fetch_save(std::string& bytes, std::string& name) {
+FetchedSave fetch_save(std::string& bytes, std::string& name) {
   ScriptLoad found = load_at_start() ? ScriptLoad::START : ScriptLoad::MENU;
   bool have = false;
   if (settings.script_load != ScriptLoad::NOT_GIVEN) {
@@ -205,8 +210,7 @@ bool fetch_save(std::string& bytes, std::string& name) {
     name = slot == NO_CHOICE ? "" : slot_file_path(slot);
     have = slot != NO_CHOICE && read_save(name, bytes);
   }
-  key_feed().record_load(have ? found : ScriptLoad::NONE, bytes);
-  return have;
+  return FetchedSave{have, have ? found : ScriptLoad::NONE};
 }
 
 bool load_at_start() {

@@ -54,7 +54,15 @@ constexpr int NO_CHOICE = -1;
 using SlotChooser = std::function<int(const std::vector<SlotEntry>& slots)>;
 void set_title_slot_chooser(SlotChooser chooser);
 
-// The platform layer's save calls (platform/platform.h).
+// The platform layer's save calls (platform/platform.h). Each says how it went on stderr and
+// posts the player's note (host/overlays/posted_notes.h); what is to be recorded goes back to
+// the adapter, which passes it to the key feed.
 void store_save(const std::string& bytes);
-bool fetch_save(std::string& bytes, std::string& name);
+// What the game looked for at a load: whether a save was found (its bytes and the name it goes
+// by are then set), and what a recording writes for it.
+struct FetchedSave {
+  bool found = false;
+  ScriptLoad recorded = ScriptLoad::NONE;
+};
+FetchedSave fetch_save(std::string& bytes, std::string& name);
 bool load_at_start();

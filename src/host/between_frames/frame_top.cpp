@@ -1,4 +1,4 @@
-#include "host/frame_top.h"
+#include "host/between_frames/frame_top.h"
 
 #include <vector>
 

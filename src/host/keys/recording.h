@@ -1,0 +1,32 @@
+// The recording writer: a key script of what a run let in, written line by line and flushed as
+// it goes, so a run that crashes or is abandoned still leaves it whole for the bug report.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "host/keys/key_script.h"
+
+class Recording {
+ public:
+  // False with error set when the file cannot be written. The recording starts with
+  // "repeat off", the seed and, when one is chosen, the language.
+  bool start(const std::string& path, unsigned seed, const std::string& language,
+             std::string& error);
+  // Closes the file. A write that failed on the way ends the run with status 1, said once.
+  void finish();
+  bool active() const { return file_ != nullptr; }
+  // Writes and flushes one line, unless it would take the recording past its limit; then the
+  // recording ends there, whole, and the run fails.
+  void write_line(const std::string& line);
+  // Tests stand in a small limit for the key script's, to reach it in a short run.
+  void set_limit(size_t bytes) { limit_ = bytes; }
+
+ private:
+  void fail_write();
+
+  FILE* file_ = nullptr;
+  std::string path_;
+  bool failed_ = false;
+  size_t written_ = 0;
+  size_t limit_ = KEY_SCRIPT_LIMIT.bytes;
+};
