@@ -56,6 +56,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Besides the libraries: rpgkit font build reads GNU Unifont's hex file.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "unifont")
+# Maps are drawn in Tiled.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tiled")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)

@@ -278,6 +278,30 @@ std::vector<Mistake> mistakes() {
          return game.check();
        },
        1, "missing: the scene's script reads as empty", "(reached by \"#map BIG10\" at "},
+      {"script the tool refuses, in a subfolder of the sources",
+       [](const Game& game, std::string& place) {
+         fs::create_directories(game.src("scripts"));
+         fs::create_directories(game.src("maps"));
+         game.write_src("maps/BLANK.tmx", tmx({24, 14, nullptr, PLAYER_AND_FRIEND}));
+         game.write_src("scripts/BLANK.txt", "##0\n##1\n\xE2\x80\x9CHello.\xE2\x80\x9D\n");
+         place = game.src("scripts/BLANK.txt") + ":3";
+         return game.check();
+       },
+       1, "cannot be built: column 1: character U+201C", "write \"\"\" instead"},
+      {"two sources of one scene's script",
+       [](const Game& game, std::string& place) {
+         fs::create_directories(game.src("old"));
+         game.write_src("BLANK.tmx", tmx({24, 14, nullptr, PLAYER_AND_FRIEND}));
+         game.write_src("BLANK.txt", CLEAN_SCRIPT);
+         game.write_src("old/BLANK.txt", CLEAN_SCRIPT);
+         place = game.src("old/BLANK.txt");
+         // The folders are walked in no set order: either file may be the second.
+         ToolRun run = game.check();
+         if (run.stderr_text.find(place + ": warning") == std::string::npos)
+           place = game.src("BLANK.txt");
+         return run;
+       },
+       1, "a second source of BLANK.TLK besides ", "keep one of them in the sources"},
       {"tile beyond every tileset",
        [](const Game& game, std::string& place) {
          TmxMap map{24, 14, [](std::vector<int>& ground) { ground[5 * 24 + 7] = 200; },
@@ -322,6 +346,22 @@ TEST(MakerMistakes, EachIsCaughtAtItsPlaceWithWhatToDo) {
     // Nothing is named in the scratch folder that check builds the sources in.
     EXPECT_EQ(run.stderr_text.find("rpgkit-check-"), std::string::npos) << run.stderr_text;
   }
+}
+
+// Text files of the maker's folder that no checked scene reaches are no scene's sources, even
+// when the tool would refuse them as scripts.
+TEST(MakerMistakes, FilesNoSceneReachesAreLeftAlone) {
+  SKIP_WITHOUT_RPGKIT();
+  if (!fs::exists(demo_data() + "/RPG.PAL")) GTEST_SKIP() << "the demo data is not built";
+  Game game;
+  fs::create_directories(game.src("maps"));
+  game.write_src("maps/BLANK.tmx", tmx({24, 14, nullptr, PLAYER_AND_FRIEND}));
+  game.write_src("BLANK.txt", CLEAN_SCRIPT);
+  game.write_src("notes.txt",
+                 "to do:\tdraw the \xE2\x80\x9Cwell\xE2\x80\x9D\n" + std::string(90, '-') + "\n");
+  const ToolRun run = game.check();
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // rpgkit check: reads scenes the way the game does and warns about what will misbehave.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,9 +44,11 @@ const char* const HELP =
     "SCENE.MAP, SCENE.DAT), following every \"map \" command to the scenes it reaches (each\n"
     "checked once), and warns about what will misbehave.\n"
     "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
-    "NAME.tmj) found in DIR are built first, in place of the data folder's NAME.TLK, NAME.MAP and\n"
-    "NAME.DAT, and the report names the sources' files and lines, and every other file (missing\n"
-    "ones too) in the data folder DIR, with the line that needs it.\n"
+    "NAME.tmj) found in DIR and its subfolders are built first, in place of the data folder's\n"
+    "NAME.TLK, NAME.MAP and NAME.DAT, and the report names the sources' files and lines, and\n"
+    "every other file (missing ones too) in the data folder DIR, with the line that needs it. A\n"
+    "source of a checked scene that cannot be built, or a second source of one file, is a\n"
+    "warning; other text files (notes, build files) are left alone.\n"
     "With --language CODE, the talk scripts are the ones the game reads in that language: those\n"
     "of LANG/CODE/ (else of the language alone, \"ko\" for \"ko_KR\"), the game's own for the\n"
     "scenes it lacks.\n"
@@ -72,7 +75,8 @@ const char* const HELP =
     "    game goes on)\n"
     "  - a \"#if\" line that is neither \"#if set flag(\" nor \"#if not flag(\"\n"
     "  - a command that matches no keyword (\"#endif\" excepted), with the nearest command,\n"
-    "    such as \"#set flag(\" for \"#setflag(\", \"#map \" for \"#mpa \", \"#endif\" for \"#endfi\"\n"
+    "    such as \"#set flag(\" for \"#setflag(\", \"#map \" for \"#mpa \", \"#endif\" for "
+    "\"#endfi\"\n"
     "  - flag numbers outside 0..499 after the 16-bit conversion (says what they become),\n"
     "    and missing numbers (read as 0)\n"
     "  - \"map \" to a refused scene name (empty, \"..\", a path separator, a control byte) or\n"
@@ -126,7 +130,9 @@ class BuiltSources {
       renamed_.push_back({entry.path().filename().string(), entry.path().string(), {}});
     }
     for (const std::string& sources : source_folders) {
-      for (const fs::directory_entry& entry : fs::directory_iterator(sources)) build(entry.path());
+      for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
+        if (entry.is_regular_file()) build(entry.path());
+      }
     }
   }
   ~BuiltSources() {
@@ -144,19 +150,68 @@ class BuiltSources {
     report.show_folder_as(shown(folder_.string()), shown(data_));
   }
 
+  // A source of a checked scene that could not be built, as a warning at its place; the sources
+  // of scenes that are never reached (any other .txt in the folder) are not the game's.
+  void report_failures(const std::vector<std::string>& scenes, CheckReport& report) const {
+    for (const Failure& f : failures_) {
+      if (std::find(scenes.begin(), scenes.end(), f.scene) == scenes.end()) continue;
+      // The message is "SOURCE[:LINE[:COLUMN]]: what".
+      std::string what = f.message;
+      int line = 0;
+      if (what.rfind(f.source + ":", 0) == 0) {
+        what.erase(0, f.source.size() + 1);
+        if (!what.empty() && std::isdigit(static_cast<unsigned char>(what[0]))) {
+          line = std::atoi(what.c_str());
+          what.erase(0, what.find_first_not_of("0123456789"));
+          if (what.size() > 1 && what[0] == ':' &&
+              std::isdigit(static_cast<unsigned char>(what[1]))) {
+            what.erase(0, 1);
+            const std::string column = what.substr(0, what.find_first_not_of("0123456789"));
+            what = "column " + column + what.substr(column.size());
+          }
+        }
+        while (!what.empty() && (what[0] == ':' || what[0] == ' ')) what.erase(0, 1);
+      }
+      report.warn(f.source, line, "cannot be built: " + what);
+    }
+  }
+
  private:
   struct Renamed {
     std::string built;
     std::string source;
     std::vector<int> lines;
   };
+  struct Failure {
+    std::string scene;
+    std::string source;
+    std::string message;
+  };
+
+  // Two sources of one scene file: which one the maker edits is anyone's guess.
+  void claim(const std::string& built, const std::string& source) {
+    const auto earlier = claimed_.emplace(built, source).first;
+    if (earlier->second != source)
+      throw ToolFailure{source + ": a second source of " + built + " besides " + earlier->second +
+                        ", which the check uses; keep one of them in the sources"};
+  }
 
   void build(const fs::path& source) {
+    try {
+      build_source(source);
+    } catch (const ToolFailure& failure) {
+      failures_.push_back({source.stem().string(), source.string(), failure.message});
+    }
+  }
+
+  void build_source(const fs::path& source) {
     const std::string scene = source.stem().string();
     const std::string ext = extension_of(source.string());
     if (!scene_name_allowed(scene.c_str())) return;
+    if (ext == ".txt") claim(scene + ".TLK", source.string());
+    if (ext == ".tmx" || ext == ".tmj") claim(scene + ".MAP", source.string());
     if (ext == ".txt") {
-      write_text((folder_ / (scene + ".TLK")).string(), build_talk_script(source.string()));
+      write_text((folder_ / (scene + ".TLK")).string(), build_talk_script(source.string(), false));
       renamed_.push_back({scene + ".TLK", source.string(), {}});
     } else if (ext == ".tmx" || ext == ".tmj") {
       const BuiltScene built = build_scene(source.string());
@@ -172,6 +227,8 @@ class BuiltSources {
   std::string data_;
   fs::path folder_;
   std::vector<Renamed> renamed_;
+  std::map<std::string, std::string> claimed_;  // built file -> its source
+  std::vector<Failure> failures_;
 };
 
 // The "move " commands into each scene.
@@ -206,6 +263,7 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
   }
   check_portraits(findings.speakers, report);
   check_cameras(findings, report);
+  if (built) built->report_failures(checked, report);
   const int warnings = report.print();
   const int notes = report.note_count();
   const std::string scenes =

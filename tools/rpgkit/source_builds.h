@@ -18,10 +18,11 @@ struct SourceLine {
 // The lines of a UTF-8 talk script (a byte order mark dropped, LF or CR LF line ends).
 std::vector<SourceLine> read_source_lines(const std::string& source_path);
 // The lines as the game's Johab DOS text, refusing what the game cannot draw, naming the ASCII
-// to write instead where there is one.
-std::string johab_script(const std::vector<SourceLine>& lines);
+// to write instead where there is one; lines the game cuts in pieces are warned about unless
+// the caller says them in its own words (rpgkit check).
+std::string johab_script(const std::vector<SourceLine>& lines, bool warn_long_lines = true);
 // A UTF-8 talk script as the game's Johab DOS text; each source line gives one line.
-std::string build_talk_script(const std::string& source_path);
+std::string build_talk_script(const std::string& source_path, bool warn_long_lines = true);
 
 struct BuiltScene {
   std::vector<uint8_t> map;      // the .MAP file

@@ -159,7 +159,7 @@ std::vector<SourceLine> read_source_lines(const std::string& source_path) {
   return split_lines(text, source_path);
 }
 
-std::string johab_script(const std::vector<SourceLine>& lines) {
+std::string johab_script(const std::vector<SourceLine>& lines, bool warn_long_lines) {
   Converter to_johab("JOHAB", "UTF-8");
   std::string out;
   for (const SourceLine& line : lines) {
@@ -197,7 +197,7 @@ std::string johab_script(const std::vector<SourceLine>& lines) {
       johab += pair;
       at += length;
     }
-    if (johab.size() > GAME_LINE_BYTES)
+    if (warn_long_lines && johab.size() > GAME_LINE_BYTES)
       warn(line.file, line.line,
            std::to_string(johab.size()) + " bytes in Johab; the game shows it in pieces of 79");
     out += johab;
@@ -206,8 +206,8 @@ std::string johab_script(const std::vector<SourceLine>& lines) {
   return out;
 }
 
-std::string build_talk_script(const std::string& source_path) {
-  return johab_script(read_source_lines(source_path));
+std::string build_talk_script(const std::string& source_path, bool warn_long_lines) {
+  return johab_script(read_source_lines(source_path), warn_long_lines);
 }
 
 namespace {
