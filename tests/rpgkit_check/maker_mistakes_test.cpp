@@ -173,6 +173,19 @@ std::vector<Mistake> mistakes() {
                            {"fce", "build", game.src("W5.png"), "-o", game.data("W5.FCE")});
        },
        1, "not an indexed (palette) PNG but truecolour", "with the game's palette"},
+      {"portrait with its colours in another order, checked among the sources",
+       [](const Game& game, std::string& place) {
+         std::vector<uint8_t> reordered = game.palette();
+         std::swap_ranges(reordered.begin() + 3, reordered.begin() + 6, reordered.begin() + 9);
+         fs::create_directories(game.src("portraits"));
+         write_portrait(game, reordered);
+         fs::rename(game.src("W5.png"), game.src("portraits/W5.png"));
+         game.write_src("BLANK.tmx", tmx({24, 14, nullptr, PLAYER_AND_FRIEND}));
+         game.write_src("BLANK.txt", "##0\n##1\n[가나] Hello.\n");
+         place = game.src("portraits/W5.png");
+         return game.check();
+       },
+       1, "colour 1 is (", "map it back onto "},
       {"sprite sheet with its colours in another order",
        [](const Game& game, std::string& place) {
          std::vector<uint8_t> reordered = game.palette();

@@ -19,6 +19,7 @@
 #include "check_startup.h"
 #include "cli.h"
 #include "command.h"
+#include "palette_match.h"
 #include "platform/data_files.h"
 #include "source_builds.h"
 #include "story/dialogue.h"
@@ -45,10 +46,11 @@ const char* const HELP =
     "checked once), and warns about what will misbehave.\n"
     "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
     "NAME.tmj) found in DIR and its subfolders are built first, in place of the data folder's\n"
-    "NAME.TLK, NAME.MAP and NAME.DAT, and the report names the sources' files and lines, and\n"
-    "every other file (missing ones too) in the data folder DIR, with the line that needs it. A\n"
-    "source of a checked scene that cannot be built, or a second source of one file, is a\n"
-    "warning; other text files (notes, build files) are left alone.\n"
+    "NAME.TLK, NAME.MAP and NAME.DAT, and so are portraits (W5.png, M7.png, M6.png: their\n"
+    "colours at the indices they use compared with RPG.PAL's); the report names the sources'\n"
+    "files and lines, and every other file (missing ones too) in the data folder DIR, with the\n"
+    "line that needs it. A source of a checked scene that cannot be built, or a second source\n"
+    "of one file, is a warning; other text files (notes, build files) are left alone.\n"
     "With --language CODE, the talk scripts are the ones the game reads in that language: those\n"
     "of LANG/CODE/ (else of the language alone, \"ko\" for \"ko_KR\"), the game's own for the\n"
     "scenes it lacks.\n"
@@ -150,11 +152,27 @@ class BuiltSources {
     report.show_folder_as(shown(folder_.string()), shown(data_));
   }
 
-  // A source of a checked scene that could not be built, as a warning at its place; the sources
-  // of scenes that are never reached (any other .txt in the folder) are not the game's.
+  // The portraits' sources drawn with colours that the game's palette does not have.
+  void check_colours(CheckReport& report) const {
+    std::vector<uint8_t> palette;
+    try {
+      palette = read_palette_file((folder_ / "RPG.PAL").string());
+    } catch (const ToolFailure&) {
+      return;  // the start-up check says what is wrong with it
+    }
+    for (const Picture& picture : pictures_) {
+      const std::string mismatch = palette_mismatch(picture.png, palette, "RPG.PAL");
+      if (!mismatch.empty()) report.warn(picture.source, 0, mismatch);
+    }
+  }
+
+  // A source of a checked scene or a portrait that could not be built, as a warning at its
+  // place; the sources of scenes that are never reached (any other .txt in the folder) are not
+  // the game's.
   void report_failures(const std::vector<std::string>& scenes, CheckReport& report) const {
     for (const Failure& f : failures_) {
-      if (std::find(scenes.begin(), scenes.end(), f.scene) == scenes.end()) continue;
+      const bool portrait = extension_of(f.source) == ".png";
+      if (!portrait && std::find(scenes.begin(), scenes.end(), f.scene) == scenes.end()) continue;
       // The message is "SOURCE[:LINE[:COLUMN]]: what".
       std::string what = f.message;
       int line = 0;
@@ -187,6 +205,26 @@ class BuiltSources {
     std::string source;
     std::string message;
   };
+  struct Picture {
+    std::string source;
+    IndexedPng png;
+  };
+
+  // The PNGs named as a speaker's portrait file are that portrait's source.
+  static bool is_portrait(const std::string& stem) {
+    for (const Speaker& speaker : speakers) {
+      if (stem + ".FCE" == speaker.portrait) return true;
+    }
+    return false;
+  }
+
+  // Its colours are compared with the data folder's palette once the report is made.
+  void build_portrait(const fs::path& source, const std::string& built) {
+    const IndexedPng png = read_png(source.string());
+    write_bytes((folder_ / built).string(), raw_image_bytes(png, source.string()));
+    renamed_.push_back({built, source.string(), {}});
+    pictures_.push_back({source.string(), png});
+  }
 
   // Two sources of one scene file: which one the maker edits is anyone's guess.
   void claim(const std::string& built, const std::string& source) {
@@ -208,6 +246,11 @@ class BuiltSources {
     const std::string scene = source.stem().string();
     const std::string ext = extension_of(source.string());
     if (!scene_name_allowed(scene.c_str())) return;
+    if (ext == ".png" && is_portrait(scene)) {
+      claim(scene + ".FCE", source.string());
+      build_portrait(source, scene + ".FCE");
+      return;
+    }
     if (ext == ".txt") claim(scene + ".TLK", source.string());
     if (ext == ".tmx" || ext == ".tmj") claim(scene + ".MAP", source.string());
     if (ext == ".txt") {
@@ -229,6 +272,7 @@ class BuiltSources {
   std::vector<Renamed> renamed_;
   std::map<std::string, std::string> claimed_;  // built file -> its source
   std::vector<Failure> failures_;
+  std::vector<Picture> pictures_;
 };
 
 // The "move " commands into each scene.
@@ -263,7 +307,10 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
   }
   check_portraits(findings.speakers, report);
   check_cameras(findings, report);
-  if (built) built->report_failures(checked, report);
+  if (built) {
+    built->report_failures(checked, report);
+    built->check_colours(report);
+  }
   const int warnings = report.print();
   const int notes = report.note_count();
   const std::string scenes =

@@ -2,6 +2,7 @@
 #include "cli.h"
 #include "command.h"
 #include "palette_match.h"
+#include "source_builds.h"
 #include "tool_files.h"
 
 namespace {
@@ -16,13 +17,9 @@ void check_size(const std::string& path, long width, long height) {
 }
 
 void build(const ParsedArgs& args) {
-  IndexedPng png = read_png(args.input);
-  check_size(args.input, png.width, png.height);
+  const IndexedPng png = read_png(args.input);
+  const std::vector<uint8_t> out = raw_image_bytes(png, args.input);
   warn_unless_game_colours(png, args.input, game_palette_for(args));
-  std::vector<uint8_t> out;
-  append_u16(out, uint16_t(png.width));
-  append_u16(out, uint16_t(png.height));
-  out.insert(out.end(), png.pixels.begin(), png.pixels.end());
   write_bytes(args.output, out);
 }
 
@@ -68,3 +65,12 @@ const RegisterCommand registered{
     {"fce", "raw images and portraits (.FCE) from a PNG, and back", run}};
 
 }  // namespace
+
+std::vector<uint8_t> raw_image_bytes(const IndexedPng& png, const std::string& source_path) {
+  check_size(source_path, png.width, png.height);
+  std::vector<uint8_t> out;
+  append_u16(out, uint16_t(png.width));
+  append_u16(out, uint16_t(png.height));
+  out.insert(out.end(), png.pixels.begin(), png.pixels.end());
+  return out;
+}

@@ -32,3 +32,8 @@ struct BuiltScene {
 
 // A Tiled map (.tmx, .tmj, .json) as the scene's map and actor files.
 BuiltScene build_scene(const std::string& source_path);
+
+struct IndexedPng;
+// A picture as a raw image (.FCE): width and height as 16-bit words, then the pixels; fails,
+// naming the source, when it is larger than the game reads.
+std::vector<uint8_t> raw_image_bytes(const IndexedPng& png, const std::string& source_path);
