@@ -91,7 +91,9 @@ DatReading read_records(const std::string& bytes) {
 }
 
 std::string cell_text(long col, long row) {
-  return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+  std::string text = "(";
+  text += std::to_string(col) + ", " + std::to_string(row);
+  return text + ")";
 }
 
 // Tile numbers beyond TILE.SPR draw nothing; codes 3 and 4 lay the next image over characters.

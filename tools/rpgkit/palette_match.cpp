@@ -12,8 +12,9 @@ constexpr int TRANSPARENT_INDEX = 255;  // never drawn, so its colour does not m
 constexpr int COLOUR_COUNT = 256;
 
 std::string colour_text(const uint8_t* rgb) {
-  return "(" + std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " +
-         std::to_string(rgb[2]) + ")";
+  std::string text = "(";
+  text += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]);
+  return text + ")";
 }
 
 }  // namespace
