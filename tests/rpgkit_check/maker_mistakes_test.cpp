@@ -272,7 +272,7 @@ std::vector<Mistake> mistakes() {
          return game.check();
        },
        1, "missing; speaker lines name its speaker (first at ",
-       "src/BLANK.txt:3), and no portrait is drawn"},
+       "/src/BLANK.txt:3), and no portrait is drawn; make it with rpgkit fce build"},
       {"sprite bank left out",
        [](const Game& game, std::string& place) {
          fs::remove(game.data("SPRITE.SPR"));
@@ -281,7 +281,7 @@ std::vector<Mistake> mistakes() {
          place = game.data("SPRITE.SPR");
          return game.check();
        },
-       1, "missing", "the game does not start without it"},
+       1, "missing; the game does not start without it", "; make it with rpgkit spr build"},
       {"script of a scene left out",
        [](const Game& game, std::string& place) {
          game.write_src("BLANK.tmx", tmx({24, 14, nullptr, PLAYER_AND_FRIEND}));
@@ -290,7 +290,8 @@ std::vector<Mistake> mistakes() {
          place = game.data("BIG10.TLK");
          return game.check();
        },
-       1, "missing: the scene's script reads as empty", "(reached by \"#map BIG10\" at "},
+       1, "missing: the scene's script reads as empty, so nothing is ever said in BIG10",
+       "; make it with rpgkit tlk build (reached by \"#map BIG10\" at "},
       {"script the tool refuses, in a subfolder of the sources",
        [](const Game& game, std::string& place) {
          fs::create_directories(game.src("scripts"));

@@ -70,6 +70,7 @@ class ScriptCheck {
     if (!script_.found) {
       const auto reached = findings_.first_map.find(scene_);
       warn(0, "missing: the scene's script reads as empty, so nothing is ever said in " + scene_ +
+                  "; make it with rpgkit tlk build" +
                   (reached == findings_.first_map.end()
                        ? ""
                        : " (reached by \"#map " + shown(scene_) + "\" at " +

@@ -18,13 +18,31 @@ constexpr int DIALOGUE_PANEL_TOP = 140;  // a portrait stands above the panel, n
 bool tiles_loaded = false;
 bool sprites_loaded = false;
 
-// A warning, saying what follows, when the game's loader refused the file.
+// The command that makes each file the game needs before its scenes.
+struct Maker {
+  const char* extension;
+  const char* command;
+};
+const Maker MAKERS[] = {{".PAL", "rpgkit pal build"},
+                        {".FNT", "rpgkit font build"},
+                        {".SPR", "rpgkit spr build"},
+                        {".FCE", "rpgkit fce build"}};
+
+std::string how_to_make(const std::string& name) {
+  for (const Maker& maker : MAKERS) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, maker.extension) == 0)
+      return std::string("; make it with ") + maker.command;
+  }
+  return "";
+}
+
+// A warning, saying what follows and what to do, when the game's loader refused the file.
 bool loaded_or_warn(const char* name, bool loaded, const std::string& consequence,
                     CheckReport& report) {
   if (loaded) return true;
-  const std::string why =
-      data_file_exists(name) ? "the game refuses it: " + last_load_error() : std::string("missing");
-  report.warn(shown_path(name), 0, why + "; " + consequence);
+  const bool there = data_file_exists(name);
+  const std::string why = there ? "the game refuses it: " + last_load_error() : "missing";
+  report.warn(shown_path(name), 0, why + "; " + consequence + how_to_make(name));
   return false;
 }
 
