@@ -16,7 +16,7 @@ struct KeyCase {
 
 std::vector<uint8_t> bytes_for(SDL_Scancode scancode, bool pressed) {
   uint8_t bytes[2];
-  int count = set1_bytes_for(scancode, pressed, bytes);
+  int count = set1_bytes(set1_key_for(scancode), pressed, bytes);
   return std::vector<uint8_t>(bytes, bytes + count);
 }
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/devices.h"
-#include "host/headless/frame_hash.h"
+#include "host/picture/frame_hash.h"
 #include "host/run_end/run_end.h"
+#include "host/storage/picture_files.h"
 #include "platform/platform.h"
 
 HeadlessDevice::HeadlessDevice(std::function<int64_t()> clock, std::string frames_dir,

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/device.h"
-#include "host/headless/frame_hash.h"
+#include "host/picture/frame_hash.h"
 
 class HeadlessDevice : public Device {
  public:

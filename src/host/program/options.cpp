@@ -9,10 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "host/controls/host_key_name.h"
+#include "host/devices.h"
 #include "host/keys/key_names.h"
 #include "host/keys/key_script.h"
 #include "host/picture/window_layout.h"
-#include "host/sdl/sdl_keymap.h"
 #include "platform/data_files.h"
 
 namespace {
@@ -92,10 +93,10 @@ const ExitStatusLine EXIT_STATUS_LINES[] = {
 std::string text_of(bool value) { return value ? "true" : "false"; }
 std::string text_of(long value) { return std::to_string(value); }
 
-HostKey host_key_named(const std::string& text) {
-  HostKey key;
-  if (!parse_host_key(text, key)) throw UsageError{"'" + text + "' is no key"};
-  return key;
+HostKeyName checked_host_key(const std::string& text) {
+  HostKeyName name = split_host_key_name(text);
+  if (!device_knows_key(name.key)) throw UsageError{"'" + text + "' is no key"};
+  return name;
 }
 
 Option switch_option(const char* name, const char* help, bool WindowOptions::*flag) {
@@ -137,7 +138,7 @@ Option host_key_setting(const char* name, const char* help, std::string WindowOp
                 0,
                 0,
                 [key](HostOptions& o, const std::string& t, long) {
-                  host_key_named(t);
+                  checked_host_key(t);
                   o.window.*key = t;
                 },
                 [key](const HostOptions& o) { return o.window.*key; }};
@@ -155,7 +156,7 @@ void add_key_bindings(std::vector<Option>& table) {
                [i](HostOptions& o, const std::string& t, long) {
                  std::vector<std::string> keys = split_key_list(t);
                  for (const std::string& key : keys) {
-                   if (host_key_named(key).alt) throw UsageError{"'" + key + "' needs no Alt"};
+                   if (checked_host_key(key).alt) throw UsageError{"'" + key + "' needs no Alt"};
                  }
                  o.window.keys[i].host_keys = keys;
                },
@@ -345,64 +346,10 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
   }
 }
 
-namespace {
-
-bool is_hex_digit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// A part of an address as the browser sends it: %XX escapes, '+' for a space.
-std::string decode_address_part(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) &&
-               is_hex_digit(text[i + 2])) {
-      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-// A page switch: 1 or nothing turns it on, 0 leaves it off.
-bool page_switch(const std::string& name, const std::string& value) {
-  if (value.empty() || value == "1") return true;
-  if (value == "0") return false;
-  throw UsageError{"page parameter " + name + ": '" + value + "' is neither 1 nor 0"};
-}
-
-}  // namespace
-
-std::vector<std::string> page_arguments(const std::string& query,
-                                        const std::string& recording_path) {
-  std::vector<std::string> words;
-  size_t start = 0;
-  while (start < query.size()) {
-    size_t end = query.find('&', start);
-    if (end == std::string::npos) end = query.size();
-    std::string item = query.substr(start, end - start);
-    start = end + 1;
-    if (item.empty()) continue;
-    size_t equals = item.find('=');
-    std::string name = decode_address_part(item.substr(0, equals));
-    std::string value =
-        equals == std::string::npos ? "" : decode_address_part(item.substr(equals + 1));
-    if (name == "game") continue;
-    if (name == "record") {
-      if (page_switch(name, value)) words.insert(words.end(), {"--record", recording_path});
-      continue;
-    }
-    const Option* option = find_option("--" + name);
-    if (!option) throw UsageError{"unknown page parameter '" + name + "'"};
-    if (!option->value_name) {
-      if (page_switch(name, value)) words.push_back(option->name);
-    } else {
-      words.push_back(std::string(option->name) + "=" + value);
-    }
-  }
-  return words;
+OptionForm option_form(const std::string& name) {
+  const Option* option = find_option(name);
+  if (!option) return OptionForm::UNKNOWN;
+  return option->value_name ? OptionForm::WITH_VALUE : OptionForm::SWITCH;
 }
 
 std::string usage_text() {

@@ -1,10 +1,10 @@
 // The program's options, each written once in one table: the command line, the usage text and
-// the settings file all come from it (and later the web page's parameters).
+// the settings file all come from it, and the page's parameters (host/web/page_address.h).
 #pragma once
 #include <string>
 #include <vector>
 
-#include "host/headless/frame_hash.h"
+#include "host/picture/frame_hash.h"
 #include "host/picture/window_options.h"
 
 struct HostOptions {
@@ -41,12 +41,10 @@ long number_option(const std::string& name, const std::string& text, unsigned lo
                    unsigned long high);
 // Fills options from the command line; throws UsageError.
 void parse_command_line(int argc, char** argv, HostOptions& options);
-// The parameters of a web page's address ("seed=7&aspect=1", without the '?') as command-line
-// words, through the same table: a switch takes 1 (on) or 0 (off), an option with a value takes
-// its value. Two belong to the page: game (the zip it has already unpacked) is passed over, and
-// record=1 records to recording_path. Throws UsageError for a name or value the table refuses.
-std::vector<std::string> page_arguments(const std::string& query,
-                                        const std::string& recording_path);
+// How an option of the table ("--seed") is written: no such option, a switch, or one that takes
+// a value.
+enum class OptionForm { UNKNOWN, SWITCH, WITH_VALUE };
+OptionForm option_form(const std::string& name);
 // The usage text, made from the table.
 std::string usage_text();
 

@@ -19,6 +19,7 @@
 #include "host/program/options.h"
 #include "host/program/settings_file.h"
 #include "host/run_end/stop_signals.h"
+#include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
 #include "platform/data_files.h"
 #include "platform/exit_status.h"

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
@@ -26,8 +25,8 @@
 #include "host/sdl/display_loss.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_manager.h"
+#include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
-#include "host/storage/screenshot_folder.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -37,7 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int COLOURS = 256;
-constexpr int MAX_SCREENSHOT_NUMBER = 9999;
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
 // Sources of held keys: the keyboard's keys by scancode, then the pads' controls.
 constexpr KeySource KEYBOARD_SOURCES = 0;
@@ -106,7 +104,6 @@ class SdlDevice : public Device {
   void toggle_fullscreen();
   void enter_fullscreen();
   void leave_fullscreen();
-  void save_screenshot() const;
 
   WindowOptions options_;
   bool fullscreen_;
@@ -478,7 +475,7 @@ bool SdlDevice::window_key_action(const SDL_Keysym& keysym) {
   if (is(fullscreen_key_)) {
     toggle_fullscreen();
   } else if (is(screenshot_key_)) {
-    save_screenshot();
+    save_screenshot(options_.screenshot_folder, shown_frame_, shown_dac_);
   } else if (is(save_key_)) {
     ask_for_save();
   } else if (is(load_key_)) {
@@ -616,38 +613,6 @@ void SdlDevice::leave_fullscreen() {
   // window back where it was, so it is put back here.
   SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-}
-
-void SdlDevice::save_screenshot() const {
-  std::filesystem::path folder = options_.screenshot_folder.empty()
-                                     ? std::filesystem::path(default_screenshot_folder())
-                                     : std::filesystem::path(options_.screenshot_folder);
-  std::error_code error_code;
-  if (folder.empty()) {
-    report_error("no picture saved: no folder for pictures (set screenshots)");
-    return;
-  }
-  std::filesystem::create_directories(folder, error_code);
-  if (!std::filesystem::is_directory(folder, error_code)) {
-    report_errorf("no picture saved: %s: the folder cannot be made", folder.c_str());
-    return;
-  }
-  IndexedPng image = display_picture(shown_frame_, shown_dac_);
-  for (int number = 1; number <= MAX_SCREENSHOT_NUMBER; ++number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "rpg-%04d.png", number);
-    std::string path = (folder / name).string();
-    if (std::filesystem::exists(path, error_code)) continue;
-    std::string error;
-    if (write_indexed_png(path, image, Durability::UNSYNCED, error)) {
-      report_notef("picture saved as %s", path.c_str());
-    } else {
-      report_error(error);
-    }
-    return;
-  }
-  report_errorf("no picture saved: rpg-0001.png to rpg-%04d.png all exist in %s",
-                MAX_SCREENSHOT_NUMBER, folder.c_str());
 }
 
 }  // namespace

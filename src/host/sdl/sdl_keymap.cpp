@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_keymap.h"
 
 #include <SDL_keyboard.h>
-#include <strings.h>
 
 namespace {
 
@@ -131,15 +130,10 @@ Set1Key set1_key_for(SDL_Scancode scancode) {
   return Set1Key{};
 }
 
-int set1_bytes_for(SDL_Scancode scancode, bool pressed, uint8_t bytes[2]) {
-  return set1_bytes(set1_key_for(scancode), pressed, bytes);
-}
-
 bool parse_host_key(const std::string& name, HostKey& key) {
-  constexpr const char ALT[] = "Alt+";
-  constexpr size_t ALT_LENGTH = sizeof ALT - 1;
-  key.alt = name.size() > ALT_LENGTH && strncasecmp(name.c_str(), ALT, ALT_LENGTH) == 0;
+  HostKeyName split = split_host_key_name(name);
+  key.alt = split.alt;
   // SDL's own lookup ignores case too, and knows every name without starting its video.
-  key.scancode = SDL_GetScancodeFromName(name.c_str() + (key.alt ? ALT_LENGTH : 0));
+  key.scancode = SDL_GetScancodeFromName(split.key.c_str());
   return key.scancode != SDL_SCANCODE_UNKNOWN;
 }

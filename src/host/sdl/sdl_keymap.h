@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "host/controls/host_key_name.h"
 #include "host/keys/set1_key.h"
 
 Set1Key set1_key_for(SDL_Scancode scancode);
 
-// set1_bytes of the key at this position.
-int set1_bytes_for(SDL_Scancode scancode, bool pressed, uint8_t bytes[2]);
-
-// A key of the machine by its name in the settings ("F12", "Keypad 8", "Alt+Return"): SDL's
-// name of the key, ignoring case, with "Alt+" before it when it needs an Alt key held.
+// A key of the machine by its name in the settings (host/controls/host_key_name.h): SDL's name
+// of the key, ignoring case.
 struct HostKey {
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
   bool alt = false;

@@ -16,7 +16,9 @@ rpg_subsystem(host rpg_shell)
 # Of the shared file code all but the PNG reader and writer, which need libpng.
 file(GLOB shared_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/files/*.cpp)
 list(FILTER shared_files EXCLUDE REGEX "/indexed_png\\.cpp$")
-target_sources(rpg_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/web_device.cpp ${shared_files})
+file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/host/*web_*.cpp)
+list(FILTER web_sources EXCLUDE REGEX "/web_main\\.cpp$")
+target_sources(rpg_host PRIVATE ${web_sources} ${shared_files})
 # The page and node read the data folder they are given; there is no installed demo to fall to.
 target_compile_definitions(rpg_host PRIVATE RPG_VERSION="${PROJECT_VERSION}" RPG_DATA_FROM_PROGRAM="")
 # The frame hash's library, compiled in from its header: Debian's libxxhash is a native library.

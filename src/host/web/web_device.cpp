@@ -1,7 +1,9 @@
-// The browser's devices: the picture on the page's 320 x 200 canvas, the page's input (keyboard
+// The browser's device: the picture on the page's 320 x 200 canvas, the page's input (keyboard
 // keys and touch buttons by KeyboardEvent code, gamepads in the standard layout, the save
 // button) through the host's held keys and pad table, the clock of the page, and waits that hand
 // the browser its turn. The page side is Module.page, in page.js.
+#include "host/web/web_device.h"
+
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -10,11 +12,9 @@
 
 #include "host/controls/held_keys.h"
 #include "host/controls/pad_input.h"
-#include "host/devices.h"
 #include "host/keys/key_feed.h"
 #include "host/picture/display_picture.h"
 #include "host/picture/present_pacer.h"
-#include "host/sdl/sdl_keymap.h"
 #include "host/storage/save_store.h"
 #include "host/web/dom_keymap.h"
 #include "platform/platform.h"
@@ -187,7 +187,7 @@ class WebDevice : public Device {
 
 }  // namespace
 
-Device* create_window_device(const WindowOptions& options, std::string& error) {
+Device* create_web_device(const WindowOptions& options, std::string& error) {
   if (!page_present()) {
     error = "no page to show the game in (run with --headless)";
     return nullptr;
@@ -195,18 +195,4 @@ Device* create_window_device(const WindowOptions& options, std::string& error) {
   page_set_layout(options.scale, options.aspect, options.fullscreen);
   page_set_save_path(save_file_path().c_str());
   return new WebDevice(options);
-}
-
-// The page keeps no keys of its own: its save and screenshot are buttons, and F5 and F12 stay the
-// browser's. A window key named in the settings is let through and means nothing here.
-bool parse_host_key(const std::string& name, HostKey& key) {
-  key = HostKey{};
-  return !name.empty();
-}
-
-bool build_writes_png() { return false; }
-
-bool write_frame_png(const std::string& path, const uint8_t*, const uint8_t*, std::string& error) {
-  error = path + ": this build of the program writes no PNG files";
-  return false;
 }

@@ -7,6 +7,7 @@
 
 #include "host/program/options.h"
 #include "host/program/program.h"
+#include "host/web/page_address.h"
 #include "platform/report.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/program/options.h"
+#include "host/web/page_address.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/headless/frame_hash.h"
+#include "host/picture/frame_hash.h"
 
 #include <xxhash.h>
 #if defined(__x86_64__) || defined(__i386__)
