@@ -1,21 +1,17 @@
-// The window: the picture scaled through the colour registers, presents paced to the 70 Hz
-// refresh of mode 13h, and the machine's keys and pads turned into set-1 scan bytes.
+// The window: the picture shown (sdl_presenter) through the colour registers with the host's
+// note over it, presents paced to the 70 Hz refresh of mode 13h, the keys (sdl_keyboard) and
+// pads (sdl_pads) turned into set-1 scan bytes, and fullscreen (sdl_fullscreen).
 #include "host/sdl/sdl_device.h"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
 #include <thread>
 #include <vector>
 
 #include "host/controls/held_keys.h"
-#include "host/controls/pad_input.h"
 #include "host/keys/key_feed.h"
 #include "host/overlays/host_note.h"
 #include "host/picture/display_picture.h"
@@ -23,8 +19,10 @@
 #include "host/picture/window_layout.h"
 #include "host/run_end/run_end.h"
 #include "host/sdl/display_loss.h"
-#include "host/sdl/sdl_keymap.h"
-#include "host/sdl/window_manager.h"
+#include "host/sdl/sdl_fullscreen.h"
+#include "host/sdl/sdl_keyboard.h"
+#include "host/sdl/sdl_pads.h"
+#include "host/sdl/sdl_presenter.h"
 #include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
 #include "platform/exit_status.h"
@@ -34,29 +32,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int COLOURS = 256;
-constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
-// Sources of held keys: the keyboard's keys by scancode, then the pads' controls.
-constexpr KeySource KEYBOARD_SOURCES = 0;
-constexpr KeySource PAD_SOURCES = SDL_NUM_SCANCODES;
-
-// What each key of the machine gives the game: its own key, or the game key it is bound to.
-struct LiveKey {
-  uint8_t code = 0;  // 0: nothing
-  bool extended = false;
-};
-
-const std::vector<RowSpan>& whole_picture() {
-  static const std::vector<RowSpan> rows = {RowSpan{0, DISPLAY_HEIGHT}};
-  return rows;
-}
-
-HostKey host_key(const std::string& name) {
-  HostKey key;
-  parse_host_key(name, key);  // the options checked every name
-  return key;
-}
 
 class SdlDevice : public Device {
  public:
@@ -77,7 +52,7 @@ class SdlDevice : public Device {
   }
   // The game's pauses go by the speed too, so a fast run is fast all through.
   void delay(unsigned ms) override {
-    if (!fast_forward_ && options_.speed > 0) SDL_Delay(ms / unsigned(options_.speed));
+    if (!keyboard_.fast_forward() && options_.speed > 0) SDL_Delay(ms / unsigned(options_.speed));
   }
   void show_note(const std::string& text) override {
     note_.show(text, now_ms());
@@ -85,25 +60,17 @@ class SdlDevice : public Device {
   }
 
   long uploads() const { return uploads_; }
-  long rows_sent() const { return rows_sent_; }
+  long rows_sent() const { return presenter_.rows_sent(); }
 
  private:
-  bool choose_presenter(std::string& error);
   void wait_for_refresh();
   void show(const uint8_t* frame, const uint8_t* dac);
   void redraw();
   void draw_rows(const std::vector<RowSpan>& spans);
-  bool build_colours(const SDL_PixelFormat* format);
-  void draw_to_surface(const std::vector<RowSpan>& spans, bool whole);
-  void draw_with_renderer(const std::vector<RowSpan>& spans);
   void handle(const SDL_Event& event);
-  void handle_key(const SDL_KeyboardEvent& key);
-  bool window_key_action(const SDL_Keysym& keysym);
-  void handle_pad(const SDL_Event& event);
+  void do_window_key(WindowKey key);
   void send_key(uint8_t make_code, bool extended, bool pressed);
   void toggle_fullscreen();
-  void enter_fullscreen();
-  void leave_fullscreen();
 
   WindowOptions options_;
   bool fullscreen_;
@@ -112,45 +79,21 @@ class SdlDevice : public Device {
 
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
-  // The picture is scaled straight into the window surface (at 3x under Xvfb 0.5 ms a whole
-  // present, SDL's software renderer 1.2), unless a graphics card's renderer is asked for. The
-  // software renderer is left for window surfaces that are not 32 bits a pixel.
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;       // 320 x 200
-  SDL_Texture* whole_scaled_ = nullptr;  // the whole-factor step, when a linear one follows
-  SDL_PixelFormat* texture_format_ = nullptr;
-  PictureScaler scaler_;
-  PictureScaler texture_scaler_;  // the picture at 1x, through the colours, into texture_
-  bool surface_layout_stale_ = true;
-  SDL_Surface* drawn_surface_ = nullptr;  // SDL makes a new one after a resize
+  SdlPresenter presenter_;
+  SdlFullscreen fullscreen_place_;
 
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
   // What the window draws: the shown frame, or a copy of it with the host's note over it.
-  const uint8_t* picture_ = shown_frame_;
   uint8_t noted_frame_[DISPLAY_BYTES] = {};
   HostNote note_;
-  uint32_t colours_[COLOURS] = {};
-  Uint32 colours_format_ = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<RowSpan> changed_;
-  std::vector<SDL_Rect> sent_;
   long uploads_ = 0;
-  long rows_sent_ = 0;  // window rows sent to the window system (or the texture)
 
-  // Window keys pressed down: their repeats and release stay away from the game too.
-  std::set<SDL_Scancode> window_keys_down_;
-  HostKey screenshot_key_, fullscreen_key_, save_key_, load_key_, fast_forward_key_;
-  bool fast_forward_ = false;
-  LiveKey live_keys_[SDL_NUM_SCANCODES];
   HeldKeys held_keys_;
-  PadInput pad_input_;
-  bool pads_started_ = false;
-  // Open pads by SDL's instance id, each with the lowest number free when it came.
-  std::map<SDL_JoystickID, std::pair<SDL_GameController*, int>> pads_;
-  // The window as it was before fullscreen, given back when fullscreen ends.
-  SDL_Rect windowed_{0, 0, 0, 0};
-  bool covering_display_ = false;  // fullscreen without the window manager's help
+  SdlKeyboard keyboard_;
+  SdlPads pads_;
   bool shown_once_ = false;
 };
 
@@ -158,41 +101,15 @@ SdlDevice::SdlDevice(const WindowOptions& options)
     : options_(options),
       fullscreen_(false),
       pacer_(options.speed > 0 ? PresentPacer::INTERVAL_NS / options.speed : 0),
-      screenshot_key_(host_key(options.screenshot_key)),
-      fullscreen_key_(host_key(options.fullscreen_key)),
-      save_key_(host_key(options.save_key)),
-      load_key_(host_key(options.load_key)),
-      fast_forward_key_(host_key(options.fast_forward_key)),
+      presenter_(options),
       held_keys_(
           [this](uint8_t code, bool extended, bool pressed) { send_key(code, extended, pressed); }),
-      pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
+      keyboard_(options, held_keys_),
+      pads_(held_keys_, options.pad) {
   held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
-  pad_input_.set_mapping(options.pad);
-  // A key gives its own key unless that game key has a line of its own; then only the keys
-  // listed there give it, each keeping its own prefix when it is the game key's own.
-  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-    Set1Key own = set1_key_for(SDL_Scancode(scancode));
-    live_keys_[scancode] = LiveKey{own.code, own.extended};
-    for (const KeyBinding& binding : options.keys) {
-      if (binding.code == own.code) live_keys_[scancode] = LiveKey{};
-    }
-  }
-  for (const KeyBinding& binding : options.keys) {
-    for (const std::string& name : binding.host_keys) {
-      SDL_Scancode scancode = host_key(name).scancode;
-      Set1Key own = set1_key_for(scancode);
-      live_keys_[scancode] = LiveKey{binding.code, own.code == binding.code && own.extended};
-    }
-  }
 }
 
 SdlDevice::~SdlDevice() {
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.first);
-  if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (whole_scaled_) SDL_DestroyTexture(whole_scaled_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (texture_format_) SDL_FreeFormat(texture_format_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -222,9 +139,8 @@ bool SdlDevice::open(std::string& error) {
     error = "no display to show a window on (set DISPLAY, or run with --headless)";
     return false;
   }
-  // Pads are an extra: a machine whose pads SDL cannot reach still plays from the keyboard.
-  pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!pads_started_) report_warningf("no gamepads: %s", SDL_GetError());
+  std::string why;
+  if (!pads_.start(why)) report_warningf("no gamepads: %s", why.c_str());
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
   WindowSize size = window_size_for(options_.scale, options_.aspect, usable.w, usable.h);
@@ -237,42 +153,7 @@ bool SdlDevice::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  return choose_presenter(error);
-}
-
-bool SdlDevice::choose_presenter(std::string& error) {
-  // No renderer unless asked for: making one only to find a software rasteriser behind it cost
-  // about 100 ms, 70 MB and 31 threads before the window surface was taken anyway.
-  if (options_.renderer == WindowRenderer::GPU) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) {
-      report_warningf("no graphics card renderer (%s): drawing in software", SDL_GetError());
-    }
-  }
-  if (!renderer_) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) {
-      error = SDL_GetError();
-      return false;
-    }
-    // The one-pass scaler writes 32-bit pixels; other surfaces go through the software renderer.
-    if (surface->format->BytesPerPixel == 4) return true;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      error = SDL_GetError();
-      return false;
-    }
-  }
-  texture_format_ = SDL_AllocFormat(TEXTURE_FORMAT);
-  texture_ = SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING,
-                               DISPLAY_WIDTH, DISPLAY_HEIGHT);
-  if (!texture_format_ || !texture_) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  texture_scaler_.set_size(DISPLAY_WIDTH, DISPLAY_HEIGHT, Scaling::WHOLE);
-  return true;
+  return presenter_.open(window_, error);
 }
 
 void SdlDevice::set_mode(int mode) {
@@ -290,7 +171,7 @@ void SdlDevice::set_mode(int mode) {
 }
 
 void SdlDevice::wait_for_refresh() {
-  if (fast_forward_) {
+  if (keyboard_.fast_forward()) {
     pacer_.restart();
     return;
   }
@@ -306,7 +187,7 @@ constexpr int JOINED_ROW_GAP = 3;
 void SdlDevice::show(const uint8_t* frame, const uint8_t* dac) {
   if (!shown_ || std::memcmp(dac, shown_dac_, DAC_BYTES) != 0) {
     std::memcpy(shown_dac_, dac, DAC_BYTES);
-    colours_format_ = SDL_PIXELFORMAT_UNKNOWN;
+    presenter_.colours_changed();
     std::memcpy(shown_frame_, frame, DISPLAY_BYTES);
     shown_ = true;
     redraw();
@@ -322,111 +203,18 @@ void SdlDevice::show(const uint8_t* frame, const uint8_t* dac) {
   draw_rows(changed_);
 }
 
-void SdlDevice::redraw() { draw_rows(whole_picture()); }
+void SdlDevice::redraw() { draw_rows(whole_picture_rows()); }
 
 void SdlDevice::draw_rows(const std::vector<RowSpan>& spans) {
   if (!shown_) return;
   ++uploads_;
-  picture_ = shown_frame_;
+  const uint8_t* picture = shown_frame_;
   if (note_.visible(now_ms())) {
     std::memcpy(noted_frame_, shown_frame_, DISPLAY_BYTES);
     note_.draw(noted_frame_, shown_dac_);
-    picture_ = noted_frame_;
+    picture = noted_frame_;
   }
-  if (renderer_) {
-    draw_with_renderer(spans);
-  } else {
-    draw_to_surface(spans, &spans == &whole_picture());
-  }
-}
-
-// False when the colours were already those of this format.
-bool SdlDevice::build_colours(const SDL_PixelFormat* format) {
-  if (colours_format_ == format->format) return false;
-  for (int i = 0; i < COLOURS; ++i) {
-    const uint8_t* rgb = shown_dac_ + 3 * i;
-    colours_[i] = SDL_MapRGB(format, eight_bit(rgb[0]), eight_bit(rgb[1]), eight_bit(rgb[2]));
-  }
-  colours_format_ = format->format;
-  return true;
-}
-
-void SdlDevice::draw_to_surface(const std::vector<RowSpan>& spans, bool whole) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  PictureRect rect = picture_rect_for(surface->w, surface->h, options_.aspect, options_.scaling);
-  if (surface_layout_stale_ || surface != drawn_surface_ || rect.width != scaler_.width() ||
-      rect.height != scaler_.height()) {
-    scaler_.set_size(rect.width, rect.height, options_.scaling);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    surface_layout_stale_ = false;
-    drawn_surface_ = surface;
-    whole = true;
-  }
-  if (build_colours(surface->format)) whole = true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  int pitch = surface->pitch / 4;
-  uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + size_t(rect.y) * pitch + rect.x;
-  sent_.clear();
-  for (const RowSpan& span : whole ? whole_picture() : spans) {
-    RowSpan reached = scaler_.rows_reached(span);
-    scaler_.scale_rows(picture_, colours_, span, origin + size_t(reached.first) * pitch, pitch);
-    sent_.push_back(
-        SDL_Rect{rect.x, rect.y + reached.first, rect.width, reached.end - reached.first});
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-    rows_sent_ += surface->h;
-  } else {
-    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), int(sent_.size()));
-    for (const SDL_Rect& sent : sent_) rows_sent_ += sent.h;
-  }
-}
-
-void SdlDevice::draw_with_renderer(const std::vector<RowSpan>& spans) {
-  bool whole = build_colours(texture_format_);
-  for (const RowSpan& span : whole ? whole_picture() : spans) {
-    SDL_Rect rows{0, span.first, DISPLAY_WIDTH, span.end - span.first};
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
-    texture_scaler_.scale_rows(picture_, colours_, span, static_cast<uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(texture_);
-    rows_sent_ += rows.h;
-  }
-  int output_width, output_height;
-  if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0) return;
-  PictureRect rect =
-      picture_rect_for(output_width, output_height, options_.aspect, options_.scaling);
-  SDL_Rect place{rect.x, rect.y, rect.width, rect.height};
-  int factor = options_.scaling == Scaling::SMOOTH ? 1 : whole_factor_for(rect.width, rect.height);
-  int whole_width = DISPLAY_WIDTH * factor;
-  int whole_height = DISPLAY_HEIGHT * factor;
-  SDL_Texture* picture = texture_;
-  bool linear_step = rect.width != whole_width || rect.height != whole_height;
-  if (linear_step && SDL_RenderTargetSupported(renderer_)) {
-    int width = 0, height = 0;
-    if (whole_scaled_) SDL_QueryTexture(whole_scaled_, nullptr, nullptr, &width, &height);
-    if (width != whole_width || height != whole_height) {
-      if (whole_scaled_) SDL_DestroyTexture(whole_scaled_);
-      whole_scaled_ = SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_TARGET,
-                                        whole_width, whole_height);
-      if (whole_scaled_) SDL_SetTextureScaleMode(whole_scaled_, SDL_ScaleModeLinear);
-    }
-    if (whole_scaled_ && SDL_SetRenderTarget(renderer_, whole_scaled_) == 0) {
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      picture = whole_scaled_;
-    }
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  // Smooth scaling lets the card blend from the picture's own size.
-  SDL_SetTextureScaleMode(
-      texture_, options_.scaling == Scaling::SMOOTH ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_RenderCopy(renderer_, picture, nullptr, &place);
-  SDL_RenderPresent(renderer_);
+  presenter_.draw(picture, shown_dac_, spans);
 }
 
 void SdlDevice::poll() {
@@ -447,9 +235,9 @@ void SdlDevice::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: request_quit(EXIT_NORMAL, ""); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: handle_key(event.key); break;
+    case SDL_KEYUP: do_window_key(keyboard_.handle(event.key, now_ms())); break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_layout_stale_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_.layout_changed();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         redraw();
@@ -459,60 +247,10 @@ void SdlDevice::handle(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION: handle_pad(event); break;
+    case SDL_CONTROLLERAXISMOTION: pads_.handle(event, now_ms()); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: redraw(); break;
     default: break;
-  }
-}
-
-// Does what a window key asks; false for a key that is the game's.
-bool SdlDevice::window_key_action(const SDL_Keysym& keysym) {
-  auto is = [&keysym](const HostKey& key) {
-    return keysym.scancode == key.scancode && (!key.alt || (keysym.mod & KMOD_ALT));
-  };
-  // The Alt form first, so Alt+Return is the window's even when Return alone is a window key.
-  if (is(fullscreen_key_)) {
-    toggle_fullscreen();
-  } else if (is(screenshot_key_)) {
-    save_screenshot(options_.screenshot_folder, shown_frame_, shown_dac_);
-  } else if (is(save_key_)) {
-    ask_for_save();
-  } else if (is(load_key_)) {
-    ask_for_load(QUICK_SLOT);
-  } else if (is(fast_forward_key_)) {
-    fast_forward_ = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void SdlDevice::handle_key(const SDL_KeyboardEvent& key) {
-  SDL_Scancode scancode = key.keysym.scancode;
-  bool pressed = key.type == SDL_KEYDOWN;
-  // Decided at the first press, so an Enter already held for the game is released to it.
-  if (pressed && !key.repeat && window_key_action(key.keysym)) {
-    window_keys_down_.insert(scancode);
-    return;
-  }
-  if (window_keys_down_.count(scancode)) {
-    if (!pressed) {
-      window_keys_down_.erase(scancode);
-      if (scancode == fast_forward_key_.scancode) fast_forward_ = false;
-    }
-    return;
-  }
-  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
-  const LiveKey& live = live_keys_[scancode];
-  if (live.code == 0) return;
-  KeySource source = KEYBOARD_SOURCES + KeySource(scancode);
-  if (!pressed) {
-    held_keys_.release(source, live.code);
-  } else if (key.repeat) {
-    held_keys_.machine_repeat(source, live.code);
-  } else {
-    held_keys_.press(source, live.code, live.extended, true, now_ms());
   }
 }
 
@@ -522,97 +260,29 @@ void SdlDevice::send_key(uint8_t make_code, bool extended, bool pressed) {
   for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
 }
 
-void SdlDevice::handle_pad(const SDL_Event& event) {
-  if (event.type == SDL_CONTROLLERDEVICEADDED) {
-    SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
-    if (!pad) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-    if (pads_.count(id)) {
-      SDL_GameControllerClose(pad);  // the same pad, seen at start and as an event
-      return;
-    }
-    std::set<int> taken;
-    for (const auto& [other, open] : pads_) taken.insert(open.second);
-    int number = 0;
-    while (taken.count(number)) ++number;
-    pads_[id] = {pad, number};
-    return;
-  }
-  auto found = pads_.find(event.type == SDL_CONTROLLERDEVICEREMOVED ? event.cdevice.which
-                          : event.type == SDL_CONTROLLERAXISMOTION  ? event.caxis.which
-                                                                    : event.cbutton.which);
-  if (found == pads_.end()) return;
-  int number = found->second.second;
-  int64_t now = now_ms();
-  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
-    pad_input_.unplug(number);
-    SDL_GameControllerClose(found->second.first);
-    pads_.erase(found);
-  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
-    if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-      pad_input_.axis(number, PadAxis::LEFT_X, event.caxis.value, now);
-    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-      pad_input_.axis(number, PadAxis::LEFT_Y, event.caxis.value, now);
-    }
-  } else {
-    static const std::map<Uint8, PadButton> BUTTONS = {
-        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
-        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
-        {SDL_CONTROLLER_BUTTON_X, PadButton::X},
-        {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
-        {SDL_CONTROLLER_BUTTON_BACK, PadButton::BACK},
-        {SDL_CONTROLLER_BUTTON_START, PadButton::START},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::UP},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DOWN},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::LEFT},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::RIGHT}};
-    auto button = BUTTONS.find(event.cbutton.button);
-    if (button == BUTTONS.end()) return;
-    pad_input_.button(number, button->second, event.type == SDL_CONTROLLERBUTTONDOWN, now);
+void SdlDevice::do_window_key(WindowKey key) {
+  switch (key) {
+    case WindowKey::FULLSCREEN: toggle_fullscreen(); break;
+    case WindowKey::SCREENSHOT:
+      save_screenshot(options_.screenshot_folder, shown_frame_, shown_dac_);
+      break;
+    case WindowKey::SAVE: ask_for_save(); break;
+    case WindowKey::LOAD: ask_for_load(QUICK_SLOT); break;
+    case WindowKey::FAST_FORWARD:  // the keyboard keeps it while the key is held
+    case WindowKey::NONE: break;
   }
 }
 
 void SdlDevice::toggle_fullscreen() {
   fullscreen_ = !fullscreen_;
   if (fullscreen_) {
-    enter_fullscreen();
+    fullscreen_place_.enter(window_);
   } else {
-    leave_fullscreen();
+    fullscreen_place_.leave(window_);
   }
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-  surface_layout_stale_ = true;
+  presenter_.layout_changed();
   redraw();
-}
-
-void SdlDevice::enter_fullscreen() {
-  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-  int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-  SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = windowed_;
-  // With no window manager to ask, SDL would take the window for fullscreen while it stays as
-  // it was, and draw a display's worth of picture into it; it covers the display by itself.
-  if (window_manager_present(window_)) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-    SDL_SetWindowSize(window_, bounds.w, bounds.h);
-    covering_display_ = true;
-  }
-}
-
-void SdlDevice::leave_fullscreen() {
-  if (covering_display_) {
-    SDL_SetWindowBordered(window_, SDL_TRUE);
-    covering_display_ = false;
-  } else {
-    SDL_SetWindowFullscreen(window_, 0);
-  }
-  // Not every window manager (nor the window that covered the display by itself) puts the
-  // window back where it was, so it is put back here.
-  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The window's keyboard: the keys the window keeps for itself (its settings, "Alt+" before one
+// that needs Alt), and every other key turned into the game key it gives and held through the
+// held keys, whose repeats and releases go to the game.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <set>
+
+#include "host/controls/held_keys.h"
+#include "host/picture/window_options.h"
+#include "host/sdl/sdl_keymap.h"
+
+enum class WindowKey { NONE, SCREENSHOT, FULLSCREEN, SAVE, LOAD, FAST_FORWARD };
+
+class SdlKeyboard {
+ public:
+  SdlKeyboard(const WindowOptions& options, HeldKeys& held);
+  // A key event; returns the window key its first press asked for, NONE for the game's keys,
+  // repeats and releases.
+  WindowKey handle(const SDL_KeyboardEvent& key, int64_t now);
+  // While the fast-forward key is held, presents and pauses do not wait.
+  bool fast_forward() const { return fast_forward_; }
+
+ private:
+  // What each key of the machine gives the game: its own key, or the game key it is bound to.
+  struct LiveKey {
+    uint8_t code = 0;  // 0: nothing
+    bool extended = false;
+  };
+
+  WindowKey window_key(const SDL_Keysym& keysym) const;
+
+  HeldKeys& held_;
+  HostKey screenshot_key_, fullscreen_key_, save_key_, load_key_, fast_forward_key_;
+  // Window keys pressed down: their repeats and release stay away from the game too.
+  std::set<SDL_Scancode> window_keys_down_;
+  bool fast_forward_ = false;
+  LiveKey live_keys_[SDL_NUM_SCANCODES];
+};
