@@ -10,6 +10,7 @@ constexpr int ACTOR_CAPACITY = 200;
 constexpr int16_t GRID_PIXELS = 8;
 
 enum : int16_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
+constexpr int16_t DIRECTION_COUNT = 4;
 
 struct Actor {
   int16_t active;

@@ -11,7 +11,6 @@ namespace {
 // The tick is due once more presents than this have been counted.
 constexpr int32_t PRESENTS_PER_TICK = 30;
 constexpr int16_t LONGEST_RUN = 5;
-constexpr int16_t DIRECTIONS = 4;
 constexpr int32_t RAND_RANGE = GAME_RAND_MAX + 1;
 
 // 0..choices-1 from one draw, as (choices x r) / 32768 in 32 bits.
@@ -29,7 +28,7 @@ void step_actor(int16_t n, int16_t direction, TouchIndex* index) {
   // Wanderers treat half walls as walls too: any result but free blocks them.
   if ((index ? probe_actor(n, *index) : probe_actor(n)) != PROBE_FREE) {
     move_actor_by(n, direction, int16_t(-GRID_PIXELS));
-    actor.direction = random_below(DIRECTIONS);
+    actor.direction = random_below(DIRECTION_COUNT);
   }
   actor.frame = int16_t((actor.frame + 1) % 2);
   if (index) index->moved(n, y_before);
@@ -43,7 +42,7 @@ void wander(int16_t n, TouchIndex* index) {
   if (actor.walk_steps <= 0) {
     // Run length first, then direction: the order of the two draws is part of the replay.
     actor.walk_steps = int16_t(random_below(LONGEST_RUN) + 1);
-    actor.direction = random_below(DIRECTIONS);
+    actor.direction = random_below(DIRECTION_COUNT);
   }
   // Any other direction value takes no step.
   if (actor.direction >= DIR_UP && actor.direction <= DIR_RIGHT)

@@ -25,5 +25,5 @@ inline std::ostream& operator<<(std::ostream& out, const Delivery& d) {
 inline std::vector<Delivery> delivered;
 
 inline void log_delivery(uint8_t scan_byte) {
-  delivered.push_back({scan_byte, key_feed().presents(), key_feed().polls_since_present()});
+  delivered.push_back({scan_byte, key_feed().moment().presents, key_feed().moment().polls});
 }

@@ -41,10 +41,8 @@ TEST_F(HeldKeysTest, AKeyStaysDownUntilEverySourceHoldingItLetsGo) {
   keys.release(KEYBOARD_UP, SCAN_UP);
   pads.button(0, PadButton::UP, false, 40);
   keys.release(KEYBOARD_KEYPAD_8, SCAN_UP);
-  EXPECT_TRUE(keys.is_down(SCAN_UP));
-  EXPECT_EQ(sent, (Sent{"e+48"}));
+  EXPECT_EQ(sent, (Sent{"e+48"})) << "the second pad's stick still holds it";
   pads.axis(1, PadAxis::LEFT_Y, 0, 50);
-  EXPECT_FALSE(keys.is_down(SCAN_UP));
   // The release goes out as the press did, with the prefix the first source gave it.
   EXPECT_EQ(sent, (Sent{"e+48", "e-48"}));
 }

@@ -117,7 +117,7 @@ TEST_F(KeyFeedTest, WaitEventsComeOnlyByABlockingWaitWhichJumps) {
   EXPECT_EQ(delivered.back(), (Delivery{A, 3, 1}));
   wait_keys();  // a jump takes the next event whatever its time
   EXPECT_EQ(delivered.back(), (Delivery{B, 3, 1}));
-  EXPECT_EQ(key_feed().presents(), 3);
+  EXPECT_EQ(key_feed().moment().presents, 3);
   frames(2);
   EXPECT_EQ(delivered.back(), (Delivery{released(B), 5, 0})) << "counted from the jump";
   EXPECT_FALSE(quit_requested());

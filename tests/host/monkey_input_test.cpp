@@ -86,7 +86,7 @@ TEST(MonkeyInput, AFeedWithRandomInputAnswersEveryWaitAndEndsOnlyAtThePresentLim
     platform_present();
   }
   EXPECT_EQ(platform_exit_status(), 4);
-  EXPECT_EQ(key_feed().presents(), 2000);
+  EXPECT_EQ(key_feed().moment().presents, 2000);
   EXPECT_GT(presses, 500);
   platform_set_key_handler(nullptr);
   key_feed().start_script({});

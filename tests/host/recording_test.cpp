@@ -179,7 +179,7 @@ std::vector<std::pair<long, long>> saves_taken() {
   for (int frame = 0; frame < 40 && !quit_requested(); ++frame) {
     pump_keys();
     if (platform_take_save_request())
-      taken.push_back({key_feed().presents(), key_feed().polls_since_present()});
+      taken.push_back({key_feed().moment().presents, key_feed().moment().polls});
     pump_keys();
     platform_present();
   }
@@ -222,7 +222,7 @@ TEST(Recording, SlotSavesAndLoadsAreRecordedAndReplayAtTheSamePolls) {
   std::vector<std::string> happened;
   key_feed().set_load_handler([&happened](const KeyEvent& event, std::string& bytes) {
     happened.push_back("load " + std::string(event.carries_save ? "carried " : "slot ") + bytes +
-                       " at " + std::to_string(key_feed().presents()));
+                       " at " + std::to_string(key_feed().moment().presents));
     return true;
   });
   auto play_saves = [&happened] {
@@ -231,7 +231,7 @@ TEST(Recording, SlotSavesAndLoadsAreRecordedAndReplayAtTheSamePolls) {
       pump_keys();
       if (platform_take_save_request()) {
         happened.push_back("save slot " + std::to_string(key_feed().save_slot()) + " at " +
-                           std::to_string(key_feed().presents()));
+                           std::to_string(key_feed().moment().presents));
       }
       platform_present();
     }

@@ -94,7 +94,7 @@ TEST(SettingsFile, AMissingFileIsNoSettingsAndAFolderIsAnError) {
   EXPECT_TRUE(read_settings_file(dir.file("none.ini"), options, error));
   EXPECT_EQ(error, "");
   EXPECT_FALSE(read_settings_file(dir.path(), options, error));
-  EXPECT_EQ(error, dir.path() + ": the settings file cannot be read (is a folder, not a file)");
+  EXPECT_EQ(error, dir.path() + ": is a folder, not a file (the settings file)");
 }
 
 TEST(SettingsFile, TheWrittenDefaultsReadBackAsTheDefaultsWithACommentOnEachSetting) {

@@ -120,7 +120,7 @@ class PadPlayer : public Device {
   }
   void refresh(const uint8_t* frame, const uint8_t* dac) override { window_.refresh(frame, dac); }
   void poll() override {
-    long presents = key_feed().presents();
+    long presents = key_feed().moment().presents;
     if (pads_.size() < 1 && presents >= PLUG_FIRST_AT) plug();
     if (pads_.size() < 2 && presents >= PLUG_SECOND_AT) plug();
     play_due_steps(presents);

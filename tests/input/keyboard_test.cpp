@@ -91,7 +91,7 @@ TEST_F(KeyboardTest, EveryTestOfTheTableIsAPollThatLetsKeysIn) {
   EXPECT_TRUE(key_is_down(SCAN_DOWN));
   EXPECT_FALSE(key_is_down(SCAN_DOWN));
   EXPECT_EQ(poll_last_key(), SCAN_DOWN) << "a press and release between polls stays in last_key";
-  EXPECT_EQ(key_feed().polls_since_present(), 3);
+  EXPECT_EQ(key_feed().moment().polls, 3);
 }
 
 TEST_F(KeyboardTest, WaitAnyKeyClearsLastKeyFirstAndTakesTheNextEvent) {
@@ -99,7 +99,7 @@ TEST_F(KeyboardTest, WaitAnyKeyClearsLastKeyFirstAndTakesTheNextEvent) {
   EXPECT_EQ(poll_last_key(), SCAN_SPACE);
   wait_any_key();  // the release does not end it; the next press does
   EXPECT_EQ(last_key, 0x1E);
-  EXPECT_EQ(key_feed().presents(), 0);
+  EXPECT_EQ(key_feed().moment().presents, 0);
   wait_key_held(SCAN_ENTER);
   EXPECT_EQ(key_down[SCAN_ENTER], 1);
   EXPECT_FALSE(quit_requested());

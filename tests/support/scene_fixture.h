@@ -109,7 +109,7 @@ class SceneTest : public ::testing::Test {
     on_key = nullptr;
   }
 
-  static long presents() { return key_feed().presents(); }
+  static long presents() { return key_feed().moment().presents; }
   static uint8_t shown(int x, int y) { return display_memory()[y * FRAME_WIDTH + x]; }
   static uint8_t drawn(int x, int y) { return back_buffer[y * FRAME_WIDTH + x]; }
 

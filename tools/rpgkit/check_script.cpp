@@ -11,10 +11,10 @@
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
+#include "world/actors.h"
 
 namespace {
 
-constexpr int16_t DIRECTION_COUNT = 4;
 constexpr uint8_t NUL_BYTE = 0x00;
 constexpr uint8_t DOS_END_OF_FILE = 0x1A;
 

@@ -8,13 +8,15 @@
 #include <map>
 #include <set>
 
+#include "host/keys/set1_key.h"
+
 // Anything that can hold a key; devices number their own (a keyboard key, a pad's control).
 using KeySource = uint32_t;
 
 class HeldKeys {
  public:
-  static constexpr int64_t DEFAULT_REPEAT_DELAY_MS = 500;
-  static constexpr int64_t DEFAULT_REPEAT_INTERVAL_MS = 100;
+  static constexpr int64_t DEFAULT_REPEAT_DELAY_MS = TYPEMATIC_DELAY_MS;
+  static constexpr int64_t DEFAULT_REPEAT_INTERVAL_MS = TYPEMATIC_INTERVAL_MS;
 
   // The game key's set-1 make code; extended: sent after an 0xE0 prefix.
   using Send = std::function<void(uint8_t make_code, bool extended, bool pressed)>;
@@ -32,7 +34,6 @@ class HeldKeys {
   void release_sources(KeySource first, KeySource last);
   // Sends the repeat due by now, if any.
   void tick(int64_t now_ms);
-  bool is_down(uint8_t make_code) const { return holders_.count(make_code) != 0; }
 
  private:
   struct Holder {

@@ -4,18 +4,14 @@
 
 #include "host/between_frames/frame_top.h"
 #include "host/keys/key_names.h"
+#include "host/keys/set1_key.h"
 #include "host/run_end/run_end.h"
 #include "input/keyboard.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/platform_seam.h"
 
-namespace {
-
-constexpr int64_t REPEAT_DELAY_MS = 500;
-constexpr int64_t REPEAT_INTERVAL_MS = 100;
-
-}  // namespace
+namespace {}  // namespace
 
 KeyFeed& key_feed() {
   static KeyFeed feed;
@@ -202,7 +198,7 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
   if (scan_byte < SCAN_BREAK_BIT) {
     // A press made while repeats are off never repeats, even if they come back on.
     repeat_code_ = repeats_on_ ? scan_byte : -1;
-    next_repeat_time_ = virtual_time_ + REPEAT_DELAY_MS * VIRTUAL_UNITS_PER_MS;
+    next_repeat_time_ = virtual_time_ + TYPEMATIC_DELAY_MS * VIRTUAL_UNITS_PER_MS;
   } else if (scan_byte - SCAN_BREAK_BIT == repeat_code_) {
     repeat_code_ = -1;
   }
@@ -223,7 +219,7 @@ void KeyFeed::apply_settings() {
 void KeyFeed::let_repeats_in() {
   if (!repeats_on_) return;
   while (!quit_requested() && repeat_code_ >= 0 && next_repeat_time_ <= virtual_time_) {
-    next_repeat_time_ += REPEAT_INTERVAL_MS * VIRTUAL_UNITS_PER_MS;
+    next_repeat_time_ += TYPEMATIC_INTERVAL_MS * VIRTUAL_UNITS_PER_MS;
     deliver(uint8_t(repeat_code_), false);
   }
 }
@@ -265,7 +261,9 @@ void KeyFeed::record_load(ScriptLoad load, const std::string& save_bytes) {
 
 void KeyFeed::record_line(const std::string& what, bool taken_by_wait) {
   if (!recording_.active()) return;
+  const Moment now = moment();
   const std::string time =
-      taken_by_wait ? "@wait" : "@" + std::to_string(presents_) + "/" + std::to_string(polls_);
+      taken_by_wait ? "@wait"
+                    : "@" + std::to_string(now.presents) + "/" + std::to_string(now.polls);
   recording_.write_line(time + " " + what + "\n");
 }

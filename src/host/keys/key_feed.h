@@ -62,8 +62,13 @@ class KeyFeed {
   static constexpr long MAX_PRESENTS_BEFORE_A_WAIT = 42000;
   // A delay moves the virtual clock by its length.
   void after_delay(unsigned ms);
-  long presents() const { return presents_; }
-  long polls_since_present() const { return polls_; }
+  // Where the run stands: presents made, and polls since the last one. A recording writes the
+  // moment of each event it lets in as "@presents/polls".
+  struct Moment {
+    long presents;
+    long polls;
+  };
+  Moment moment() const { return {presents_, polls_}; }
   // The feed's own clock: 1/70 s per present plus the length of every delay.
   int64_t virtual_ms() const { return virtual_time_ / VIRTUAL_UNITS_PER_MS; }
 

@@ -5,6 +5,11 @@
 
 #include "platform/platform.h"
 
+// The keyboard's typematic defaults: a held key repeats after half a second, ten times a second.
+// Key scripts repeat by them; the window's held keys start from them (the repeat settings).
+constexpr int64_t TYPEMATIC_DELAY_MS = 500;
+constexpr int64_t TYPEMATIC_INTERVAL_MS = 100;
+
 struct Set1Key {
   uint8_t code = 0;       // make code below 0x80; 0 for a key the table does not know
   bool extended = false;  // sent after an 0xE0 prefix (the cursor block, right Ctrl and Alt, ...)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "host/keys/key_script.h"
 #include "host/picture/window_layout.h"
 #include "platform/data_files.h"
+#include "platform/exit_status.h"
 
 namespace {
 
@@ -76,19 +78,32 @@ void set_frame_hash(HostOptions& options, const std::string& name) {
 }
 
 struct ExitStatusLine {
-  const char* status;
+  int status;
   const char* meaning;
 };
 
 // What each status of platform/exit_status.h means, in the words of the usage text.
 const ExitStatusLine EXIT_STATUS_LINES[] = {
-    {"0", "normal end: Esc, the quit item, or the window closed"},
-    {"1", "a data file, save, frame or recording failed, or the display was lost"},
-    {"2", "bad options or key script, or no display to open a window on"},
-    {"3", "the input script ended, or its next @wait can never come"},
-    {"4", "the present limit (--max-presents) was reached"},
-    {"128+N", "stopped by signal N: 130 SIGINT, 143 SIGTERM, 129 SIGHUP"},
+    {EXIT_NORMAL, "normal end: Esc, the quit item, or the window closed"},
+    {EXIT_FAULT, "a data file, save, frame or recording failed, or the display was lost"},
+    {EXIT_USAGE, "bad options or key script, or no display to open a window on"},
+    {EXIT_SCRIPT_ENDED, "the input script ended, or its next @wait can never come"},
+    {EXIT_PRESENT_LIMIT, "the present limit (--max-presents) was reached"},
 };
+
+// The signals' line, with the statuses a shell reports for them.
+std::string signal_status_line() {
+  const struct {
+    int number;
+    const char* name;
+  } signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  std::string line = "stopped by signal N:";
+  for (const auto& signal : signals) {
+    line += std::string(signal.number == SIGINT ? " " : ", ") +
+            std::to_string(EXIT_SIGNAL_BASE + signal.number) + " " + signal.name;
+  }
+  return line;
+}
 
 std::string text_of(bool value) { return value ? "true" : "false"; }
 std::string text_of(long value) { return std::to_string(value); }
@@ -367,13 +382,17 @@ std::string usage_text() {
   text +=
       "Options from --scale on are settings, which the settings file may hold too (see\n"
       "--write-config); the command line wins.\n";
-  constexpr size_t STATUS_COLUMN = 9;
+  static constexpr size_t STATUS_COLUMN = 9;
   text += "\nExit status:\n";
-  for (const ExitStatusLine& line : EXIT_STATUS_LINES) {
-    std::string left = "  " + std::string(line.status);
+  auto add_status = [&text](const std::string& status, const std::string& meaning) {
+    std::string left = "  " + status;
     left.resize(std::max(left.size() + 1, STATUS_COLUMN), ' ');
-    text += left + line.meaning + "\n";
+    text += left + meaning + "\n";
+  };
+  for (const ExitStatusLine& line : EXIT_STATUS_LINES) {
+    add_status(std::to_string(line.status), line.meaning);
   }
+  add_status(std::to_string(EXIT_SIGNAL_BASE) + "+N", signal_status_line());
   return text;
 }
 

@@ -33,7 +33,7 @@ bool read_settings_file(const std::string& path, HostOptions& options, std::stri
   // A settings file is a few lines; the bound keeps a FIFO or a huge file from stalling start-up.
   std::string text, why;
   if (!read_bounded_file(path, path, FileKinds::REGULAR, {65536, "a settings file"}, text, why)) {
-    error = path + ": the settings file cannot be read (" + why.substr(path.size() + 2) + ")";
+    error = why + " (the settings file)";
     return false;
   }
   std::istringstream file(text);

@@ -8,11 +8,11 @@
 #include "host/program/options.h"
 #include "host/program/program.h"
 #include "host/web/page_address.h"
+#include "platform/exit_status.h"
 #include "platform/report.h"
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
 constexpr const char* RECORDING_PATH = "/recording.keys";
 
 // clang-format off
