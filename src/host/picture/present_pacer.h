@@ -9,6 +9,14 @@ class PresentPacer {
 
   // interval_ns 0: presents are not paced at all.
   explicit PresentPacer(int64_t interval_ns = INTERVAL_NS) : interval_ns_(interval_ns) {}
+  // The rhythm of --speed N: N times 70 presents a second; 0 for as fast as the machine goes.
+  static PresentPacer at_speed(int speed) {
+    return PresentPacer(speed > 0 ? INTERVAL_NS / speed : 0);
+  }
+  // The game's pauses go by the speed too, so a fast run is fast all through.
+  static unsigned delay_at_speed(unsigned ms, int speed) {
+    return speed > 0 ? ms / unsigned(speed) : 0;
+  }
 
   // How long to wait, in nanoseconds of a steady clock, before the present asked for at now_ns.
   // A present that comes a whole frame late (after a wait for a key or a delay) goes out at once

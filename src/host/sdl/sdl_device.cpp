@@ -50,9 +50,9 @@ class SdlDevice : public Device {
   int64_t now_ms() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
   }
-  // The game's pauses go by the speed too, so a fast run is fast all through.
   void delay(unsigned ms) override {
-    if (!keyboard_.fast_forward() && options_.speed > 0) SDL_Delay(ms / unsigned(options_.speed));
+    unsigned paced = PresentPacer::delay_at_speed(ms, options_.speed);
+    if (!keyboard_.fast_forward() && paced > 0) SDL_Delay(paced);
   }
   void show_note(const std::string& text) override {
     note_.show(text, now_ms());
@@ -100,7 +100,7 @@ class SdlDevice : public Device {
 SdlDevice::SdlDevice(const WindowOptions& options)
     : options_(options),
       fullscreen_(false),
-      pacer_(options.speed > 0 ? PresentPacer::INTERVAL_NS / options.speed : 0),
+      pacer_(PresentPacer::at_speed(options.speed)),
       presenter_(options),
       held_keys_(
           [this](uint8_t code, bool extended, bool pressed) { send_key(code, extended, pressed); }),

@@ -89,7 +89,9 @@ class WebDevice : public Device {
           int count = set1_bytes(Set1Key{code, extended}, pressed, bytes);
           for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
         }),
-        pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
+        pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }),
+        speed_(options.speed),
+        pacer_(PresentPacer::at_speed(options.speed)) {
     held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
     pad_input_.set_mapping(options.pad);
   }
@@ -114,7 +116,8 @@ class WebDevice : public Device {
   }
   void wait_for_event(int timeout_ms) override { page_wait_for_key(timeout_ms); }
   int64_t now_ms() override { return int64_t(emscripten_get_now() - start_ms_); }
-  void delay(unsigned ms) override { emscripten_sleep(ms); }
+  // A pause still hands the browser its turn, however fast the speed.
+  void delay(unsigned ms) override { emscripten_sleep(PresentPacer::delay_at_speed(ms, speed_)); }
   // Beside the picture rather than over it; the page also keeps a written save for good.
   void show_note(const std::string& text) override { page_show_note(text.c_str()); }
 
@@ -176,6 +179,7 @@ class WebDevice : public Device {
   HeldKeys held_keys_;
   PadInput pad_input_;
   double start_ms_ = emscripten_get_now();
+  int speed_;
   PresentPacer pacer_;
   long presents_ = 0;
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
