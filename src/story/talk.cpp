@@ -16,10 +16,9 @@
 #include "video/primitives.h"
 #include "world/actors.h"
 #include "world/map.h"
+#include "world/scene.h"
 
 uint8_t flags[FLAG_COUNT];
-char current_map[SCENE_NAME_BYTES];
-uint32_t scene_loads;
 
 namespace {
 
@@ -41,16 +40,6 @@ constexpr uint8_t LINE_COLOUR = 192;
 
 int talk_depth = 0;
 long nested_runs = 0;
-
-constexpr size_t EXTENSION_BYTES = 4;  // ".MAP", ".DAT", ".TLK"
-constexpr size_t SCENE_NAME_MAX = SCENE_NAME_BYTES - 1 - EXTENSION_BYTES;
-
-// A scene's file name in a 256-byte buffer; scene names are kept short enough to fit.
-void scene_file_name(char (&out)[SCENE_NAME_BYTES], const char* scene, const char* extension) {
-  size_t length = strnlen(scene, SCENE_NAME_MAX);
-  std::memcpy(out, scene, length);
-  std::memcpy(out + length, extension, EXTENSION_BYTES + 1);
-}
 
 // The state of one run of a section; a nested run has its own.
 struct Talk {
@@ -276,23 +265,7 @@ void run_talk(int16_t section) {
 }
 
 bool load_map(const char* name) {
-  if (std::strlen(name) > SCENE_NAME_MAX) {
-    set_load_error("%.40s...: scene name too long", name);
-    return false;
-  }
-  char map_file[SCENE_NAME_BYTES];
-  char actor_file[SCENE_NAME_BYTES];
-  scene_file_name(map_file, name, ".MAP");
-  scene_file_name(actor_file, name, ".DAT");
-
-  // The actor file is read before the map is replaced, so a scene whose actors cannot be read
-  // leaves the current one whole.
-  DosTextFile actor_text;
-  if (!actor_text.open(actor_file)) return false;
-  if (!load_map_file(map_file)) return false;
-  if (name != current_map) std::snprintf(current_map, sizeof current_map, "%s", name);
-  ++scene_loads;
-  load_actors(actor_text);
+  if (!load_scene(name)) return false;
   run_talk(0);
   return true;
 }

@@ -1,11 +1,11 @@
-// Talk scripts and scene loading.
+// Talk scripts, and a scene's start: its load (world/scene.h) and its section 0.
 #pragma once
 #include <cstdint>
 
 #include "text/text.h"
+#include "world/scene.h"
 
 constexpr int FLAG_COUNT = 500;
-constexpr int SCENE_NAME_BYTES = 256;
 // The "str " caption's box edge and where its text starts: a caption wider than
 // CAPTION_TEXT_BYTES runs past the box.
 constexpr int16_t CAPTION_RIGHT = 310;
@@ -13,10 +13,6 @@ constexpr int16_t CAPTION_TEXT_X = 50;
 constexpr int CAPTION_TEXT_BYTES = (CAPTION_RIGHT - CAPTION_TEXT_X) / TEXT_BYTE_WIDTH;
 
 extern uint8_t flags[FLAG_COUNT];
-extern char current_map[SCENE_NAME_BYTES];
-// Raised by every scene load that replaced the actors, so a caller can tell that a talk
-// changed the scene under it.
-extern uint32_t scene_loads;
 
 // Makes the scene current and runs its section 0. False with the load error set when its map
 // or actor file is missing or bad; the current scene then stays as it was.
