@@ -4,17 +4,17 @@
 
 #include <cstring>
 
-#include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "platform/platform.h"
+#include "support/keys_seam.h"
 
 namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    connect_host_to_platform();
+    connect_keys_to_platform();
     key_feed().start_script({});
     install_keyboard();
   }

@@ -5,8 +5,11 @@
 set -u
 . "$RPG_SOURCE_DIR/tests/scripts/lib/scratch.sh"
 check="$RPG_SOURCE_DIR/tests/scripts/lib/host_rooms.py"
-objects="$RPG_BINARY_DIR/CMakeFiles/rpg_host.dir/src/host"
-[ -d "$objects" ] || { fail "no object files in $objects"; exit 1; }
+# The host is built as two libraries: its lowest rooms (rpg_host_keys) and the rest.
+objects=("$RPG_BINARY_DIR/CMakeFiles/rpg_host_keys.dir/src/host" "$RPG_BINARY_DIR/CMakeFiles/rpg_host.dir/src/host")
+for folder in "${objects[@]}"; do
+  [ -d "$folder" ] || { fail "no object files in $folder"; exit 1; }
+done
 
 # First a small host that breaks each rule once, so the check is seen to catch them.
 bad="$work"
@@ -35,5 +38,5 @@ for expected in "keys/feed.cpp: includes a device library" \
   esac
 done
 
-python3 "$check" "$RPG_SOURCE_DIR/src/host" "$objects" || fail "the host's rooms are out of order"
+python3 "$check" "$RPG_SOURCE_DIR/src/host" "${objects[@]}" || fail "the host's rooms are out of order"
 exit $((failures > 0))

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "images/file_bytes.h"
@@ -18,6 +17,7 @@
 #include "platform/platform.h"
 #include "story/talk.h"
 #include "support/game_reset.h"
+#include "support/keys_seam.h"
 #include "support/temp_dir.h"
 #include "text/fonts.h"
 #include "video/frames.h"
@@ -100,7 +100,7 @@ class SceneTest : public ::testing::Test {
     KeyScript script;
     std::string error;
     ASSERT_TRUE(parse_key_script(text, "keys.txt", script, error)) << error;
-    connect_host_to_platform();
+    connect_keys_to_platform();
     key_feed().start_script(script.events);
     install_keyboard();
     platform_set_key_handler(&SceneTest::key_handler);

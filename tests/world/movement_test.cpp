@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "host/adapter.h"
+#include "support/keys_seam.h"
 #include "world/actors.h"
 #include "world/map.h"
 #include "world/movement.h"
@@ -239,22 +239,17 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-class PresentLog : public Device {
+class PresentLog : public KeysSeam {
  public:
-  PresentLog() { install_device(this); }
-  ~PresentLog() override { install_device(nullptr); }
-  void set_mode(int) override {}
-  void present(const uint8_t* frame, const uint8_t*) override {
+  PresentLog() { install_platform_seam(this); }
+  ~PresentLog() override { connect_keys_to_platform(); }
+  void finish_frame(const uint8_t* frame, const uint8_t* dac) override {
     const Actor& p = actors[0];
     int sx = p.x - camera_x, sy = p.y - camera_y;
     uint8_t at_feet = sx >= 0 && sx < 320 && sy >= 0 && sy < 200 ? frame[sy * 320 + sx] : 0;
     seen.push_back({p.x, p.y, p.frame, camera_x, camera_y, at_feet});
+    KeysSeam::finish_frame(frame, dac);
   }
-  void refresh(const uint8_t*, const uint8_t*) override {}
-  void poll() override {}
-  void wait_for_event(int) override {}
-  int64_t now_ms() override { return 0; }
-  void delay(unsigned) override {}
 
   std::vector<Seen> seen;
 };

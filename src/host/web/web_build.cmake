@@ -12,7 +12,7 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
 
-rpg_subsystem(host rpg_shell)
+rpg_subsystem(host rpg_host_keys rpg_shell)
 # Of the shared file code all but the PNG reader and writer, which need libpng.
 file(GLOB shared_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/files/*.cpp)
 list(FILTER shared_files EXCLUDE REGEX "/indexed_png\\.cpp$")

@@ -1,7 +1,9 @@
-# The check of tests/scripts/host_rooms.sh: python3 host_rooms.py SOURCE_HOST_FOLDER OBJECT_FOLDER
+# The check of tests/scripts/host_rooms.sh:
+#   python3 host_rooms.py SOURCE_HOST_FOLDER OBJECT_FOLDER...
+# where each object folder mirrors the source folder (one per library built from it).
 import os, re, subprocess, sys
 
-src, objects = sys.argv[1], sys.argv[2]
+src, object_roots = sys.argv[1], sys.argv[2:]
 
 # The allowed order, lowest first: a room may include the rooms on lower lines, never one on
 # its own line or above (the three devices share a line: none includes another).
@@ -62,22 +64,22 @@ for path in sorted(files):
 
 # Calls, from the symbols each object file defines and needs.
 defined, needed = {}, {}
-for folder, _, names in os.walk(objects):
-    for name in names:
-        if not name.endswith(".o"):
-            continue
-        obj = os.path.join(folder, name)
-        path = os.path.relpath(obj, objects)[: -len(".o")]
-        out = subprocess.run(["nm", "--defined-only", "-g", obj], capture_output=True, text=True,
-                             check=True).stdout
-        for line in out.splitlines():
-            kind, symbol = line.split()[-2:]
-            # Weak and vague-linkage symbols (inline functions, templates) are copies in every
-            # user, not calls into their owner.
-            if kind in "TDBR":
-                defined.setdefault(symbol, path)
-        out = subprocess.run(["nm", "-u", obj], capture_output=True, text=True, check=True).stdout
-        needed[path] = {line.split()[-1] for line in out.splitlines() if line.strip()}
+object_files = []
+for objects in object_roots:
+    for folder, _, names in os.walk(objects):
+        object_files += [(os.path.join(folder, n), objects) for n in names if n.endswith(".o")]
+for obj, objects in object_files:
+    path = os.path.relpath(obj, objects)[: -len(".o")]
+    out = subprocess.run(["nm", "--defined-only", "-g", obj], capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.splitlines():
+        kind, symbol = line.split()[-2:]
+        # Weak and vague-linkage symbols (inline functions, templates) are copies in every
+        # user, not calls into their owner.
+        if kind in "TDBR":
+            defined.setdefault(symbol, path)
+    out = subprocess.run(["nm", "-u", obj], capture_output=True, text=True, check=True).stdout
+    needed[path] = {line.split()[-1] for line in out.splitlines() if line.strip()}
 
 calls = {path: set() for path in needed}
 for path, symbols in needed.items():
@@ -124,7 +126,7 @@ for circle in circles:
     failures.append("a circle of calls: " + " -> ".join(circle))
 
 if not calls:
-    failures.append(f"no object files read in {objects}")
+    failures.append(f"no object files read in {' '.join(object_roots)}")
 for failure in failures:
     print("FAIL: " + failure)
 if not failures:
