@@ -262,8 +262,15 @@ void KeyFeed::record_load(ScriptLoad load, const std::string& save_bytes) {
 void KeyFeed::record_line(const std::string& what, bool taken_by_wait) {
   if (!recording_.active()) return;
   const Moment now = moment();
-  const std::string time =
-      taken_by_wait ? "@wait"
-                    : "@" + std::to_string(now.presents) + "/" + std::to_string(now.polls);
-  recording_.write_line(time + " " + what + "\n");
+  std::string line = "@wait";
+  if (!taken_by_wait) {
+    line = "@";
+    line += std::to_string(now.presents);
+    line += '/';
+    line += std::to_string(now.polls);
+  }
+  line += ' ';
+  line += what;
+  line += '\n';
+  recording_.write_line(line);
 }
