@@ -110,6 +110,9 @@ SdlDevice::SdlDevice(const WindowOptions& options)
 }
 
 SdlDevice::~SdlDevice() {
+  // In the order they were made, backwards: the pads, the presenter, then their window.
+  pads_.close();
+  presenter_.close();
   if (window_) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

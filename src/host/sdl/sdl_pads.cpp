@@ -16,9 +16,11 @@ SdlPads::SdlPads(HeldKeys& held, const PadMapping& mapping)
   input_.set_mapping(mapping);
 }
 
-SdlPads::~SdlPads() {
+void SdlPads::close() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.first);
+  pads_.clear();
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  started_ = false;
 }
 
 bool SdlPads::start(std::string& why) {

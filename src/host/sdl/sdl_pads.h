@@ -14,13 +14,15 @@ class SdlPads {
  public:
   // Pads hold their game keys in held, as sources of their own after the keyboard's.
   SdlPads(HeldKeys& held, const PadMapping& mapping);
-  ~SdlPads();
+  ~SdlPads() { close(); }
   SdlPads(const SdlPads&) = delete;
   SdlPads& operator=(const SdlPads&) = delete;
 
   // Pads are an extra: a machine whose pads SDL cannot reach still plays from the keyboard.
   // False with SDL's reason when they cannot be reached.
   bool start(std::string& why);
+  // Closes the pads and their subsystem, before the window's video goes.
+  void close();
   // A pad event (added, removed, a button, an axis).
   void handle(const SDL_Event& event, int64_t now);
 

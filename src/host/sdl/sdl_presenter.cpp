@@ -8,11 +8,14 @@ const std::vector<RowSpan>& whole_picture_rows() {
   return rows;
 }
 
-SdlPresenter::~SdlPresenter() {
+void SdlPresenter::close() {
   if (whole_scaled_) SDL_DestroyTexture(whole_scaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (texture_format_) SDL_FreeFormat(texture_format_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  whole_scaled_ = texture_ = nullptr;
+  texture_format_ = nullptr;
+  renderer_ = nullptr;
 }
 
 bool SdlPresenter::open(SDL_Window* window, std::string& error) {

@@ -18,12 +18,14 @@ class SdlPresenter {
  public:
   explicit SdlPresenter(const WindowOptions& options)
       : renderer_choice_(options.renderer), aspect_(options.aspect), scaling_(options.scaling) {}
-  ~SdlPresenter();
+  ~SdlPresenter() { close(); }
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
   // Chooses how to draw into the window; false with error set.
   bool open(SDL_Window* window, std::string& error);
+  // Lets go of the renderer and its textures, which must go before their window.
+  void close();
   // The colour registers changed: the next draw builds the colours again and sends everything.
   void colours_changed() { colours_format_ = SDL_PIXELFORMAT_UNKNOWN; }
   // The window's size or fullscreen changed: the next draw lays the picture out again.
