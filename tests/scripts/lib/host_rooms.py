@@ -64,10 +64,25 @@ for path in sorted(files):
 
 # Calls, from the symbols each object file defines and needs.
 defined, needed = {}, {}
+def archive_members(objects):
+    """The members of the library built from this object folder (BUILD/CMakeFiles/LIB.dir/...,
+    archived as BUILD/libLIB.a), so an object file left behind by an older build is not read;
+    None when there is no such library (the check's own fixture)."""
+    match = re.search(r"^(.*)/CMakeFiles/([^/]+)\.dir/", objects + "/")
+    if not match:
+        return None
+    archive = os.path.join(match.group(1), f"lib{match.group(2)}.a")
+    if not os.path.exists(archive):
+        return None
+    out = subprocess.run(["ar", "t", archive], capture_output=True, text=True, check=True).stdout
+    return set(out.split())
+
 object_files = []
 for objects in object_roots:
+    members = archive_members(objects)
     for folder, _, names in os.walk(objects):
-        object_files += [(os.path.join(folder, n), objects) for n in names if n.endswith(".o")]
+        object_files += [(os.path.join(folder, n), objects) for n in names
+                         if n.endswith(".o") and (members is None or n in members)]
 for obj, objects in object_files:
     path = os.path.relpath(obj, objects)[: -len(".o")]
     out = subprocess.run(["nm", "--defined-only", "-g", obj], capture_output=True, text=True,
