@@ -11,7 +11,10 @@
 #   7. the window under Xvfb: start-up to the first present, its peak memory and threads; its
 #      share of one core (and the X server's) over a fixed replay at 3x, walking at 3x and 6x,
 #      and waiting for a key; then bench_window_present on that X server.
-# Usage: scripts/perf.sh [BUILD_DIR]   (default build-release; a Release build is made there)
+#   The crowd: a scene of 200 wanderers spread over a 64 x 64 map against one of the player
+#      alone, whole process, in pairs of runs taken in turn (after 5).
+# Usage: scripts/perf.sh [BUILD_DIR]   (default build, the folder and flags of make, make install
+#   and make package: every figure is of the build users get)
 # PERF_BENCHES names the benchmark programs to run (default: video world text game_frame
 # actor_frame);
 # PERF_SKIP_WINDOW=1 leaves out the window measure (7); PERF_WINDOW_PRESENTS (default 2100) sets the length of
@@ -19,7 +22,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-release}
+build=${1:-$root/build}
 case "$build" in /*) ;; *) build=$root/$build ;; esac
 data=$build/data
 rpg=$build/rpg
@@ -42,8 +45,8 @@ wall_seconds() {
 # The median of numbers given one per line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-section "Release build in $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+section "The shipped build (RelWithDebInfo, as make builds it) in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target rpg demo_data \
   bench_video bench_world bench_text bench_game_frame bench_actor_frame bench_window_present >/dev/null
 echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
@@ -122,6 +125,33 @@ awk -v p="$presents" -v w="$wall" 'BEGIN {
   printf "%d presents in %.2f ms (median of 5 whole runs, start-up included): %.0f presents/s; target >= 20000\n",
          p, w * 1000, p / w }'
 
+# Two commands run in turn RUNS times, A B A B ..., so that a change in the machine's speed
+# meets both alike; prints the median wall time of each and the median of the pairs' A / B.
+# Usage: paired RUNS A_ARRAY_NAME B_ARRAY_NAME
+paired() {
+  local runs=$1 i a b
+  local -n first=$2 second=$3
+  local as=() bs=() ratios=()
+  for ((i = 0; i < runs; ++i)); do
+    a=$(wall_seconds "${first[@]}")
+    b=$(wall_seconds "${second[@]}")
+    as+=("$a"); bs+=("$b")
+    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
+  done
+  printf '%.1f ms against %.1f ms: %.2f x (median of %d pairs)' \
+    "$(printf '%s\n' "${as[@]}" | median | awk '{ print $1 * 1000 }')" \
+    "$(printf '%s\n' "${bs[@]}" | median | awk '{ print $1 * 1000 }')" \
+    "$(printf '%s\n' "${ratios[@]}" | median)" "$runs"
+}
+
+section "The crowd, whole process (30000 presents, the player standing, seed 1)"
+python3 "$root/scripts/crowd_data.py" "$data" "$work/crowd200" 200
+python3 "$root/scripts/crowd_data.py" "$data" "$work/crowd1" 1
+printf 'seed 1\n@10 tap Enter\n@40000 tap Backspace\n' >"$work/crowd.keys"
+crowd200=("$rpg" --headless --data "$work/crowd200" --input "$work/crowd.keys" --max-presents 30000)
+crowd1=("$rpg" --headless --data "$work/crowd1" --input "$work/crowd.keys" --max-presents 30000)
+echo "200 wanderers against the player alone: $(paired 11 crowd200 crowd1); target <= 1.6 x"
+
 section "Start-up to the first title frame (headless, whole process, median of 21)"
 # --version loads the same libraries and stops: the share of start-up that is not the game's.
 startup_ms() {
@@ -138,6 +168,16 @@ section "Peak memory (headless playthrough)"
 /usr/bin/time -v "${headless[@]}" --input "$replay" "${guard[@]}" 2>"$work/time.txt" >/dev/null || true
 awk -F: '/Maximum resident set size/ { printf "%.1f MB maximum resident set size; target < 20 MB\n", $2 / 1024 }' \
   "$work/time.txt"
+
+section "The browser build's program under node against the native one (whole headless replay)"
+if [ -f "$root/build-web/rpg-node.js" ]; then
+  node_replay=(node --no-experimental-fetch "$root/build-web/rpg-node.js" --headless --data "$data" --seed 1
+               --input "$replay" "${guard[@]}")
+  native_replay=("${headless[@]}" --input "$replay" "${guard[@]}")
+  echo "$(basename "$replay"): $(paired 5 node_replay native_replay); target <= 6 x"
+else
+  echo "build-web/rpg-node.js is missing: make web builds it"
+fi
 
 section "The page in headless Chromium (build-web)"
 if [ -f "$root/build-web/site/index.html" ]; then

@@ -1,6 +1,8 @@
 // The page's figures in headless Chromium: its weight gzipped, the first frame after navigation,
 // presents a second while walking in the village, and the browser's share of one core while
-// walking and while a wait blocks.
+// walking, at the title menu and while a wait blocks; each beside a bare page of the same run
+// (a canvas of the same size that puts a whole picture 70 times a second, or once and then
+// nothing), the two measured in turn.
 // Usage: RPG_SOURCE_DIR=. RPG_WEB_DIR=build-web RPG_BINARY_DIR=build node scripts/web_perf.mjs
 import fs from 'node:fs';
 import path from 'node:path';
@@ -9,6 +11,7 @@ import * as h from '../tests/web/lib/harness.mjs';
 
 const WALK_MS = 5000;
 const BLOCKED_MS = 5000;
+const SHARE_MS = 5000;
 const CLOCK_TICKS_PER_S = 100;
 
 const site = path.join(h.env.web, 'site');
@@ -27,6 +30,38 @@ console.log('  together     ' + (weight / 1024).toFixed(1) + ' KB (and the game:
 
 const playwright = await h.requirements();
 const root = h.scratchFolder();
+// The floors: ?still puts one picture and stops; otherwise two whole pictures take turns, paced
+// to 70 a second as the engine is; ?w=&h= give the canvas the size the page shows it at.
+fs.writeFileSync(path.join(root, 'bare.html'), `<!doctype html>
+<html><body style="margin:0;background:#000">
+<canvas id="c" width="320" height="200" style="image-rendering:pixelated"></canvas>
+<script>
+const q = new URLSearchParams(location.search);
+const canvas = document.getElementById('c');
+canvas.style.width = (q.get('w') || 960) + 'px';
+canvas.style.height = (q.get('h') || 600) + 'px';
+const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+const pictures = [0, 1].map((k) => {
+  const image = context.createImageData(320, 200);
+  const pixels = new Uint32Array(image.data.buffer);
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = 0xff000000 | ((i * 2654435761 + k * 977) & 0xffffff);
+  return image;
+});
+window.firstFrameMs = null;
+let n = 0;
+let start = 0;
+function frame() {
+  context.putImageData(pictures[n % 2], 0, 0);
+  if (window.firstFrameMs === null) window.firstFrameMs = performance.now();
+  ++n;
+  if (!q.has('still')) setTimeout(frame, Math.max(0, start + (n * 1000) / 70 - performance.now()));
+}
+// ?fetch=FILE first fetches the file whole, as a page must fetch its game before its picture.
+(q.has('fetch') ? fetch(q.get('fetch')).then((r) => r.arrayBuffer()) : Promise.resolve()).then(() => {
+  start = performance.now();
+  frame();
+});
+</script></body></html>`);
 const server = await h.serve(root);
 const browser = await h.launch(playwright);
 
@@ -65,24 +100,69 @@ async function share(ms, during) {
   const percent = (type) => (100 * ((after[type] || 0) - (before[type] || 0))) / CLOCK_TICKS_PER_S / seconds;
   const types = Object.keys(after);
   const total = types.reduce((sum, type) => sum + percent(type), 0);
-  return total.toFixed(1) + '% of one core (' + types.map((t) => t + ' ' + percent(t).toFixed(1)).join(', ') + ')';
+  return { total, text: total.toFixed(1) + '% of one core (' + types.map((t) => t + ' ' + percent(t).toFixed(1)).join(', ') + ')' };
 }
 
-const firsts = [];
-for (let i = 0; i < 5; ++i) {
+// Loads the page (or the bare page) afresh, FIRST_LOADS times in turn with the bare page.
+const FIRST_LOADS = 5;
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+async function firstFrame(url, ready) {
   const page = await browser.newPage();
-  await page.goto(server.base + '/site/index.html');
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.page && Module.page.firstFrameMs !== null,
-                            null, { timeout: 20000 });
-  firsts.push((await h.state(page)).firstFrameMs);
+  await page.goto(url);
+  await page.waitForFunction(ready, null, { timeout: 20000 });
+  const ms = await page.evaluate(() => (window.Module && Module.page ? Module.page.firstFrameMs : window.firstFrameMs));
   await page.close();
+  return ms;
 }
-console.log('== First frame after navigation (5 loads): ' + firsts.map((t) => t.toFixed(0) + ' ms').join(', '));
+const firsts = [];
+const bareFirsts = [];
+const fetchFirsts = [];
+for (let i = 0; i < FIRST_LOADS; ++i) {
+  firsts.push(await firstFrame(server.base + '/site/index.html',
+                               () => typeof Module !== 'undefined' && Module.page && Module.page.firstFrameMs !== null));
+  bareFirsts.push(await firstFrame(server.base + '/bare.html?still', () => window.firstFrameMs !== null));
+  fetchFirsts.push(await firstFrame(server.base + '/bare.html?still&fetch=site/game.zip', () => window.firstFrameMs !== null));
+}
+console.log('== First frame after navigation (' + FIRST_LOADS + ' loads each): ' + median(firsts).toFixed(0) +
+            ' ms (' + firsts.map((t) => t.toFixed(0)).join(', ') + ') against the bare page\'s ' +
+            median(bareFirsts).toFixed(0) + ' ms: ' + (median(firsts) / median(bareFirsts)).toFixed(2) +
+            ' x; target <= 1.5 x; against a bare page that first fetches the game\'s zip, ' +
+            median(fetchFirsts).toFixed(0) + ' ms: ' + (median(firsts) / median(fetchFirsts)).toFixed(2) + ' x');
 
 const viewport = process.env.RPG_PERF_VIEWPORT ? process.env.RPG_PERF_VIEWPORT.split('x').map(Number) : [1280, 720];
-const page = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
+// The canvas's size on the page, for the bare pages.
+let page = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
 await page.goto(server.base + '/site/index.html');
 await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+const shown = await page.evaluate(() => {
+  const r = document.getElementById('screen').getBoundingClientRect();
+  return [Math.round(r.width), Math.round(r.height)];
+});
+await page.close();
+// The bare page in a tab of its own, shown at the size of the page's canvas, for SHARE_MS.
+async function bareShare(query) {
+  const bare = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
+  await bare.goto(server.base + '/bare.html?w=' + shown[0] + '&h=' + shown[1] + query);
+  await bare.waitForTimeout(500);
+  const figure = await share(SHARE_MS, () => bare.waitForTimeout(SHARE_MS));
+  await bare.close();
+  return figure;
+}
+// Measured before the game's page opens, so nothing else runs meanwhile.
+const bareStill = await bareShare('&still');
+const bareFull = await bareShare('');
+const against = (a, b, target) => a.text + ' against the bare page\'s ' + b.text + ': ' +
+  (a.total / b.total).toFixed(2) + ' x; target <= ' + target + ' x';
+page = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
+await page.goto(server.base + '/site/index.html');
+await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+await page.waitForTimeout(500);
+const title = await share(SHARE_MS, () => page.waitForTimeout(SHARE_MS));
+console.log('== Browser at the title menu, no key (' + SHARE_MS / 1000 + ' s): ' + against(title, bareStill, 1.2));
 const press = async (key) => {
   await page.keyboard.down(key);
   await page.waitForTimeout(80);
@@ -93,7 +173,7 @@ await press('Enter');
 presents = await h.waitForWait(page, presents);
 await page.waitForTimeout(500);
 console.log('== Browser while the opening waits for a key (' + BLOCKED_MS / 1000 + ' s): ' +
-            await share(BLOCKED_MS, () => page.waitForTimeout(BLOCKED_MS)));
+            (await share(BLOCKED_MS, () => page.waitForTimeout(BLOCKED_MS))).text);
 // The opening's pages, its caption, then the village's arrival, after which it runs.
 const keys = ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter', 'Space'];
 for (let i = 0; i < keys.length; ++i) {
@@ -117,6 +197,7 @@ const walking = await share(WALK_MS, async () => {
   walkedMs = Date.now() - start;
 });
 console.log('== Walking in the village (' + (walkedMs / 1000).toFixed(1) + ' s): ' +
-            (walked / (walkedMs / 1000)).toFixed(1) + ' presents/s; browser ' + walking);
+            (walked / (walkedMs / 1000)).toFixed(1) + ' presents/s; browser ' +
+            against(walking, bareFull, 0.8));
 await browser.close();
 server.stop();

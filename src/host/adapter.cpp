@@ -58,6 +58,7 @@ class DeviceAdapter : public PlatformSeam {
   void loop_pass(LoopWaits waits) override {
     stop_if_signalled();
     key_feed().at_loop_pass(waits);
+    device().loop_pass(waits);
   }
   int64_t read_clock_ms() override { return device().now_ms(); }
   void pause_ms(unsigned ms) override {

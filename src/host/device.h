@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -23,4 +25,7 @@ class Device {
   virtual void delay(unsigned ms) = 0;
   // A short note for the player over the shown picture, never in the game's frames ("SAVED").
   virtual void show_note(const std::string&) {}
+  // The title menu or the game loop starts a pass (LoopWaits::NONE: the title menu, whose
+  // picture changes only when a key comes).
+  virtual void loop_pass(LoopWaits) {}
 };

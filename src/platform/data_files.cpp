@@ -4,6 +4,7 @@
 #include "platform/report.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -140,6 +141,18 @@ bool data_file_missing(const char* name) {
   std::error_code error;
   return std::filesystem::symlink_status(path_of(name), error).type() ==
          std::filesystem::file_type::not_found;
+}
+
+DataFileStamp data_file_stamp(const char* name) {
+  DataFileStamp stamp;
+  stamp.path = path_of(name);
+  struct stat status;
+  if (::stat(stamp.path.c_str(), &status) != 0) return stamp;
+  stamp.known = true;
+  stamp.size = uint64_t(status.st_size);
+  stamp.changed_ns = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  stamp.inode = uint64_t(status.st_ino);
+  return stamp;
 }
 
 void set_load_error(const char* format, ...) {

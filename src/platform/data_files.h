@@ -38,6 +38,17 @@ FILE* open_data_file(const char* name);
 bool read_data_file(const char* name, SizeLimit limit, std::string& contents);
 // True when there is no such file at all, as opposed to one that cannot be read.
 bool data_file_missing(const char* name);
+// What tells one version of a data file from another without reading it: where it is, its
+// size, its last change and its file number. known is false when it cannot be looked at.
+struct DataFileStamp {
+  bool known = false;
+  std::string path;
+  uint64_t size = 0;
+  int64_t changed_ns = 0;
+  uint64_t inode = 0;
+  bool operator==(const DataFileStamp&) const = default;
+};
+DataFileStamp data_file_stamp(const char* name);
 
 // printf-style: sets the message of the last failure, e.g. "RPG.PAL: 512 bytes, expected 768".
 void set_load_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -21,19 +21,25 @@ bool DosTextFile::open(const char* name) {
 }
 
 void DosTextFile::open_bytes(const std::string& bytes) {
-  text_.clear();
-  position_ = 0;
+  auto text = std::make_shared<std::string>();
+  text->reserve(bytes.size());
   for (char c : bytes) {
     if (c == DOS_END_OF_FILE) break;
-    if (c != '\r') text_ += c;
+    if (c != '\r') *text += c;
   }
+  open_text(std::move(text));
+}
+
+void DosTextFile::open_text(std::shared_ptr<const std::string> text) {
+  text_ = std::move(text);
+  position_ = 0;
 }
 
 bool DosTextFile::read_line(char* buffer, int size) {
   if (size < 1 || at_end()) return false;
   int length = 0;
   while (length < size - 1 && !at_end()) {
-    char c = text_[position_++];
+    char c = (*text_)[position_++];
     buffer[length++] = c;
     if (c == '\n') break;
   }
@@ -42,18 +48,19 @@ bool DosTextFile::read_line(char* buffer, int size) {
 }
 
 bool DosTextFile::read_int(int& value) {
-  while (!at_end() && is_scanf_space(text_[position_])) ++position_;
+  const std::string& text = *text_;
+  while (!at_end() && is_scanf_space(text[position_])) ++position_;
   size_t at = position_;
   bool negative = false;
-  if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) negative = text_[at++] == '-';
-  if (at >= text_.size() || text_[at] < '0' || text_[at] > '9') {
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at >= text.size() || text[at] < '0' || text[at] > '9') {
     position_ = at;
     return false;
   }
   // Out-of-range numbers saturate, as the C library's conversion does.
   long long magnitude = 0;
-  while (at < text_.size() && text_[at] >= '0' && text_[at] <= '9') {
-    if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (text_[at] - '0');
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (text[at] - '0');
     ++at;
   }
   position_ = at;

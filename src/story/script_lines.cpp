@@ -15,6 +15,14 @@ bool ScriptLines::open(const char* name) {
   return opened_;
 }
 
+void ScriptLines::open_text(const char* name, std::shared_ptr<const std::string> text) {
+  name_ = name;
+  line_number_ = 0;
+  piece_ended_line_ = true;
+  file_.open_text(std::move(text));
+  opened_ = true;
+}
+
 bool ScriptLines::next(char* line) {
   if (!opened_) return false;
   // Zeroed first so the line feed can be found even after a 0x00 byte in the piece.

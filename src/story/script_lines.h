@@ -2,6 +2,7 @@
 // buffer, the line feed removed, with the file name and line number kept for warnings.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/dos_text.h"
@@ -12,6 +13,9 @@ class ScriptLines {
  public:
   // False when the file cannot be read; it then reads as an empty script.
   bool open(const char* name);
+  // The same file from a text already read and translated.
+  void open_text(const char* name, std::shared_ptr<const std::string> text);
+  std::shared_ptr<const std::string> text() const { return file_.text(); }
   // The next piece into line (SCRIPT_LINE_BYTES bytes); false at the end of the file.
   bool next(char* line);
   // "rpg: warning: NAME:LINE: message" on stderr, LINE being the line of the last piece read.

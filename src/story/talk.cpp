@@ -215,6 +215,32 @@ void run_command(Talk& talk, const char* text) {
   if (command != COMMAND_NONE) command_handlers[command](talk, argument);
 }
 
+// The last script read, kept for the scene while its file stays the same: a talk reads it
+// afresh after a scene load, or when it has changed on disk, as every talk reading the whole
+// file would show.
+struct KeptScript {
+  uint32_t scene = 0;
+  DataFileStamp stamp;
+  std::shared_ptr<const std::string> text;
+};
+
+KeptScript kept_script;
+
+bool open_script(ScriptLines& script, const char* name) {
+  DataFileStamp stamp = data_file_stamp(name);
+  if (kept_script.text && kept_script.scene == scene_loads && stamp.known &&
+      stamp == kept_script.stamp) {
+    script.open_text(name, kept_script.text);
+    return true;
+  }
+  kept_script = {};
+  if (!script.open(name)) return false;
+  // A file that changed while it was read is read again next time.
+  if (stamp.known && data_file_stamp(name) == stamp)
+    kept_script = {scene_loads, stamp, script.text()};
+  return true;
+}
+
 bool find_section(ScriptLines& script, int16_t section) {
   char line[SCRIPT_LINE_BYTES];
   while (script.next(line)) {
@@ -228,7 +254,7 @@ void run_section(int16_t section) {
   char script_name[SCENE_NAME_BYTES];
   scene_file_name(script_name, current_map, ".TLK");
   // A scene without a script simply has nothing to say; one that cannot be read is a fault.
-  if (!talk.script.open(script_name)) {
+  if (!open_script(talk.script, script_name)) {
     if (!data_file_missing(script_name)) warn_load_error();
     return;
   }

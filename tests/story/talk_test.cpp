@@ -81,6 +81,24 @@ struct PageCase {
   size_t waits;
 };
 
+// A talk reads the script once per scene, but never shows an old one: a file changed on disk
+// is read again, and so is every file after a scene load.
+TEST_F(TalkTest, AScriptChangedOnDiskIsReadAgain) {
+  write_scene("TOWN", "##1\n#set flag(3)\n");
+  enter_scene("TOWN");
+  run_talk(1);
+  run_talk(1);
+  EXPECT_EQ(flags[3], 1);
+  dir.write("TOWN.TLK", "##1\n#set flag(14)\n");
+  run_talk(1);
+  EXPECT_EQ(flags[14], 1);
+  // The same size, perhaps in the same tick of the file clock: the scene load reads it.
+  dir.write("TOWN.TLK", "##1\n#set flag(15)\n");
+  ASSERT_TRUE(load_map("TOWN"));
+  run_talk(1);
+  EXPECT_EQ(flags[15], 1);
+}
+
 TEST_F(TalkTest, RowsPagesAndWaits) {
   const std::string long_79(79, 'A');
   const PageCase cases[] = {

@@ -34,6 +34,7 @@ class HeldKeys {
   void release_sources(KeySource first, KeySource last);
   // Sends the repeat due by now, if any.
   void tick(int64_t now_ms);
+  bool any_down() const { return !holders_.empty(); }
 
  private:
   struct Holder {

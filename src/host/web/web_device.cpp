@@ -29,6 +29,9 @@ const mode_t startup_umask = ::umask(USUAL_UMASK);
 constexpr int COLOURS = 256;
 constexpr int LONGEST_KEY_CODE = 32;
 constexpr int64_t NS_PER_MS = 1000000;
+// The title menu with nothing held shows the same picture until a key comes: its present
+// sleeps until one does, waking this often all the same.
+constexpr int TITLE_WAIT_MS = 1000;
 
 // What the page queues (page.js has the same numbers): a keyboard key by its code (values:
 // pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
@@ -52,8 +55,10 @@ constexpr std::pair<int, PadButton> STANDARD_BUTTONS[] = {
 
 // clang-format off
 EM_JS(int, page_present, (), { return typeof Module.page === 'object' ? 1 : 0; });
-EM_JS(void, page_show_picture, (const uint32_t* pixels), {
-  Module.page.show(HEAPU8.subarray(pixels, pixels + 320 * 200 * 4));
+// Rows first .. first + rows - 1 of the picture, the only ones that changed.
+EM_JS(void, page_show_rows, (const uint32_t* pixels, int first, int rows), {
+  Module.page.show(HEAPU8.subarray(pixels + first * 320 * 4, pixels + (first + rows) * 320 * 4),
+                   first, rows);
 });
 EM_JS(void, page_count_present, (int presents), {
   Module.page.presents = presents;
@@ -79,6 +84,8 @@ EM_ASYNC_JS(void, page_wait_for_key, (int ms), {
   Module.page.waiting = true;
   await Module.page.waitForKey(ms);
 });
+// The same sleep at the title menu, which is not one of the game's waits for a key.
+EM_ASYNC_JS(void, page_sleep_until_key, (int ms), { await Module.page.waitForKey(ms); });
 // clang-format on
 
 class WebDevice : public Device {
@@ -101,7 +108,12 @@ class WebDevice : public Device {
     // The browser paints and takes input only while the game sleeps, so every present sleeps,
     // a late one too.
     int64_t wait_ns = pacer_.wait_before_present(int64_t(emscripten_get_now() * NS_PER_MS));
-    emscripten_sleep(unsigned(wait_ns / NS_PER_MS));
+    if (at_title_ && !held_keys_.any_down() && unchanged(frame, dac)) {
+      page_sleep_until_key(TITLE_WAIT_MS);
+      pacer_.restart();
+    } else {
+      emscripten_sleep(unsigned(wait_ns / NS_PER_MS));
+    }
     // The picture and its number change together, so the page never shows one with the other's.
     show(frame, dac);
     page_count_present(int(++presents_));
@@ -120,6 +132,7 @@ class WebDevice : public Device {
   void delay(unsigned ms) override { emscripten_sleep(PresentPacer::delay_at_speed(ms, speed_)); }
   // Beside the picture rather than over it; the page also keeps a written save for good.
   void show_note(const std::string& text) override { page_show_note(text.c_str()); }
+  void loop_pass(LoopWaits waits) override { at_title_ = waits == LoopWaits::NONE; }
 
  private:
   void handle(int kind, const char* code, const int* values) {
@@ -158,9 +171,25 @@ class WebDevice : public Device {
     }
   }
 
+  bool unchanged(const uint8_t* frame, const uint8_t* dac) const {
+    return shown_ && std::memcmp(dac, shown_dac_, DAC_BYTES) == 0 &&
+           std::memcmp(frame, shown_frame_, DISPLAY_BYTES) == 0;
+  }
+
+  static bool same_row(const uint8_t* a, const uint8_t* b, int row) {
+    return std::memcmp(a + row * DISPLAY_WIDTH, b + row * DISPLAY_WIDTH, DISPLAY_WIDTH) == 0;
+  }
+
+  // Only the rows from the first changed one to the last go to the canvas; nothing when none
+  // changed. A new palette changes them all.
   void show(const uint8_t* frame, const uint8_t* dac) {
     bool dac_changed = std::memcmp(dac, shown_dac_, DAC_BYTES) != 0;
-    if (shown_ && !dac_changed && std::memcmp(frame, shown_frame_, DISPLAY_BYTES) == 0) return;
+    int first = 0, last = DISPLAY_HEIGHT - 1;
+    if (shown_ && !dac_changed) {
+      while (first <= last && same_row(frame, shown_frame_, first)) ++first;
+      if (first > last) return;
+      while (same_row(frame, shown_frame_, last)) --last;
+    }
     if (dac_changed || !shown_) {
       std::memcpy(shown_dac_, dac, DAC_BYTES);
       // The canvas takes bytes red, green, blue, alpha; wasm is little-endian.
@@ -170,10 +199,11 @@ class WebDevice : public Device {
                       uint32_t(eight_bit(rgb[1])) << 8 | eight_bit(rgb[0]);
       }
     }
-    std::memcpy(shown_frame_, frame, DISPLAY_BYTES);
+    size_t from = size_t(first) * DISPLAY_WIDTH, to = size_t(last + 1) * DISPLAY_WIDTH;
+    std::memcpy(shown_frame_ + from, frame + from, to - from);
     shown_ = true;
-    for (int i = 0; i < DISPLAY_BYTES; ++i) pixels_[i] = colours_[frame[i]];
-    page_show_picture(pixels_);
+    for (size_t i = from; i < to; ++i) pixels_[i] = colours_[frame[i]];
+    page_show_rows(pixels_, first, last - first + 1);
   }
 
   HeldKeys held_keys_;
@@ -185,6 +215,7 @@ class WebDevice : public Device {
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
+  bool at_title_ = false;
   uint32_t colours_[COLOURS] = {};
   uint32_t pixels_[DISPLAY_BYTES] = {};
 };

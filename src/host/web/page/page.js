@@ -46,9 +46,10 @@
     status: null,      // the run's exit status once it has ended
     savePath: '',      // this game's save file, set by the engine as the run starts
     wake: null,
-    show(bytes) {
-      image.data.set(bytes);
-      context.putImageData(image, 0, 0);
+    // Rows first .. first + rows - 1 of the picture, the ones that changed: only they are put.
+    show(bytes, first, rows) {
+      image.data.set(bytes, first * PICTURE_WIDTH * 4);
+      context.putImageData(image, 0, 0, 0, first, PICTURE_WIDTH, rows);
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     },
     setLayout(scale, aspect, fullscreen) {
