@@ -25,10 +25,15 @@ int sign(int a, int b) { return (a > b) - (a < b); }
 // The exchange sort compares only the rows of the actors it collected, so its order stays the
 // same while the same actors are active and every two of them compare as before. The kept
 // list is sorted, so it is enough that each entry compares with the next as it did.
-bool same_order() {
+bool same_actors_active() {
   if (sorted.table_size != table_size()) return false;
   for (int n = 0; n < sorted.table_size; ++n)
     if ((actors[n].active != 0) != sorted.active[n]) return false;
+  return true;
+}
+
+bool same_order() {
+  if (!same_actors_active()) return false;
   for (int i = 0; i + 1 < sorted.count; ++i) {
     int16_t a = sorted.list[i], b = sorted.list[i + 1];
     if (sign(actors[a].y, actors[b].y) != sign(sorted.y[a], sorted.y[b])) return false;
@@ -63,16 +68,36 @@ class RowCounts {
   int sums_[ACTOR_CAPACITY + 1];
 };
 
-void exchange_order(int16_t* list, const int16_t* ys, int count) {
-  int16_t rows[ACTOR_CAPACITY];
-  std::copy(ys, ys + count, rows);
-  std::sort(rows, rows + count);
-  int distinct = int(std::unique(rows, rows + count) - rows);
+// An entry's row and its place in collection order, sorted by row, then place.
+struct Placed {
+  int16_t y;
+  int16_t place;
+  bool operator<(const Placed& other) const {
+    return y != other.y ? y < other.y : place < other.place;
+  }
+};
+
+// hint, when given, lists the places in an order close to sorted (the last drawing's), which
+// the insertion sort puts right in a few moves.
+void exchange_order(int16_t* list, const int16_t* ys, int count, const int16_t* hint) {
+  Placed placed[ACTOR_CAPACITY];
+  for (int i = 0; i < count; ++i) {
+    int16_t place = hint ? hint[i] : int16_t(i);
+    placed[i] = {ys[place], place};
+  }
+  if (hint) {
+    for (int i = 1; i < count; ++i)
+      for (int j = i; j > 0 && placed[j] < placed[j - 1]; --j) std::swap(placed[j], placed[j - 1]);
+  } else {
+    std::sort(placed, placed + count);
+  }
   int rank[ACTOR_CAPACITY], start[ACTOR_CAPACITY + 1] = {}, size[ACTOR_CAPACITY] = {};
   int counted_at[ACTOR_CAPACITY] = {};
+  int distinct = 0;
   for (int i = 0; i < count; ++i) {
-    rank[i] = int(std::lower_bound(rows, rows + distinct, ys[i]) - rows);
-    ++start[rank[i] + 1];
+    if (i == 0 || placed[i].y != placed[i - 1].y) ++distinct;
+    rank[placed[i].place] = distinct - 1;
+    ++start[distinct];
   }
   for (int r = 0; r < distinct; ++r) start[r + 1] += start[r];
   int16_t queued[ACTOR_CAPACITY];
@@ -97,6 +122,10 @@ void exchange_order(int16_t* list, const int16_t* ys, int count) {
 }
 
 void sort_again() {
+  // With the same actors active, the last order (most rows moved by a step at most) is the
+  // sort's starting point.
+  bool same_actors = same_actors_active();
+  int16_t place_of[ACTOR_CAPACITY], hint[ACTOR_CAPACITY];
   sorted.table_size = table_size();
   int16_t rows[ACTOR_CAPACITY];
   int k = 0;
@@ -104,11 +133,16 @@ void sort_again() {
     sorted.active[n] = actors[n].active != 0;
     sorted.y[n] = actors[n].y;
     if (sorted.active[n]) {
-      sorted.list[k] = int16_t(n);
+      place_of[n] = int16_t(k);
       rows[k++] = actors[n].y;
     }
   }
-  exchange_order(sorted.list, rows, k);
+  if (same_actors) {
+    for (int i = 0; i < k; ++i) hint[i] = place_of[sorted.list[i]];
+  }
+  for (int n = 0, i = 0; n < sorted.table_size; ++n)
+    if (sorted.active[n]) sorted.list[i++] = int16_t(n);
+  exchange_order(sorted.list, rows, k, same_actors ? hint : nullptr);
   sorted.count = k;
 }
 

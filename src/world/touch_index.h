@@ -17,9 +17,12 @@ class TouchIndex {
   void moved(int16_t n, int16_t old_y);
 
  private:
-  int find(int32_t key) const;
-  // Row and number in one sortable key: the number fits below the row.
-  static int32_t key(int16_t y, int16_t n) { return int32_t(y) * ACTOR_CAPACITY + n; }
-  int32_t keys_[ACTOR_CAPACITY];
-  int count_ = 0;
+  // Rows share a bucket by their low bits; each bucket lists its actors by number.
+  static constexpr int BUCKETS = 256;
+  static constexpr int16_t NONE = -1;
+  static int bucket(int16_t y) { return y & (BUCKETS - 1); }
+  void insert(int16_t n);
+  void remove(int16_t n, int16_t old_y);
+  int16_t first_[BUCKETS];
+  int16_t next_[ACTOR_CAPACITY];
 };

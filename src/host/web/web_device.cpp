@@ -30,8 +30,9 @@ constexpr int COLOURS = 256;
 constexpr int LONGEST_KEY_CODE = 32;
 constexpr int64_t NS_PER_MS = 1000000;
 // The title menu with nothing held shows the same picture until a key comes: its present
-// sleeps until one does, waking this often all the same.
-constexpr int TITLE_WAIT_MS = 1000;
+// sleeps until one does, waking this often all the same, so what counts presents never
+// waits long for the next.
+constexpr int TITLE_WAIT_MS = 100;
 
 // What the page queues (page.js has the same numbers): a keyboard key by its code (values:
 // pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
