@@ -11,6 +11,7 @@ packages=(
   xvfb xautomation imagemagick x11-utils xdotool openbox
   valgrind
   gettext
+  libspeechd-dev speech-dispatcher
   emscripten chromium
 )
 # node and npm for the browser build's tests, unless a node of another origin is already there.

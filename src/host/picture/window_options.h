@@ -27,6 +27,8 @@ struct WindowOptions {
   std::string save_key = "F5";
   std::string load_key = "F9";
   std::string fast_forward_key = "Tab";
+  std::string voice_key = "F8";
+  bool voice = false;  // speak each page through the desktop's speech service
   std::vector<KeyBinding> keys = default_key_bindings();
   PadMapping pad;
   int repeat_delay_ms = int(HeldKeys::DEFAULT_REPEAT_DELAY_MS);

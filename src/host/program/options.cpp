@@ -292,6 +292,12 @@ std::vector<Option> make_option_table() {
                o.language = t;
              },
              [](const HostOptions& o) { return o.language; }});
+  table.push_back(switch_option(
+      "--voice",
+      "window: speak each page through the desktop's speech service (F8 turns it on and off)",
+      &WindowOptions::voice));
+  table.push_back(host_key_setting("--voice-key", "window: the key that turns the voice on and off",
+                                   &WindowOptions::voice_key));
   table.push_back(Option{"--help", nullptr, "print this and stop", 0, 0,
                          [](HostOptions& o, const std::string&, long) { o.show_help = true; },
                          nullptr});

@@ -25,9 +25,11 @@
 #include "host/sdl/sdl_presenter.h"
 #include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
+#include "host/voice/spoken_text.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
+#include "story/text_tap.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ class SdlDevice : public Device {
   HeldKeys held_keys_;
   SdlKeyboard keyboard_;
   SdlPads pads_;
+  SpokenText voice_;
   bool shown_once_ = false;
 };
 
@@ -107,6 +110,7 @@ SdlDevice::SdlDevice(const WindowOptions& options)
       keyboard_(options, held_keys_),
       pads_(held_keys_, options.pad) {
   held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
+  voice_.set_on(options.voice);
 }
 
 SdlDevice::~SdlDevice() {
@@ -238,7 +242,16 @@ void SdlDevice::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: request_quit(EXIT_NORMAL, ""); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: do_window_key(keyboard_.handle(event.key, now_ms())); break;
+    case SDL_KEYUP: {
+      WindowKey asked = keyboard_.handle(event.key, now_ms());
+      // The key that turns the page cuts what the voice still says of it; a key while a row
+      // is typed only shows the row whole.
+      if (event.type == SDL_KEYDOWN && !event.key.repeat && asked == WindowKey::NONE &&
+          !line_being_typed())
+        voice_.cut();
+      do_window_key(asked);
+      break;
+    }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_.layout_changed();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -271,6 +284,10 @@ void SdlDevice::do_window_key(WindowKey key) {
       break;
     case WindowKey::SAVE: ask_for_save(); break;
     case WindowKey::LOAD: ask_for_load(QUICK_SLOT); break;
+    case WindowKey::VOICE:
+      voice_.set_on(!voice_.on());
+      show_note(voice_.on() ? "VOICE ON" : "VOICE OFF");
+      break;
     case WindowKey::FAST_FORWARD:  // the keyboard keeps it while the key is held
     case WindowKey::NONE: break;
   }

@@ -19,7 +19,8 @@ SdlKeyboard::SdlKeyboard(const WindowOptions& options, HeldKeys& held)
       fullscreen_key_(host_key(options.fullscreen_key)),
       save_key_(host_key(options.save_key)),
       load_key_(host_key(options.load_key)),
-      fast_forward_key_(host_key(options.fast_forward_key)) {
+      fast_forward_key_(host_key(options.fast_forward_key)),
+      voice_key_(host_key(options.voice_key)) {
   // A key gives its own key unless that game key has a line of its own; then only the keys
   // listed there give it, each keeping its own prefix when it is the game key's own.
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
@@ -48,6 +49,7 @@ WindowKey SdlKeyboard::window_key(const SDL_Keysym& keysym) const {
   if (is(save_key_)) return WindowKey::SAVE;
   if (is(load_key_)) return WindowKey::LOAD;
   if (is(fast_forward_key_)) return WindowKey::FAST_FORWARD;
+  if (is(voice_key_)) return WindowKey::VOICE;
   return WindowKey::NONE;
 }
 

@@ -11,7 +11,7 @@
 #include "host/picture/window_options.h"
 #include "host/sdl/sdl_keymap.h"
 
-enum class WindowKey { NONE, SCREENSHOT, FULLSCREEN, SAVE, LOAD, FAST_FORWARD };
+enum class WindowKey { NONE, SCREENSHOT, FULLSCREEN, SAVE, LOAD, FAST_FORWARD, VOICE };
 
 class SdlKeyboard {
  public:
@@ -32,7 +32,7 @@ class SdlKeyboard {
   WindowKey window_key(const SDL_Keysym& keysym) const;
 
   HeldKeys& held_;
-  HostKey screenshot_key_, fullscreen_key_, save_key_, load_key_, fast_forward_key_;
+  HostKey screenshot_key_, fullscreen_key_, save_key_, load_key_, fast_forward_key_, voice_key_;
   // Window keys pressed down: their repeats and release stay away from the game too.
   std::set<SDL_Scancode> window_keys_down_;
   bool fast_forward_ = false;

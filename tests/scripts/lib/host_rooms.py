@@ -14,6 +14,7 @@ ORDER = [
     ["picture"],
     ["overlays"],
     ["storage"],
+    ["voice"],
     ["device.h"],
     ["headless", "sdl", "web"],
     ["adapter", "devices"],
