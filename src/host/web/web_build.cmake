@@ -36,7 +36,7 @@ target_link_options(rpg-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMEN
 # another game never downloads the demo.
 set(SITE ${CMAKE_BINARY_DIR}/site)
 set(PAGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/host/web/page)
-add_executable(rpg src/host/web/web_main.cpp)
+add_executable(rpg src/host/web/web_main.cpp src/host/web/web_text.cpp)
 target_link_libraries(rpg PRIVATE rpg_host)
 set_target_properties(rpg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(rpg PRIVATE

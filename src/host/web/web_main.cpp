@@ -8,6 +8,7 @@
 #include "host/program/options.h"
 #include "host/program/program.h"
 #include "host/web/page_address.h"
+#include "host/web/web_text.h"
 #include "platform/exit_status.h"
 #include "platform/report.h"
 
@@ -41,6 +42,7 @@ int play(const std::string& query, const std::string& data_folder) {
 int main(int argc, char** argv) {
   std::string query = argc > 1 ? argv[1] : "";
   std::string data_folder = argc > 2 ? argv[2] : "/data";
+  start_page_text();
   int status = play(query, data_folder);
   page_ended(status, RECORDING_PATH);
   return status;

@@ -80,16 +80,27 @@
   }
 
   // --- Keyboard ---
+  // Keys go to the game, Tab too, unless one of the page's controls has the focus: there they
+  // work the controls. F2 takes the focus from the game to the page's controls; Tab onto the
+  // picture, or a click on it, gives the keys back to the game.
+  const TO_CONTROLS_KEY = 'F2';
+  const onControl = () => document.activeElement && document.activeElement !== document.body &&
+                          document.activeElement !== canvas;
   const keysDown = new Set();
   window.addEventListener('keydown', (event) => {
-    if (BROWSER_KEYS.has(event.code) || page.status !== null) return;
+    if (BROWSER_KEYS.has(event.code) || page.status !== null || onControl()) return;
     event.preventDefault();
+    if (event.code === TO_CONTROLS_KEY) {
+      const choice = document.getElementById('language-choice');
+      (choice.hidden ? document.querySelector('#legend summary') : choice.querySelector('select')).focus();
+      return;
+    }
     keysDown.add(event.code);
     // The machine's own typematic repeats reach the game, as in the window.
     send(EVENT.KEY, event.code, [1, event.repeat ? 1 : 0]);
   });
   window.addEventListener('keyup', (event) => {
-    if (BROWSER_KEYS.has(event.code)) return;
+    if (BROWSER_KEYS.has(event.code) || (onControl() && !keysDown.has(event.code))) return;
     event.preventDefault();
     keysDown.delete(event.code);
     send(EVENT.KEY, event.code, [0, 0]);
@@ -99,10 +110,103 @@
     for (const code of keysDown) send(EVENT.KEY, code, [0, 0]);
     keysDown.clear();
   });
-  // A click or tap gives the game the keys back, inside a host site's frame as well.
-  document.addEventListener('pointerdown', () => {
+  // A click or tap gives the game the keys back, inside a host site's frame as well; one on a
+  // control that takes keys of its own leaves it the focus.
+  document.addEventListener('pointerdown', (event) => {
+    if (event.target.closest('select, summary, #upload-label')) return;
     window.focus();
     canvas.focus({ preventScroll: true });
+  });
+
+  // --- The game's text for screen readers: each page's rows, captions and the title menu ---
+  // The engine hands out what it shows (Module.page.text); the live region holds the page shown
+  // now, each part marked with its language, so a screen reader reads Korean as Korean.
+  const TEXT = { ROW: 0, CAPTION: 1, MENU: 2 };
+  const spoken = document.getElementById('spoken');
+  const HANGUL = /[\u1100-\u11FF\u3131-\u318E\uAC00-\uD7A3]/;
+  const LATIN = /[A-Za-z]/;
+
+  // The text cut where its language changes: marks and blanks stay with the part before them.
+  function languageParts(text) {
+    const parts = [];
+    let leading = '';
+    for (const character of text) {
+      const language = HANGUL.test(character) ? 'ko' : LATIN.test(character) ? 'en' : null;
+      if (!language) {
+        if (parts.length) parts[parts.length - 1].text += character;
+        else leading += character;
+      } else if (parts.length && parts[parts.length - 1].language === language) {
+        parts[parts.length - 1].text += character;
+      } else {
+        parts.push({ language, text: leading + character });
+        leading = '';
+      }
+    }
+    return parts;
+  }
+
+  function spokenLine(text, tag = 'p') {
+    const line = document.createElement(tag);
+    const parts = languageParts(text);
+    if (parts.length <= 1) {
+      line.lang = parts.length ? parts[0].language : 'en';
+      line.textContent = text;
+      return line;
+    }
+    for (const part of parts) {
+      const span = document.createElement('span');
+      span.lang = part.language;
+      span.textContent = part.text;
+      line.append(span);
+    }
+    return line;
+  }
+
+  page.text = (kind, row, text) => {
+    if (kind === TEXT.ROW) {
+      if (row === 0) spoken.replaceChildren();
+      spoken.append(spokenLine(text));
+    } else if (kind === TEXT.CAPTION) {
+      spoken.replaceChildren(spokenLine(text));
+    } else if (kind === TEXT.MENU) {
+      const list = document.createElement('ul');
+      text.split('\n').forEach((item, index) => {
+        const entry = spokenLine(item, 'li');
+        if (index === row) entry.setAttribute('aria-current', 'true');
+        list.append(entry);
+      });
+      spoken.replaceChildren(list);
+    }
+  };
+
+  // --- The language of the game's lines: its own, unless the player chooses one it ships ---
+  // A choice starts the game again in that language (?language=), as a recording names it once.
+  const languageChoice = document.getElementById('language');
+  function offerLanguages(files) {
+    const codes = [...new Set(Object.keys(files).map((name) => (name.match(/^LANG\/([^/]+)\//i) || [])[1])
+      .filter(Boolean))].sort();
+    if (!codes.length) return;
+    const names = typeof Intl.DisplayNames === 'function' ? new Intl.DisplayNames([navigator.language || 'en'], { type: 'language' }) : null;
+    const browser = (navigator.languages || [navigator.language]).map((code) => code.replace('-', '_'));
+    const wanted = (params.get('language') || '').replace('-', '_');
+    for (const code of codes) {
+      const option = document.createElement('option');
+      option.value = code;
+      let name = code;
+      try { if (names) name = names.of(code.replace('_', '-')); } catch (error) { name = code; }
+      const yours = browser.some((language) => language === code || language.split('_')[0] === code);
+      option.textContent = name + (yours ? ' (your browser\'s language)' : '');
+      languageChoice.append(option);
+    }
+    // ko_KR shows as the ko it falls back to.
+    languageChoice.value = codes.includes(wanted) ? wanted : codes.includes(wanted.split('_')[0]) ? wanted.split('_')[0] : '';
+    document.getElementById('language-choice').hidden = false;
+  }
+  languageChoice.addEventListener('change', () => {
+    const address = new URLSearchParams(location.search);
+    if (languageChoice.value) address.set('language', languageChoice.value);
+    else address.delete('language');
+    location.search = address.toString();
   });
 
   // --- Touch pad, shown only where there is touch ---
@@ -239,6 +343,12 @@
   document.getElementById('download-save').addEventListener('click', () => {
     if (!haveSave()) return showNote('NO SAVE YET');
     download(new Blob([Module.FS.readFile(savePath())]), 'save.sav');
+  });
+  // The label stands for the hidden file input, from the keyboard too.
+  document.getElementById('upload-label').addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    document.getElementById('upload-save').click();
   });
   document.getElementById('upload-save').addEventListener('change', async (event) => {
     const file = event.target.files[0];
@@ -420,7 +530,9 @@
   async function start() {
     let folder;
     try {
-      folder = writeGame(await gameFetched);
+      const game = await gameFetched;
+      folder = writeGame(game);
+      offerLanguages(game.files);
     } catch (error) {
       failBeforeStart(error.message);
       return;
