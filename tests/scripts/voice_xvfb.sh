@@ -123,7 +123,9 @@ done
 [ "$(cat "$work/off.status")" = 3 ] && [ "$(cat "$work/on.status")" = 3 ] ||
   fail "the scripted runs ended with $(cat "$work/off.status") and $(cat "$work/on.status"): $(cat "$work/on.err")"
 cmp -s "$work/voice-off.keys" "$work/voice-on.keys" || fail "the voice without a service changed the run"
-grep -v "no speech service" "$work/on.err" | diff -u "$work/off.err" - || fail "the voice changed the run's messages"
+# The program's own lines (a sanitizer build adds its report after them).
+grep '^rpg: ' "$work/on.err" | grep -v "no speech service" | diff -u <(grep '^rpg: ' "$work/off.err") - ||
+  fail "the voice changed the run's messages"
 [ "$(grep -c "^rpg: warning: no speech service (Can't connect to unix socket .*nowhere.sock: No such file or directory): the voice is silent$" "$work/on.err")" = 1 ] ||
   fail "without a service the voice says: $(cat "$work/on.err")"
 echo "PASS"

@@ -41,9 +41,10 @@ stop_xvfb() {
 }
 
 # In a sanitizer build: the D-Bus and Mesa libraries that SDL opens keep allocations to the end,
-# which are theirs to free; the full stacks let the suppressions find those libraries.
+# which are theirs to free, and the speech service's client loses a message of its own when it
+# finds no service; the full stacks let the suppressions find those libraries.
 suppress_library_leaks() {
-  printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\n' >"$work/leaks.supp"
+  printf 'leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libspeechd.so\n' >"$work/leaks.supp"
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp:fast_unwind_on_malloc=0"
 }
 
