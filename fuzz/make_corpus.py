@@ -125,6 +125,8 @@ HAND_MADE = {
         "zlib.tmx": b'<map width="2" height="1" tilewidth="16" tileheight="16"><tileset firstgid="1" name="t"/>'
                     b'<layer name="ground" width="2" height="1"><data encoding="base64" compression="zlib">'
                     b'eJxjZGBgYAJiAAAYAAQ=</data></layer></map>\n',
+        "deep-groups.tmx": b'<map width="1" height="1" tilewidth="16" tileheight="16">' + b'<group>' * 200
+                           + b'</group>' * 200 + b'</map>\n',
     },
     "tmj": {
         "array.tmj": b'{"type":"map","orientation":"orthogonal","infinite":false,"width":3,"height":2,"tilewidth":16,'
@@ -134,6 +136,12 @@ HAND_MADE = {
                      b'"encoding":"base64","data":"ZQAAAGYAAAAAAAAAZwAAAGgAAABqAAAA"}]},{"type":"objectgroup",'
                      b'"name":"actors","objects":[{"id":4,"name":"guard","gid":5,"x":16,"y":32,"width":16,"height":24,'
                      b'"properties":[{"name":"number","type":"int","value":1}]}]}]}\n',
+        # Nesting past every limit: group layers, and a property value of arrays in arrays.
+        "deep-groups.tmj": b'{"width":1,"height":1,"tilewidth":16,"tileheight":16,"layers":['
+                           + b'{"type":"group","layers":[' * 1000 + b']}' * 1000 + b']}\n',
+        "deep-property.tmj": b'{"width":1,"height":1,"tilewidth":16,"tileheight":16,"layers":[{"type":"objectgroup",'
+                             b'"objects":[{"properties":[{"name":"p","value":' + b'[' * 5000 + b']' * 5000
+                             + b'}]}]}]}\n',
     },
     "gpl": {"small.gpl": b"GIMP Palette\nName: test\nColumns: 4\n#\n  0   0   0\tblack\n255 128 7 x\n"},
     "tlk_text": {"script.txt": "##0\n가나 [다라마] hello\r\n#map S\n'주석\n".encode("utf-8"),

@@ -167,7 +167,7 @@ bool encode_indexed_png(const IndexedPng& image, const std::string& path, std::s
 
 bool read_indexed_png(const std::string& path, IndexedPng& image, std::string& error) {
   std::string bytes;
-  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE,
+  if (!read_bounded_file(path, path, FileKinds::REGULAR,
                          {SOURCE_FILE_MAX_BYTES, "a PNG source"}, bytes, error))
     return false;
   return decode_indexed_png(bytes, path, image, error);

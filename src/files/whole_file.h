@@ -10,7 +10,10 @@
 enum class Durability { SYNCED, UNSYNCED };
 
 // False with error set ("PATH: why") when the file could not be written whole; the target is
-// then as it was and the temporary file is gone.
+// then as it was and the temporary file is gone. A file that is replaced keeps its permissions
+// (and its owner where the system allows); one with other hard links is written in place once
+// the whole new file has been written beside it, so the links stay one file. The temporary
+// files of writers of ours that were killed are removed from the folder first.
 bool write_whole_file(const std::string& path, const void* data, size_t size, Durability durability,
                       std::string& error);
 inline bool write_whole_file(const std::string& path, const std::string& bytes,

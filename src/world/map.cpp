@@ -52,10 +52,18 @@ bool load_map_file(const char* name) {
     set_load_error("%s: %zu bytes, too short to hold the map sizes", name, file.size());
     return false;
   }
-  int16_t width = int16_t(u16_at(file, MAP_HEADER_BYTES));
-  int16_t height = int16_t(u16_at(file, MAP_HEADER_BYTES + 2));
+  const unsigned stored_width = u16_at(file, MAP_HEADER_BYTES);
+  const unsigned stored_height = u16_at(file, MAP_HEADER_BYTES + 2);
+  int16_t width = int16_t(stored_width);
+  int16_t height = int16_t(stored_height);
   long cells = long(width) * height;
-  if (width <= 0 || height <= 0 || cells > MAX_CELLS) {
+  // The sides are signed: 65535 is -1 to the game, but the user wrote 65535.
+  if (width < 0 || height < 0) {
+    set_load_error("%s: %u x %u cells, more than %d a side: the sides are signed 16-bit numbers",
+                   name, stored_width, stored_height, MAX_SIDE_CELLS);
+    return false;
+  }
+  if (width == 0 || height == 0 || cells > MAX_CELLS) {
     set_load_error("%s: %d x %d cells, expected 1 to %ld cells", name, width, height, MAX_CELLS);
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -66,6 +68,49 @@ TEST(WholeFile, KeepsTheUsualPermissions) {
   struct stat info;
   ASSERT_EQ(::stat(dir.file("p").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(WholeFile, AReplacedFileKeepsItsPermissionsAndItsHardLinks) {
+  TempDir dir;
+  dir.write("private", std::string("old"));
+  ::chmod(dir.file("private").c_str(), 0600);
+  dir.write("linked", std::string("old"));
+  ASSERT_EQ(::link(dir.file("linked").c_str(), dir.file("other name").c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(write_whole_file(dir.file("private"), std::string("new"), Durability::SYNCED, error));
+  ASSERT_TRUE(
+      write_whole_file(dir.file("linked"), std::string("longer new"), Durability::UNSYNCED, error))
+      << error;
+  struct stat info, other;
+  ASSERT_EQ(::stat(dir.file("private").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(read_file(dir.file("private")), "new");
+  ASSERT_EQ(::stat(dir.file("linked").c_str(), &info), 0);
+  ASSERT_EQ(::stat(dir.file("other name").c_str(), &other), 0);
+  EXPECT_EQ(info.st_ino, other.st_ino) << "the hard link was split";
+  EXPECT_EQ(read_file(dir.file("other name")), "longer new");
+  ASSERT_TRUE(
+      write_whole_file(dir.file("linked"), std::string("short"), Durability::SYNCED, error));
+  EXPECT_EQ(read_file(dir.file("other name")), "short");
+  EXPECT_EQ(entries_in(dir.path()), 3u);
+}
+
+TEST(WholeFile, RemovesOnlyTheTemporaryFilesOfWritersThatNoLongerRun) {
+  TempDir dir;
+  // A child that has ended: its pid names no running process once it is reaped.
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string abandoned = ".rpg-write-" + std::to_string(ended) + "-abcdef";
+  const std::string at_work = ".rpg-write-" + std::to_string(::getpid()) + "-abcdef";
+  for (const std::string& name : {abandoned, at_work, std::string(".rpg-write-XYZabc")})
+    dir.write(name, std::string("part"));
+  std::string error;
+  ASSERT_TRUE(write_whole_file(dir.file("out"), std::string("x"), Durability::UNSYNCED, error));
+  EXPECT_FALSE(std::filesystem::exists(dir.file(abandoned)));
+  EXPECT_TRUE(std::filesystem::exists(dir.file(at_work))) << "a writer at work keeps its file";
+  EXPECT_TRUE(std::filesystem::exists(dir.file(".rpg-write-XYZabc"))) << "no writer named";
 }
 
 }  // namespace

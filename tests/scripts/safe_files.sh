@@ -65,6 +65,20 @@ cp "$data/VILLAGE.MAP" V_attr.png
 row "map export's attribute image over its input" 2 "the attribute image $src/V_attr.png $same the input V_attr.png" V_attr.png -- "$rpgkit" map export V_attr.png -o V.tmx
 row "map export -o its --tileset" 2 "-o village.tmx $same --tileset village.tmx" village.tmx -- "$rpgkit" map export "$data/VILLAGE.MAP" --tileset village.tmx -o village.tmx
 [ -e V.MAP ] && fail "map build -o and --dat one file: V.MAP was written"
+# Outputs into the folders a command reads: every file there is an input.
+game="$work/game"
+cp -r "$data" "$game"
+row "pack -o a file of the folder it packs" 2 "-o $game/RPG.PAL $same $game/RPG.PAL in the input folder" "$game/RPG.PAL" -- \
+  "$rpgkit" pack "$game" -o "$game/RPG.PAL"
+row "pack -o a new file inside the folder it packs" 2 "lies inside the input folder $game, which goes into it whole" -- \
+  "$rpgkit" pack "$game" -o "$game/game.zip"
+[ -e "$game/game.zip" ] && fail "pack -o inside its folder: the zip was written"
+row "spr build -o a PNG of its folder" 2 "-o tiles/000.png $same tiles/000.png in the input folder" tiles/000.png -- \
+  "$rpgkit" spr build tiles -o tiles/000.png
+cp "$data/TILE.SPR" tiles/001.png
+row "spr export onto its own bank" 2 "the image tiles/001.png $same the input tiles/001.png: refused, nothing was written" \
+  tiles/001.png tiles/000.png -- "$rpgkit" spr export tiles/001.png -o tiles
+rm tiles/001.png
 row "rpg --record its --input" 2 "--record k.txt $same --input k.txt" k.txt -- "$rpg" --headless --data "$data" --input k.txt --record k.txt
 row "rpg --record its --replay" 2 "$same --replay" k.txt -- "$rpg" --headless --data "$data" --replay k.txt --record keys-link.txt
 
@@ -90,8 +104,11 @@ mkfifo endless.fifo
 (cat /dev/zero >endless.fifo 2>/dev/null &)
 row "key script piped endlessly" 2 "endless.fifo: more than 67108864 bytes, the most a key script holds" -- \
   "$rpg" --headless --data "$data" --input endless.fifo
-(cat /dev/zero >endless.fifo 2>/dev/null &)
-row "tlk source piped endlessly" 1 "endless.fifo: more than 67108864 bytes" -- "$rpgkit" tlk build endless.fifo -o E.TLK
+# rpgkit reads regular files only: a FIFO nobody writes to would block it for ever.
+row "tlk source is a FIFO" 1 "endless.fifo: is a FIFO (named pipe), not a file" -- "$rpgkit" tlk build endless.fifo -o E.TLK
+row "save show of a FIFO" 1 "endless.fifo: is a FIFO (named pipe), not a file" -- "$rpgkit" save show endless.fifo
+row "tlk source piped endlessly" 1 "/dev/stdin: is a FIFO (named pipe), not a file" -- \
+  bash -c "cat /dev/zero 2>/dev/null | '$rpgkit' tlk build /dev/stdin -o E.TLK"
 row "a piped key script plays" 3 "input script ended" -- bash -c "cat k.txt | '$rpg' --headless --data '$data' --input /dev/stdin"
 
 # Numbers at the end of the range: checked, never wrapped.
@@ -100,6 +117,22 @@ printf '@+9223372036854775808 press Esc\n' >past.txt
 row "@+ past the largest long" 2 "past.txt:1: bad time" -- "$rpg" --headless --data "$data" --input past.txt
 sed 's/<object id="\([0-9]*\)"/<object id="99999999999999999999"/' village.tmx >bad-id.tmx
 row "tmx object id past 64 bits" 1 "bad-id.tmx:" -- "$rpgkit" map build bad-id.tmx -o B.MAP
+
+# Nesting without end: each reader stops at a depth of its own, before the stack runs out.
+python3 -c "print('{\"type\":\"group\",\"layers\":[' * 50000 + ']}' * 50000)" >deep.tmj
+row "tmj of group layers 50000 deep" 1 "deep.tmj: not a Tiled JSON map: nested more than 144 levels deep" -- \
+  "$rpgkit" map build deep.tmj -o D.MAP
+python3 -c "print('<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">' + '<group>' * 200 + '</group>' * 200 + '</map>')" >deep.tmx
+row "tmx of group layers 200 deep" 1 "deep.tmx:1: group layers nested more than 64 deep" -- "$rpgkit" map build deep.tmx -o D.MAP
+# The sides of a .MAP are signed 16-bit numbers: 65535 is too large, not -1.
+python3 -c "import sys; sys.stdout.buffer.write(bytes(21) + (1).to_bytes(2, 'little') + (65535).to_bytes(2, 'little') + bytes(4))" >TALL.MAP
+row "a map of 1 x 65535 cells" 1 "TALL.MAP: map size 1x65535 is more than 32767 a side" -- "$rpgkit" map export TALL.MAP -o T.tmx
+
+# A file written again keeps its permissions and its hard links.
+cp S.TLK private.TLK && chmod 600 private.TLK && ln private.TLK private-link.TLK
+"$rpgkit" tlk build s.txt -o private.TLK 2>/dev/null || fail "rewrite of a 600 file failed"
+[ "$(stat -c %a private.TLK)" = 600 ] || fail "a 600 file became $(stat -c %a private.TLK) when written again"
+cmp -s private.TLK private-link.TLK || fail "a hard link was split when its file was written again"
 
 # A PNG bomb: 1 bit per pixel, 65536 x 65536, refused from its header with little memory.
 python3 - <<'PY'
@@ -160,7 +193,10 @@ for ((i = 0; i < 600; i++)); do [ -e "$work/mark" ] && break; sleep 0.1; done
 kill -9 "$writer"
 wait "$writer" 2>/dev/null
 cmp -s S.TLK kept.TLK || fail "kill -9 in the middle of a write: the old file did not survive"
-# A killed writer cannot remove its temporary file; it is never the target.
+# A killed writer cannot remove its temporary file; the next write into the folder does.
+find . -maxdepth 1 -name ".rpg-write-$writer-*" | grep -q . || fail "kill -9: no temporary file of the killed writer"
+"$rpgkit" tlk build s.txt -o after-kill.TLK 2>/dev/null || fail "the write after the kill failed"
+find . -maxdepth 1 -name '.rpg-write-*' | grep -q . && fail "a killed writer's temporary file was not removed by the next write"
 find "$work" -name '.rpg-write-*' -delete
 
 # An unreadable talk script is not an empty one.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <new>
 
-#include "files/same_file.h"
+#include "files/output_rule.h"
 #include "tool_voice.h"
 
 namespace {
@@ -26,40 +26,33 @@ int usage_error(const std::string& what) {
 
 bool is_help(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
 
-struct NamedFile {
-  std::string option;  // "the input", "-o", "--dat"
-  std::string path;
-};
-
-std::vector<NamedFile> named_files(const ParsedArgs& args,
-                                   const std::vector<const char*>& options) {
-  std::vector<NamedFile> files;
-  for (const char* option : options) {
-    if (args.has(option)) files.push_back({option, args.value(option)});
-  }
-  return files;
-}
+// The rule of the action running now, for the outputs it finds only as it goes.
+const OutputRule* running_rule = nullptr;
 
 // Refused before anything is read: an output over an input destroys the user's source, and two
-// outputs on one file keep only the later.
-void refuse_writing_over_own_files(const Action& action, const ParsedArgs& args) {
-  std::vector<NamedFile> inputs = named_files(args, action.input_options);
-  inputs.insert(inputs.begin(), {"the input", args.input});
-  std::vector<NamedFile> outputs = named_files(args, action.output_options);
-  outputs.insert(outputs.begin(), {"-o", args.output});
-  if (action.derived_output) {
-    outputs.push_back({action.derived_output_name, action.derived_output(args)});
+// outputs on one file keep only the later. An input folder's files are inputs too.
+OutputRule rule_of(const Action& action, const ParsedArgs& args) {
+  OutputRule rule;
+  std::vector<std::pair<std::string, std::string>> inputs = {{"the input", args.input}};
+  for (const char* option : action.input_options) {
+    if (args.has(option)) inputs.push_back({option, args.value(option)});
   }
-  for (size_t o = 0; o < outputs.size(); ++o) {
-    const NamedFile& output = outputs[o];
-    std::vector<NamedFile> others = inputs;
-    others.insert(others.end(), outputs.begin() + long(o) + 1, outputs.end());
-    for (const NamedFile& other : others) {
-      if (!same_file(output.path, other.path)) continue;
-      usage_fail(output.option + " " + output.path + " is the same file as " + other.option + " " +
-                 other.path + ": refused, nothing was read or written");
+  for (const auto& [name, path] : inputs) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      rule.reads_folder(name == "the input" ? "the input folder" : "the folder of " + name, path,
+                        action.packs_input_folder ? OutputRule::Whole::YES : OutputRule::Whole::NO);
+    } else {
+      rule.reads_file(name, path);
     }
   }
+  rule.writes_file("-o", args.output);
+  for (const char* option : action.output_options) {
+    if (args.has(option)) rule.writes_file(option, args.value(option));
+  }
+  if (action.derived_output)
+    rule.writes_file(action.derived_output_name, action.derived_output(args));
+  return rule;
 }
 
 }  // namespace
@@ -83,6 +76,12 @@ void warn(const std::string& file, int line, const std::string& what) {
 }
 
 void usage_fail(const std::string& what) { throw UsageFailure{what}; }
+
+void refuse_output_over_inputs(const std::string& name, const std::string& path) {
+  if (!running_rule) return;
+  const std::string refusal = running_rule->refusal_of(name, path);
+  if (!refusal.empty()) usage_fail(refusal);
+}
 
 std::string ParsedArgs::value(const std::string& option) const {
   auto found = values.find(option);
@@ -142,7 +141,13 @@ int run_action(const char* command, const Action& action, const ParsedArgs& args
   set_tool_command(command);
   // The messages of a ToolFailure already start with their file and line.
   try {
-    refuse_writing_over_own_files(action, args);
+    const OutputRule rule = rule_of(action, args);
+    const std::string refusal = rule.refusal();
+    if (!refusal.empty()) usage_fail(refusal);
+    running_rule = &rule;
+    struct Done {
+      ~Done() { running_rule = nullptr; }
+    } done;
     action.run(args);
   } catch (const UsageFailure& failure) {
     return usage_error(failure.message);

@@ -40,6 +40,8 @@ struct Action {
   // refusal as derived_output_name.
   std::string (*derived_output)(const ParsedArgs& args) = nullptr;
   const char* derived_output_name = nullptr;
+  // Every file of the input folder goes into the output, so no output may lie inside it.
+  bool packs_input_folder = false;
 };
 
 // Runs "rpgkit COMMAND ACTION ..." (argv[0] is COMMAND): --help prints the usage on stdout and
@@ -56,6 +58,10 @@ struct UsageFailure {
   std::string message;
 };
 [[noreturn]] void usage_fail(const std::string& what);
+// For an output an action names only once it has read its inputs (the images of a folder it
+// exports to): refused with status 2, as the outputs named on the command line are, when it is
+// one of the inputs, a file of an input folder or an output named before it.
+void refuse_output_over_inputs(const std::string& name, const std::string& path);
 
 // The lower-case extension of a path including its dot, or "".
 std::string extension_of(const std::string& path);

@@ -19,7 +19,9 @@ void pack(const ParsedArgs& args) {
 }
 
 int run(int argc, char** argv) {
-  return run_actions("pack", DESCRIPTION, {{"", "pack DIR -o GAME.zip", {}, pack}}, argc, argv);
+  Action action{"", "pack DIR -o GAME.zip", {}, pack};
+  action.packs_input_folder = true;
+  return run_actions("pack", DESCRIPTION, {action}, argc, argv);
 }
 
 const RegisterCommand registered{

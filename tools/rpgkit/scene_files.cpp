@@ -38,8 +38,14 @@ std::vector<uint8_t> encode_map(const SceneMap& map) {
 SceneMap decode_map(const std::vector<uint8_t>& bytes, const std::string& file) {
   if (bytes.size() < MAP_HEADER_BYTES + 4) fail(file, "too short for a map");
   SceneMap map;
-  map.width = int16_t(u16_at(bytes, MAP_HEADER_BYTES));
-  map.height = int16_t(u16_at(bytes, MAP_HEADER_BYTES + 2));
+  const unsigned stored_width = u16_at(bytes, MAP_HEADER_BYTES);
+  const unsigned stored_height = u16_at(bytes, MAP_HEADER_BYTES + 2);
+  // The game reads the sides as signed numbers: 65535 is -1 to it, but the file says 65535.
+  if (stored_width > 0x7FFF || stored_height > 0x7FFF)
+    fail(file, "map size " + std::to_string(stored_width) + "x" + std::to_string(stored_height) +
+                   " is more than 32767 a side: the sides are signed 16-bit numbers");
+  map.width = int(stored_width);
+  map.height = int(stored_height);
   const long cells = long(map.width) * map.height;
   if (map.width < 1 || map.height < 1 || cells > 65535)
     fail(file, "map size " + std::to_string(map.width) + "x" + std::to_string(map.height) +

@@ -166,6 +166,8 @@ std::string image_file_name(size_t index) {
 void export_bank(const ParsedArgs& args) {
   std::vector<Picture> pictures = read_bank(args.input);
   std::vector<uint8_t> palette = export_palette(args.value("--palette"));
+  for (size_t i = 0; i < pictures.size(); ++i)
+    refuse_output_over_inputs("the image", (fs::path(args.output) / image_file_name(i)).string());
   fs::create_directories(args.output);
   for (size_t i = 0; i < pictures.size(); ++i) {
     IndexedPng png{pictures[i].width, pictures[i].height, std::move(pictures[i].pixels), palette};

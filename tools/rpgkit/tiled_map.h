@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Group layers nest one in another; a map deeper than this is refused before the nesting can
+// exhaust the stack. Tiled's own maps rarely go past a handful.
+constexpr int TILED_GROUP_DEPTH_MAX = 64;
+
 // The top bits of a Tiled gid flip or rotate the tile; the rest is the tile's number.
 constexpr uint32_t TILED_FLIP_BITS = 0xF0000000u;
 

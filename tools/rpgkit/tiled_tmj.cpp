@@ -11,6 +11,19 @@ using nlohmann::json;
 
 namespace {
 
+// Arrays and objects inside one another: each group layer takes two (its object and its
+// "layers" array), and the library's own freeing and printing recurse per level.
+constexpr int JSON_DEPTH_MAX = 2 * TILED_GROUP_DEPTH_MAX + 16;
+
+struct TooDeep {};
+
+// The array at key, or an empty one: read in place, never copied.
+const json& array_at(const json& object, const char* key) {
+  static const json none = json::array();
+  const auto found = object.find(key);
+  return found != object.end() && found->is_array() ? *found : none;
+}
+
 class TmjReader {
  public:
   explicit TmjReader(const std::string& path) : path_(path) {}
@@ -20,7 +33,14 @@ class TmjReader {
     const std::string text(bytes.begin(), bytes.end());
     json root;
     try {
-      root = json::parse(text);
+      // The depth is refused while parsing, before a deep document is ever built.
+      root = json::parse(text, [](int depth, json::parse_event_t, json&) {
+        if (depth > JSON_DEPTH_MAX) throw TooDeep{};
+        return true;
+      });
+    } catch (const TooDeep&) {
+      fail(path_, "not a Tiled JSON map: nested more than " + std::to_string(JSON_DEPTH_MAX) +
+                      " levels deep");
     } catch (const json::parse_error& e) {
       const size_t end = std::min<size_t>(e.byte, text.size());
       const int line = 1 + int(std::count(text.begin(), text.begin() + long(end), '\n'));
@@ -68,7 +88,7 @@ class TmjReader {
     check_map_size(map_.width, map_.height, path_, 0);
     map_.tile_width = int(number(root, "tilewidth", 1, 65535, "the map"));
     map_.tile_height = int(number(root, "tileheight", 1, 65535, "the map"));
-    for (const json& tileset : root.value("tilesets", json::array())) {
+    for (const json& tileset : array_at(root, "tilesets")) {
       const std::string source = text(tileset, "source");
       const std::string name = tileset.contains("name") ? text(tileset, "name") : source;
       const bool sized = tileset.contains("tilewidth") && tileset.contains("tileheight");
@@ -80,10 +100,13 @@ class TmjReader {
                ? int(number(tileset, "tilecount", 0, 0x0FFFFFFF, "a tileset"))
                : 0});
     }
-    read_layers(root.value("layers", json::array()));
+    read_layers(array_at(root, "layers"), 0);
   }
 
-  void read_layers(const json& layers) {
+  void read_layers(const json& layers, int depth) {
+    if (depth > TILED_GROUP_DEPTH_MAX)
+      fail(path_,
+           "group layers nested more than " + std::to_string(TILED_GROUP_DEPTH_MAX) + " deep");
     for (const json& layer : layers) {
       const std::string type = text(layer, "type");
       if (type == "tilelayer") {
@@ -91,7 +114,7 @@ class TmjReader {
       } else if (type == "objectgroup") {
         read_object_layer(layer);
       } else if (type == "group") {
-        read_layers(layer.value("layers", json::array()));
+        read_layers(array_at(layer, "layers"), depth + 1);
       }
     }
   }
@@ -131,7 +154,7 @@ class TmjReader {
 
   void read_object_layer(const json& layer) {
     TiledObjectLayer result{text(layer, "name"), 0, {}};
-    for (const json& object : layer.value("objects", json::array())) {
+    for (const json& object : array_at(layer, "objects")) {
       if (object.contains("template"))
         fail(path_, "object templates are not supported (detach the object from its template)");
       // The id only names the object in messages, but a number of any size may stand there.
@@ -146,7 +169,7 @@ class TmjReader {
                     real(object, "height"),
                     object.contains("gid"),
                     {}};
-      for (const json& p : object.value("properties", json::array()))
+      for (const json& p : array_at(object, "properties"))
         o.properties.push_back({text(p, "name"), p.contains("type") ? text(p, "type") : "string",
                                 property_value(p.value("value", json()))});
       result.objects.push_back(std::move(o));

@@ -95,10 +95,13 @@ class TmxReader {
     check_map_size(map_.width, map_.height, path_, line);
     map_.tile_width = int(number(root, "tilewidth", 1, 65535));
     map_.tile_height = int(number(root, "tileheight", 1, 65535));
-    read_layers(root);
+    read_layers(root, 0);
   }
 
-  void read_layers(const xmlNode* parent) {
+  void read_layers(const xmlNode* parent, int depth) {
+    if (depth > TILED_GROUP_DEPTH_MAX)
+      fail_at(path_, line_of(parent),
+              "group layers nested more than " + std::to_string(TILED_GROUP_DEPTH_MAX) + " deep");
     for (const xmlNode* node = parent->children; node; node = node->next) {
       if (is(node, "tileset")) {
         const std::string source = attr(node, "source");
@@ -114,7 +117,7 @@ class TmxReader {
       } else if (is(node, "objectgroup")) {
         read_object_layer(node);
       } else if (is(node, "group")) {
-        read_layers(node);
+        read_layers(node, depth + 1);
       }
     }
   }
@@ -194,8 +197,15 @@ class TmxReader {
 TiledMap read_tmx(const std::string& path) { return TmxReader(path).read(); }
 
 bool read_tsx_tile_size(const std::string& path, int& width, int& height, int& count) {
-  std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(
-      path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = read_bytes(path);
+  } catch (const ToolFailure&) {
+    return false;
+  }
+  std::unique_ptr<xmlDoc, DocFree> doc(
+      xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), path.c_str(),
+                    nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc) return false;
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   long w = 0, h = 0;

@@ -6,7 +6,7 @@
 
 std::string read_text(const std::string& path) {
   std::string bytes, error;
-  if (!read_bounded_file(path, path, FileKinds::REGULAR_OR_PIPE,
+  if (!read_bounded_file(path, path, FileKinds::REGULAR,
                          {SOURCE_FILE_MAX_BYTES, "an rpgkit source"}, bytes, error))
     throw ToolFailure{error};
   return bytes;

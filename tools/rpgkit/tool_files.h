@@ -10,7 +10,8 @@
 
 constexpr int PALETTE_BYTES = 768;  // 256 colours of red, green, blue, 8 bits each
 
-// A source may be a pipe, but never more than the bounded reader takes (bounded_read.h).
+// Regular files only, never more than the bounded reader takes (bounded_read.h): anything
+// else is refused by its kind, so a FIFO nobody writes to cannot block the tool.
 std::string read_text(const std::string& path);
 std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "files/same_file.h"
+#include "files/output_rule.h"
 #include "files/whole_file.h"
 #include "host/adapter.h"
 #include "host/devices.h"
