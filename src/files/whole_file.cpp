@@ -91,7 +91,7 @@ std::string target_of(const std::string& path, struct stat& status, std::string&
 // Room for size bytes in the file, taken before its first byte changes, so a full disk stops
 // the write while the old contents are whole. Best effort where the file system cannot.
 bool reserve(int fd, size_t size) {
-#ifdef FALLOC_FL_KEEP_SIZE
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
   if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno == ENOSPC) return false;
 #else
   (void)fd;
