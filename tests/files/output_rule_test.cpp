@@ -41,10 +41,12 @@ TEST(OutputRule, RefusesAnOutputThatIsAFileTheRunReadsNamingBoth) {
     rule.reads_file("--input", dir.file("keys.txt"));
     rule.reads_folder("the data folder", dir.file("data"));
     rule.reads_folder("the packed folder", dir.file("pack"), OutputRule::Whole::YES);
-    rule.writes_file("--hash-file", dir.file("hashes.txt"));
     // An output found later is held to the same rule, with its own ending.
-    const std::string later = rule.refusal_of("the frame", c.output);
+    OutputRule with_hashes = rule;
+    with_hashes.writes_file("--hash-file", dir.file("hashes.txt"));
+    const std::string later = with_hashes.refusal_of("the frame", c.output);
     rule.writes_file("--record", c.output);
+    rule.writes_file("--hash-file", dir.file("hashes.txt"));
     const std::string refusal = rule.refusal();
     if (!c.refusal) {
       EXPECT_EQ(refusal, "");

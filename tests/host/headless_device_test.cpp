@@ -103,14 +103,11 @@ TEST_F(HeadlessTest, OutputsThatCannotBeWrittenEndTheRunWithStatus1) {
   EXPECT_EQ(platform_exit_status(), 1);
   EXPECT_NE(message.find("/dev/null/frame-000001.png"), std::string::npos) << message;
 
+  // A recording that cannot take its first lines says why before the run starts.
   key_feed().start_script({});
   std::string error;
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(key_feed().recording().start("/dev/full", 1, "", error)) << error;
-  key_feed().recording().finish();
-  message = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(platform_exit_status(), 1);
-  EXPECT_EQ(message, "rpg: /dev/full: recording could not be written\n");
+  EXPECT_FALSE(key_feed().recording().start("/dev/full", 1, "", error));
+  EXPECT_EQ(error, "/dev/full: cannot be written (No space left on device)");
 }
 
 }  // namespace

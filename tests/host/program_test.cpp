@@ -144,9 +144,11 @@ TEST_F(FrontEndTest, TheLanguageComesFromTheCommandLineThenTheScriptAndIsRecorde
        "fr",
        "rpg: warning: no translation LANG/fr in DATA: the game's own lines are shown\n"},
   };
+  // Beside the data folder's files, never one of them: a recording over a data file is refused.
+  std::filesystem::create_directories(dir.file("records"));
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--headless", "--data", dir.path(), "--record",
-                                     dir.file("rec.txt")};
+                                     dir.file("records/rec.txt")};
     args.insert(args.end(), c.args.begin(), c.args.end());
     StartResult run = start(args);
     ASSERT_TRUE(run.started) << run.err;
@@ -155,7 +157,7 @@ TEST_F(FrontEndTest, TheLanguageComesFromTheCommandLineThenTheScriptAndIsRecorde
     if (!warning.empty()) warning.replace(warning.find("DATA"), 4, dir.path());
     EXPECT_EQ(run.err, warning);
     stop_host();
-    const std::string recorded = read_file(dir.file("rec.txt"));
+    const std::string recorded = read_file(dir.file("records/rec.txt"));
     const std::string line = std::string("\nlanguage ") + c.language + "\n";
     EXPECT_EQ(recorded.find(line) != std::string::npos, *c.language != 0) << recorded;
   }

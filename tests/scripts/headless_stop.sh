@@ -1,7 +1,7 @@
 #!/bin/bash
 # Every headless run ends: a pending @wait that the game can never reach ends it with status 3
 # and the script's line (at once with no key held, after the bounded stretch of presents with a
-# key held), and SIGINT, SIGTERM and SIGHUP end an endless run with 128 + the signal's number,
+# key held), and SIGINT, SIGTERM, SIGHUP and SIGPIPE end an endless run with 128 + the signal's number,
 # leaving a recording that replays the same frames up to that point.
 set -u
 source "$(dirname "$0")/lib/demo_run.sh"
@@ -32,7 +32,7 @@ stuck_run key_held '@+1 press A\n@wait press Space\n' \
   "rpg: input script: line $((line + 1)): an @wait event, but no wait came in 42000 presents (ten minutes of game time)"
 
 # An endless run (random keys, no limit) stopped by each signal once it is under way.
-for signal in INT TERM HUP; do
+for signal in INT TERM HUP PIPE; do
   number=$(kill -l "$signal")
   "$rpg" --headless --data "$data" --seed 7 --input "$work/start.keys" --monkey 5 \
     --record "$work/$signal.keys" --hash >"$work/$signal.out" 2>"$work/$signal.err" &
@@ -66,6 +66,16 @@ for signal in INT TERM HUP; do
   cmp -s <(head -n $common "$work/original") <(head -n $common "$work/replayed") ||
     fail "$signal: the replay shows other frames"
 done
+
+# A reader of the hashes that goes away sends SIGPIPE: the run ends as for the signal, its
+# recording whole.
+timeout $guard bash -c "'$rpg' --headless --data '$data' --seed 7 --input '$work/start.keys' --monkey 5 \
+  --record '$work/pipe.keys' --hash 2>'$work/pipe.err' | head -n 1 >/dev/null; exit \${PIPESTATUS[0]}"
+status=$?
+[ $status -eq 141 ] || fail "a closed stdout pipe: status $status, not 141: $(head -c 300 "$work/pipe.err")"
+[ "$(cat "$work/pipe.err")" = "rpg: stopped by SIGPIPE" ] || fail "a closed stdout pipe: stderr: $(head -c 300 "$work/pipe.err")"
+timeout $guard "$rpg" --headless --data "$data" --replay "$work/pipe.keys" >/dev/null 2>&1
+[ $? -eq 3 ] || fail "a closed stdout pipe: its recording does not replay to its end"
 
 [ $failures -eq 0 ] && echo "all checks passed"
 exit $((failures > 0))

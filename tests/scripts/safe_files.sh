@@ -49,6 +49,8 @@ ln -s k.txt keys-link.txt
 for f in S.TLK face.png colours.gpl village.tmx tiles/000.png; do [ -s "$f" ] || fail "setup: $f not made"; done
 
 same="is the same file as"
+game="$work/game"
+cp -r "$data" "$game"
 row "tlk build onto its source" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o s.txt
 row "tlk build onto ./source" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o ./s.txt
 row "tlk build onto a hard link" 2 "$same the input s.txt" s.txt -- "$rpgkit" tlk build s.txt -o linked.txt
@@ -66,8 +68,6 @@ row "map export's attribute image over its input" 2 "the attribute image $src/V_
 row "map export -o its --tileset" 2 "-o village.tmx $same --tileset village.tmx" village.tmx -- "$rpgkit" map export "$data/VILLAGE.MAP" --tileset village.tmx -o village.tmx
 [ -e V.MAP ] && fail "map build -o and --dat one file: V.MAP was written"
 # Outputs into the folders a command reads: every file there is an input.
-game="$work/game"
-cp -r "$data" "$game"
 row "pack -o a file of the folder it packs" 2 "-o $game/RPG.PAL $same $game/RPG.PAL in the input folder" "$game/RPG.PAL" -- \
   "$rpgkit" pack "$game" -o "$game/RPG.PAL"
 row "pack -o a new file inside the folder it packs" 2 "lies inside the input folder $game, which goes into it whole" -- \
@@ -81,6 +81,48 @@ row "spr export onto its own bank" 2 "the image tiles/001.png $same the input ti
 rm tiles/001.png
 row "rpg --record its --input" 2 "--record k.txt $same --input k.txt" k.txt -- "$rpg" --headless --data "$data" --input k.txt --record k.txt
 row "rpg --record its --replay" 2 "$same --replay" k.txt -- "$rpg" --headless --data "$data" --replay k.txt --record keys-link.txt
+# Every output of rpg against every file the run reads: the data folder's, the save folder's,
+# the save named by --load, the settings file.
+row "rpg --record a palette of the data folder" 2 "--record $game/RPG.PAL $same $game/RPG.PAL in the data folder" "$game/RPG.PAL" -- \
+  "$rpg" --headless --data "$game" --input k.txt --record "$game/RPG.PAL"
+row "rpg --record a talk script of the data folder" 2 "$same $game/BLANK.TLK in the data folder" "$game/BLANK.TLK" -- \
+  "$rpg" --headless --data "$game" --input k.txt --record "$game/BLANK.TLK"
+mkdir saves && cp "$data/RPG.PAL" saves/save.sav && cp saves/save.sav loaded.sav
+row "rpg --load S --record S" 2 "--record loaded.sav $same --load loaded.sav" loaded.sav -- \
+  "$rpg" --headless --data "$data" --load loaded.sav --record loaded.sav
+row "rpg --record the save of --save-dir" 2 "--record saves/save.sav $same saves/save.sav in the save folder" saves/save.sav -- \
+  "$rpg" --headless --data "$data" --input k.txt --save-dir saves --record saves/save.sav
+printf 'scale = 2\n' >my.ini
+row "rpg --record its --config" 2 "--record my.ini $same --config my.ini" my.ini -- \
+  "$rpg" --headless --data "$data" --config my.ini --input k.txt --record my.ini
+row "rpg --write-config its --config" 2 "--write-config my.ini $same --config my.ini" my.ini -- \
+  "$rpg" --config my.ini --write-config my.ini
+row "rpg --write-config a palette of the data folder" 2 "--write-config $game/RPG.PAL $same $game/RPG.PAL in the data folder" "$game/RPG.PAL" -- \
+  "$rpg" --data "$game" --write-config "$game/RPG.PAL"
+mkfifo unread.fifo
+row "rpg --record a FIFO nobody reads" 2 "unread.fifo: a FIFO (named pipe) that nobody reads: refused" -- \
+  "$rpg" --headless --data "$data" --input k.txt --record unread.fifo
+row "rpg --record onto a full device" 2 "/dev/full: cannot be written (No space left on device)" -- \
+  "$rpg" --headless --data "$data" --input k.txt --record /dev/full
+# What goes to stdout is checked as a file is.
+row "rpg --hash onto a full device" 1 "stdout: cannot be written (No space left on device)" -- \
+  bash -c "'$rpg' --headless --data '$data' --input k.txt --hash >/dev/full"
+row "rpg --hash onto a closed stdout" 1 "stdout: cannot be written (Bad file descriptor)" -- \
+  bash -c "'$rpg' --headless --data '$data' --input k.txt --hash >&-"
+row "rpg --help onto a full device" 1 "stdout: cannot be written (No space left on device)" -- \
+  bash -c "'$rpg' --help >/dev/full"
+# A save named by --load that cannot be read fails the run, as a damaged one does.
+head -c 70000 /dev/zero >huge.sav
+row "rpg --load of a save over the size limit" 1 "huge.sav: 70000 bytes, more than 65536 bytes, the most a save file holds" -- \
+  "$rpg" --headless --data "$data" --input k.txt --load huge.sav
+# A save folder that cannot be made says why; there was no previous save to keep.
+# The playthrough up to its arrival in the village, then a save there.
+playthrough="$RPG_SOURCE_DIR/assets/playthrough.keys"
+arrived=$(grep -n '^# The signpost' "$playthrough" | cut -d: -f1)
+{ head -n $((arrived - 2)) "$playthrough"; printf '@+200 save\n@+30 press Esc\n'; } >save.keys
+row "a save folder that cannot be made" 0 "k.txt/saves: the save folder cannot be made (Not a directory): the game was not saved" -- \
+  "$rpg" --headless --data "$data" --input save.keys --save-dir k.txt/saves
+grep -q "previous save is kept" "$work/err" && fail "a save folder that cannot be made: a previous save is said to be kept"
 
 # Files of the wrong kind and endless inputs: refused by name and kind, never a hang.
 bad="$work/bad"

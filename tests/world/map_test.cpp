@@ -146,7 +146,11 @@ TEST_F(WorldTest, BadMapFilesFailAndLeaveTheCurrentMapAsItWas) {
       {"TINY.MAP", std::vector<uint8_t>(24, 0),
        "TINY.MAP: 24 bytes, too short to hold the map sizes"},
       {"ZERO.MAP", sized_file(0, 5, 100), "ZERO.MAP: 0 x 5 cells, expected 1 to 65535 cells"},
-      {"NEG.MAP", sized_file(-3, -4, 100), "NEG.MAP: -3 x -4 cells, expected 1 to 65535 cells"},
+      // The sides are signed: named as the file holds them, not as the game reads them.
+      {"NEG.MAP", sized_file(-3, -4, 100),
+       "NEG.MAP: 65533 x 65532 cells, more than 2047 a side: the sides are signed 16-bit numbers"},
+      {"LONG.MAP", sized_file(1, -1, 100),
+       "LONG.MAP: 1 x 65535 cells, more than 2047 a side: the sides are signed 16-bit numbers"},
       // 256 x 256 would wrap to 0 cells in 16 bits.
       {"WRAP.MAP", sized_file(256, 256, 100000),
        "WRAP.MAP: 256 x 256 cells, expected 1 to 65535 cells"},

@@ -8,7 +8,7 @@
 
 #include "cli.h"
 #include "command.h"
-#include "files/same_file.h"
+#include "files/output_rule.h"
 #include "game_zip.h"
 #include "tool_files.h"
 
@@ -96,7 +96,9 @@ void publish(const ParsedArgs& args) {
 }
 
 int run(int argc, char** argv) {
-  return run_actions("publish", DESCRIPTION, {{"", "publish DIR -o OUT", {}, publish}}, argc, argv);
+  Action action{"", "publish DIR -o OUT", {}, publish};
+  action.packs_input_folder = true;
+  return run_actions("publish", DESCRIPTION, {action}, argc, argv);
 }
 
 const RegisterCommand registered{

@@ -6,6 +6,7 @@
 
 #include "host/picture/frame_hash.h"
 #include "host/run_end/run_end.h"
+#include "host/run_end/stdout_check.h"
 #include "host/storage/picture_files.h"
 #include "platform/platform.h"
 
@@ -20,6 +21,7 @@ void HeadlessDevice::present(const uint8_t* frame, const uint8_t* dac) {
   ++presents_;
   if (hash_ != FrameHash::NONE) {
     std::printf("frame %ld %016" PRIx64 "\n", presents_, frame_hash(hash_, frame, dac));
+    check_stdout_written();
   }
   bool wanted = shots_.empty() || shots_.count(presents_) != 0;
   if (!frames_dir_.empty() && wanted) write_frame(frame, dac);

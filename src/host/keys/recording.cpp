@@ -1,35 +1,57 @@
 #include "host/keys/recording.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "files/output_stream.h"
 #include "host/run_end/run_end.h"
 
 bool Recording::start(const std::string& path, unsigned seed, const std::string& language,
                       std::string& error) {
   finish();
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    error = path + ": cannot be written";
-    return false;
-  }
+  file_ = open_output_stream(path, error);
+  if (!file_) return false;
   path_ = path;
   written_ = 0;
   failed_ = false;
   // The recording lists the repeats it saw as presses, so a replay must not add its own.
-  write_line("# key events recorded by rpg\nrepeat off\nseed " + std::to_string(seed) + "\n" +
-             (language.empty() ? "" : "language " + language + "\n"));
+  const std::string head = "# key events recorded by rpg\nrepeat off\nseed " +
+                           std::to_string(seed) + "\n" +
+                           (language.empty() ? "" : "language " + language + "\n");
+  written_ = head.size();
+  // A recording that cannot take its first lines is refused before the run starts.
+  if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    error = path + ": cannot be written (" + std::strerror(errno) + ")";
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
   return true;
 }
 
 void Recording::finish() {
   if (!file_) return;
-  // A write that failed earlier, in any flush, leaves the error flag set.
-  bool failed = std::ferror(file_) != 0;
-  if (std::fclose(file_) != 0 || failed) fail_write();
+  int error_number = 0;
+  if (std::fflush(file_) != 0) {
+    error_number = errno;
+  } else if (std::ferror(file_)) {
+    error_number = EIO;
+  }
+  if (std::fclose(file_) != 0 && error_number == 0) error_number = errno;
   file_ = nullptr;
+  if (error_number != 0) fail_write(error_number);
 }
 
-void Recording::fail_write() {
-  if (!failed_) fail_output(path_ + ": recording could not be written");
+// Said once, with the reason; the recording stops there, and the run fails at its end.
+void Recording::fail_write(int error_number) {
+  if (!failed_) {
+    fail_output(path_ + ": the recording cannot be written (" + std::strerror(error_number) + ")");
+  }
   failed_ = true;
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
 }
 
 void Recording::write_line(const std::string& line) {
@@ -42,5 +64,5 @@ void Recording::write_line(const std::string& line) {
   }
   written_ += line.size();
   std::fputs(line.c_str(), file_);
-  if (std::fflush(file_) != 0) fail_write();
+  if (std::fflush(file_) != 0) fail_write(errno);
 }

@@ -8,8 +8,9 @@
 
 class Recording {
  public:
-  // False with error set when the file cannot be written. The recording starts with
-  // "repeat off", the seed and, when one is chosen, the language.
+  // False with error set when the file cannot be written (a FIFO nobody reads is refused at
+  // once). The recording starts with "repeat off", the seed and, when one is chosen, the
+  // language, flushed at once, so a file that takes nothing is refused here.
   bool start(const std::string& path, unsigned seed, const std::string& language,
              std::string& error);
   // Closes the file. A write that failed on the way ends the run with status 1, said once.
@@ -22,7 +23,7 @@ class Recording {
   void set_limit(size_t bytes) { limit_ = bytes; }
 
  private:
-  void fail_write();
+  void fail_write(int error_number);
 
   FILE* file_ = nullptr;
   std::string path_;

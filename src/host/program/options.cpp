@@ -85,7 +85,7 @@ struct ExitStatusLine {
 // What each status of platform/exit_status.h means, in the words of the usage text.
 const ExitStatusLine EXIT_STATUS_LINES[] = {
     {EXIT_NORMAL, "normal end: Esc, the quit item, or the window closed"},
-    {EXIT_FAULT, "a data file, save, frame or recording failed, or the display was lost"},
+    {EXIT_FAULT, "a data file, save, frame, recording or stdout failed, or the display was lost"},
     {EXIT_USAGE, "bad options or key script, or no display to open a window on"},
     {EXIT_SCRIPT_ENDED, "the input script ended, or its next @wait can never come"},
     {EXIT_PRESENT_LIMIT, "the present limit (--max-presents) was reached"},
@@ -96,7 +96,8 @@ std::string signal_status_line() {
   const struct {
     int number;
     const char* name;
-  } signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  } signals[] = {
+      {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}};
   std::string line = "stopped by signal N:";
   for (const auto& signal : signals) {
     line += std::string(signal.number == SIGINT ? " " : ", ") +

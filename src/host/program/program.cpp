@@ -18,6 +18,7 @@
 #include "host/program/default_data.h"
 #include "host/program/options.h"
 #include "host/program/settings_file.h"
+#include "host/run_end/stdout_check.h"
 #include "host/run_end/stop_signals.h"
 #include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
@@ -63,15 +64,6 @@ void check_combinations() {
   if (!options.shot_list.empty() && options.frames_dir.empty()) {
     throw UsageError{"--shot needs --frames"};
   }
-  // Before anything is read: a recording made over its own script would destroy it.
-  const char* script_option = options.replay_file.empty() ? "--input" : "--replay";
-  const std::string& script_file =
-      options.replay_file.empty() ? options.input_file : options.replay_file;
-  if (!script_file.empty() && !options.record_file.empty() &&
-      same_file(script_file, options.record_file)) {
-    throw UsageError{"--record " + options.record_file + " is the same file as " + script_option +
-                     " " + script_file + ": refused, nothing was read or written"};
-  }
   std::error_code error;
   if (!std::filesystem::is_directory(options.data_folder, error)) {
     throw UsageError{"--data: '" + options.data_folder + "' is not a folder"};
@@ -87,9 +79,51 @@ void check_combinations() {
 
 // The settings file, then the command line again, so the command line wins. Headless runs read
 // none unless --config names one: tests and replays never depend on a user's file.
+std::string settings_path(const HostOptions& command_line) {
+  if (!command_line.config_file.empty() || command_line.headless) return command_line.config_file;
+  return default_settings_path();
+}
+
+// The files every run reads, as the output rule takes them.
+void add_run_inputs(OutputRule& rule, const HostOptions& given) {
+  rule.reads_folder("the data folder", given.data_folder);
+  rule.reads_file("--input", given.input_file);
+  rule.reads_file("--replay", given.replay_file);
+  rule.reads_file("--load", given.load_file);
+  rule.reads_file("--config", given.config_file);
+}
+
+void refuse(const OutputRule& rule) {
+  const std::string refusal = rule.refusal();
+  if (!refusal.empty()) throw UsageError{refusal};
+}
+
+// Before the first write: the recording may be no file the run reads, and no file of the data
+// or the save folder; a save may be no key script, settings file or recording. (The save
+// folder may be the data folder, and --load may name a save of it.)
+void refuse_outputs_over_inputs() {
+  const std::string save_folder = std::filesystem::path(save_file_path()).parent_path().string();
+  OutputRule rule;
+  add_run_inputs(rule, options);
+  if (options.config_file.empty()) rule.reads_file("the settings file", settings_path(options));
+  rule.reads_folder("the save folder", save_folder);
+  rule.writes_file("--record", options.record_file);
+  refuse(rule);
+  OutputRule save_rule;
+  save_rule.reads_file("--input", options.input_file);
+  save_rule.reads_file("--replay", options.replay_file);
+  save_rule.reads_file("--config", settings_path(options));
+  save_rule.writes_file("--record", options.record_file);
+  for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
+    save_rule.writes_file(
+        slot == QUICK_SLOT ? "the save" : "the save of slot " + std::to_string(slot),
+        slot_file_path(slot));
+  }
+  refuse(save_rule);
+}
+
 void read_settings(int argc, char** argv, const HostOptions& command_line) {
-  std::string path = command_line.config_file;
-  if (path.empty() && !command_line.headless) path = default_settings_path();
+  std::string path = settings_path(command_line);
   if (path.empty()) return;
   if (!command_line.config_file.empty()) {
     std::error_code error;
@@ -156,6 +190,8 @@ void start_key_feed(const std::string& command_line_language) {
   } else {
     key_feed().start_live();
   }
+  start_save_store(saves);
+  refuse_outputs_over_inputs();
   key_feed().set_max_presents(options.max_presents);
   if (!options.record_file.empty()) {
     // A recording must name its seed, so the calendar seed the game would take is fixed here.
@@ -167,7 +203,6 @@ void start_key_feed(const std::string& command_line_language) {
   }
   platform_set_seed_override(seed);
   choose_language(language);
-  start_save_store(saves);
 }
 
 void start_device() {
@@ -202,15 +237,19 @@ bool start_host(int argc, char** argv, int* exit_status) {
     HostOptions command_line;
     parse_command_line(argc, argv, command_line);
     options = command_line;
-    if (options.show_help) {
-      std::fputs(usage_text().c_str(), stdout);
-      return false;
-    }
-    if (options.show_version) {
-      std::puts("rpg " RPG_VERSION);
+    if (options.show_help || options.show_version) {
+      std::fputs(options.show_help ? usage_text().c_str() : "rpg " RPG_VERSION "\n", stdout);
+      check_stdout_written();
+      if (!check_stdout_closed()) *exit_status = EXIT_FAULT;
       return false;
     }
     if (!options.write_config_file.empty()) {
+      OutputRule rule;
+      HostOptions read = options;
+      if (read.data_folder.empty()) read.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
+      add_run_inputs(rule, read);
+      rule.writes_file("--write-config", options.write_config_file);
+      refuse(rule);
       std::string error;
       if (!write_whole_file(options.write_config_file, default_settings_text(), Durability::SYNCED,
                             error)) {
@@ -237,9 +276,9 @@ bool start_host(int argc, char** argv, int* exit_status) {
 }
 
 void stop_host() {
-  remove_stop_signals();
   key_feed().recording().finish();
-  std::fflush(stdout);
+  check_stdout_closed();
+  remove_stop_signals();
   install_device(nullptr);
   installed_device.reset();
 }

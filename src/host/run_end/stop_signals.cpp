@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a reader of stdout or of a FIFO recording that goes away must not kill the run
+// before its recording is whole.
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 volatile std::sig_atomic_t caught_signal = 0;
 
@@ -18,6 +20,7 @@ const char* signal_name(int number) {
   switch (number) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+    case SIGPIPE: return "SIGPIPE";
     default: return "SIGHUP";
   }
 }
@@ -25,11 +28,13 @@ const char* signal_name(int number) {
 void set_action(void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
-  // A second signal of the same kind, when the first is not seen (a run stuck outside the
-  // game's polls), kills at once.
-  action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (int number : STOP_SIGNALS) sigaction(number, &action, nullptr);
+  for (int number : STOP_SIGNALS) {
+    // A second signal of the same kind, when the first is not seen (a run stuck outside the
+    // game's polls), kills at once; but every write to a closed pipe raises SIGPIPE again.
+    action.sa_flags = handler == SIG_DFL || number == SIGPIPE ? 0 : SA_RESETHAND;
+    sigaction(number, &action, nullptr);
+  }
 }
 
 }  // namespace

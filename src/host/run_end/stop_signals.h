@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP end a run the way the end of its input does: the handler only
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE end a run the way the end of its input does: the handler only
 // notes the signal, and the run ends at its next poll, wait or present, through the normal
 // shut-down, so the recording is complete and the outputs are closed.
 #pragma once

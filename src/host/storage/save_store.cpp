@@ -9,8 +9,10 @@
 #include "host/between_frames/frame_top.h"
 #include "host/keys/key_feed.h"
 #include "host/overlays/posted_notes.h"
+#include "host/run_end/run_end.h"
 #include "platform/bounded_read.h"
 #include "platform/data_files.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "save/game_state.h"
@@ -64,12 +66,19 @@ bool exists(const std::string& path) {
 }
 
 // The bytes of a file that may be there; false (with a message when it is there but unreadable)
-// when there are none.
-bool read_save(const std::string& path, std::string& bytes) {
+// when there are none. A save named on the command line that cannot be read fails the run, as
+// a damaged one does.
+enum class Unreadable { TOLD, FAILS_THE_RUN };
+bool read_save(const std::string& path, std::string& bytes,
+               Unreadable unreadable = Unreadable::TOLD) {
   if (!exists(path)) return false;
   std::string error;
   if (!read_bounded_file(path, path, FileKinds::REGULAR, SAVE_LIMIT, bytes, error)) {
-    report_error(error);
+    if (unreadable == Unreadable::FAILS_THE_RUN) {
+      request_quit(EXIT_FAULT, error);
+    } else {
+      report_error(error);
+    }
     return false;
   }
   return true;
@@ -171,15 +180,25 @@ void store_save(const std::string& bytes) {
             : "the save was not written: no home folder (give --save-dir)");
     return;
   }
-  std::error_code unused;
-  std::filesystem::create_directories(save_folder, unused);
+  std::error_code made;
+  if (!std::filesystem::is_directory(save_folder, made)) {
+    std::filesystem::create_directories(save_folder, made);
+    if (made) {
+      tell_player(save_folder + ": the save folder cannot be made (" + made.message() +
+                      "): the game was not saved",
+                  "SAVE FAILED", false);
+      return;
+    }
+  }
+  const bool had_save = exists(path);
   std::string error;
   if (write_whole_file(path, bytes, Durability::SYNCED, error)) {
     write_about(slot, bytes);
     tell_player(path + ": game saved", "SAVED", true);
   } else {
-    tell_player(error + ": the game was not saved, the previous save is kept", "SAVE FAILED",
-                false);
+    tell_player(error + (had_save ? ": the game was not saved, the previous save is kept"
+                                  : ": the game was not saved"),
+                "SAVE FAILED", false);
   }
 }
 
@@ -193,7 +212,7 @@ FetchedSave fetch_save(std::string& bytes, std::string& name) {
     name = settings.script_file + " (its loaded line)";
   } else if (!settings.load_file.empty()) {
     name = settings.load_file;
-    have = read_save(name, bytes);
+    have = read_save(name, bytes, Unreadable::FAILS_THE_RUN);
   } else {
     int slot = settings.title_slot == NO_SLOT_GIVEN ? QUICK_SLOT : settings.title_slot;
     if (settings.title_slot == NO_SLOT_GIVEN && !settings.scripted && title_chooser) {
