@@ -24,6 +24,17 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The browser build keeps its files by the page's own sync of the browser's storage, and under
+// node emscripten's fsync finds no mount to ask on the machine's file system and throws.
+int sync_to_disk(int fd) {
+#ifdef __EMSCRIPTEN__
+  (void)fd;
+  return 0;
+#else
+  return ::fsync(fd);
+#endif
+}
+
 bool write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t written = ::write(fd, data, size);
@@ -42,7 +53,7 @@ bool write_all(int fd, const char* data, size_t size) {
 void sync_folder(const std::string& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  sync_to_disk(fd);
   ::close(fd);
 }
 
@@ -105,7 +116,7 @@ bool reserve(int fd, size_t size) {
 bool write_in_place(const std::string& path, const char* data, size_t size, int& error_number) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   bool ok = fd >= 0 && reserve(fd, size) && write_all(fd, data, size) &&
-            ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+            ::ftruncate(fd, off_t(size)) == 0 && sync_to_disk(fd) == 0;
   error_number = errno;
   if (fd >= 0 && ::close(fd) != 0 && ok) {
     ok = false;
@@ -141,7 +152,7 @@ bool write_whole_file(const std::string& named_path, const void* data, size_t si
   const bool linked = old.st_nlink > 1;
   bool ok = write_all(fd, static_cast<const char*>(data), size);
   int saved_errno = errno;
-  if (ok && (durability == Durability::SYNCED || linked) && ::fsync(fd) != 0) {
+  if (ok && (durability == Durability::SYNCED || linked) && sync_to_disk(fd) != 0) {
     ok = false;
     saved_errno = errno;
   }

@@ -47,3 +47,12 @@ void report_notef(const char* format, ...) {
   report_note(formatted(format, args));
   va_end(args);
 }
+
+std::string quoted(const std::string& value) {
+  constexpr size_t SHOWN_BYTES = 60;
+  if (value.size() <= SHOWN_BYTES) return "'" + value + "'";
+  // Cut at the start of a character, so no UTF-8 sequence is split.
+  size_t cut = SHOWN_BYTES;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + value.substr(0, cut) + "...' (" + std::to_string(value.size()) + " bytes)";
+}

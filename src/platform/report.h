@@ -11,3 +11,7 @@ void report_note(const std::string& message);
 void report_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report_warningf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report_notef(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A value the user gave, quoted for a message ('value'); one longer than a line can show is cut,
+// with its length: 'aaaa...' (60000 bytes).
+std::string quoted(const std::string& value);

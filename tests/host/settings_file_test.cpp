@@ -70,6 +70,11 @@ TEST(SettingsFile, ABadLineWarnsWithFileAndLineAndTheDefaultStays) {
       {"save-key = F55", "save-key: 'F55' is no key"},
       {"pad-a = Jump", "pad-a: 'Jump' is no key name, save or none"},
       {"just words", "no '=' between a name and a value"},
+      {std::string("scale = 3\0junk", 14), "a NUL byte in the line"},
+      {"title" + std::string(60000, 'x') + " = 1",
+       "unknown setting 'title" + std::string(55, 'x') + "...' (60005 bytes)"},
+      {"scaling = " + std::string(60000, 'y'),
+       "scaling: '" + std::string(60, 'y') + "...' (60000 bytes) is not integer, sharp or smooth"},
   };
   HostOptions defaults;
   for (const Case& c : cases) {
@@ -85,6 +90,13 @@ TEST(SettingsFile, ABadLineWarnsWithFileAndLineAndTheDefaultStays) {
         << c.line;
     EXPECT_EQ(read.options.seed, -1) << c.line;
   }
+}
+
+TEST(SettingsFile, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  TempDir dir;
+  Read read = read_settings(dir, "\xEF\xBB\xBFscale = 3\n");
+  EXPECT_EQ(read.warnings, "");
+  EXPECT_EQ(read.options.window.scale, 3);
 }
 
 TEST(SettingsFile, AMissingFileIsNoSettingsAndAFolderIsAnError) {

@@ -48,6 +48,15 @@ TEST(WindowSize, ScaleZeroTakesTheLargestThatFitsTheUsableArea) {
   }
 }
 
+TEST(WindowSize, AWindowIsDrawnOnlyUpToTheLargestDrawnSide) {
+  EXPECT_TRUE(window_drawable(320, 200));
+  EXPECT_TRUE(window_drawable(MAX_DRAWN_SIDE, MAX_DRAWN_SIDE));
+  EXPECT_FALSE(window_drawable(40000, 40000));
+  EXPECT_FALSE(window_drawable(MAX_DRAWN_SIDE + 1, 200));
+  EXPECT_FALSE(window_drawable(320, MAX_DRAWN_SIDE + 1));
+  EXPECT_FALSE(window_drawable(0, 200));
+}
+
 TEST(PictureRect, CentredAsLargeAsTheScalingAllows) {
   constexpr Scaling WHOLE = Scaling::WHOLE, SHARP = Scaling::SHARP, SMOOTH = Scaling::SMOOTH;
   struct Case {

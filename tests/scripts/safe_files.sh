@@ -153,6 +153,11 @@ row "tlk source piped endlessly" 1 "/dev/stdin: is a FIFO (named pipe), not a fi
   bash -c "cat /dev/zero 2>/dev/null | '$rpgkit' tlk build /dev/stdin -o E.TLK"
 row "a piped key script plays" 3 "input script ended" -- bash -c "cat k.txt | '$rpg' --headless --data '$data' --input /dev/stdin"
 
+# A long value is cut in the message, with its length.
+printf '@%sx press Esc\n' "$(head -c 100000 /dev/zero | tr '\0' 9)" >long-token.txt
+row "a 100 KB token in a key script" 2 "...' (100002 bytes) (expected @N" -- "$rpg" --headless --data "$data" --input long-token.txt
+[ "$(wc -c <"$work/err")" -lt 400 ] || fail "a 100 KB token in a key script: the message holds $(wc -c <"$work/err") bytes"
+
 # Numbers at the end of the range: checked, never wrapped.
 # (That @+9223372036854775807 never falls due is KeyFeedTest.ARelativeEventOfTheLargestLongNeverFallsDue.)
 printf '@+9223372036854775808 press Esc\n' >past.txt

@@ -79,6 +79,22 @@ for signal in INT TERM HUP; do
     fail "$signal: the replay of the recording ended with $status: $(head -c 300 "$work/replay.err")"
 done
 
+# Another client makes the window far larger than can be drawn (no window manager stops it): the
+# picture waits, and the run goes on to its end.
+if command -v xdotool >/dev/null; then
+  start_window huge
+  xdotool windowsize "$window" 40000 40000
+  for ((i = 0; i < timeout * 10; i++)); do grep -q "more than 16384 a side" "$work/huge.err" && break; sleep 0.1; done
+  xdotool windowsize "$window" 640 400
+  sleep 1
+  kill -TERM $rpg_pid
+  end_status
+  status=$?
+  [ $status -eq 143 ] || fail "the huge window: status $status: $(head -c 300 "$work/huge.err")"
+  grep -q "^rpg: warning: the window is 40000 x 40000, more than 16384 a side can be drawn" "$work/huge.err" ||
+    fail "the huge window: stderr: $(head -c 300 "$work/huge.err")"
+fi
+
 lost="rpg: the display connection was lost (the display server ended or the window was killed)"
 start_window killed
 xkill -id "$window" >/dev/null

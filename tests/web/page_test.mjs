@@ -147,11 +147,28 @@ await part('a second game', async () => {
 await part('bad games', async () => {
   fs.writeFileSync(path.join(root, 'bad.zip'), 'this is no zip');
   fs.writeFileSync(path.join(root, 'empty.zip'), zipSync({ 'game/README.txt': new TextEncoder().encode('hi') }));
+  // Zips larger than a game may be, refused from their directory before a byte is unpacked;
+  // one whose directory understates an entry, stopped as it passes the stated size.
+  const zeros = (n) => new Uint8Array(n);
+  fs.writeFileSync(path.join(root, 'big-file.zip'), zipSync({ 'TILE.SPR': zeros(20000000) }));
+  const many = {};
+  for (let i = 0; i < 11; ++i) many['F' + i + '.SPR'] = zeros(13000000);
+  fs.writeFileSync(path.join(root, 'big-game.zip'), zipSync(many));
+  const lying = Buffer.from(zipSync({ 'A.TLK': zeros(1000000) }));
+  const central = lying.indexOf(Buffer.from([0x50, 0x4b, 0x01, 0x02]));
+  lying.writeUInt32LE(100, 22);           // the local header's size
+  lying.writeUInt32LE(100, central + 24); // the directory's
+  fs.writeFileSync(path.join(root, 'lying.zip'), lying);
+  fs.writeFileSync(path.join(root, 'dots.zip'), zipSync({ '..': zeros(4) }));
   const empty = path.join(root, 'empty-data');
   const native = h.runNative(['--data', empty]).stderr.trim();
   const cases = [
     ['/bad.zip', /^rpg: \/bad\.zip: not a zip file/],
     ['/missing.zip', /^rpg: \/missing\.zip: cannot be downloaded \(HTTP 404\)$/],
+    ['/big-file.zip', /^rpg: \/big-file\.zip: TILE\.SPR: 20000000 bytes, more than 13108615, the most a file of a game holds$/],
+    ['/big-game.zip', /^rpg: \/big-game\.zip: its files unpack to more than 134217728 bytes, the most a game holds$/],
+    ['/lying.zip', /^rpg: \/lying\.zip: A\.TLK unpacks to more than the 100 bytes its directory gives$/],
+    ['/dots.zip', /^rpg: \/dots\.zip: '\.\.' is not a file name$/],
     // The program's own words, with the page's data folder where the native run named its own.
     ['/empty.zip', new RegExp('^' + native.split(empty).join('/game').replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$')],
   ];
@@ -247,6 +264,13 @@ await part('saves', async () => {
   await compareWithReplay(fresh, 'uploaded', await h.recording(fresh), ['uploaded']);
   const [again] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-save')]);
   check(fs.readFileSync(await again.path()).equals(saved), 'the uploaded save is not the downloaded one');
+  // A file larger than any save is refused before it is stored: the save stays.
+  const huge = path.join(root, 'huge.sav');
+  fs.writeFileSync(huge, Buffer.alloc(100000));
+  await fresh.setInputFiles('#upload-save', huge);
+  await fresh.waitForFunction(() => /NOT A SAVE/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+  const [kept] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-save')]);
+  check(fs.readFileSync(await kept.path()).equals(saved), 'an oversize upload replaced the save');
 });
 
 // --- The picture's size, the buttons, and the game inside a host site's frame ---

@@ -38,12 +38,11 @@ OutputRule rule_of(const Action& action, const ParsedArgs& args) {
     if (args.has(option)) inputs.push_back({option, args.value(option)});
   }
   for (const auto& [name, path] : inputs) {
+    rule.reads_file(name, path);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
       rule.reads_folder(name == "the input" ? "the input folder" : "the folder of " + name, path,
                         action.packs_input_folder ? OutputRule::Whole::YES : OutputRule::Whole::NO);
-    } else {
-      rule.reads_file(name, path);
     }
   }
   rule.writes_file("-o", args.output);

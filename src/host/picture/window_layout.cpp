@@ -122,6 +122,10 @@ PictureRect picture_rect_for(int output_width, int output_height, bool aspect, S
   return rect;
 }
 
+bool window_drawable(int width, int height) {
+  return width > 0 && height > 0 && width <= MAX_DRAWN_SIDE && height <= MAX_DRAWN_SIDE;
+}
+
 int whole_factor_for(int width, int height) {
   return std::max(1, std::min(width / DISPLAY_WIDTH, height / DISPLAY_HEIGHT));
 }

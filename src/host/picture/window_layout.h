@@ -41,6 +41,12 @@ struct PictureRect {
 // as large as fits in the picture's shape (320:200, or 4:3 with aspect).
 PictureRect picture_rect_for(int output_width, int output_height, bool aspect, Scaling scaling);
 
+// The largest window side the picture is drawn into. A window made larger by another program
+// (40000 x 40000 without a window manager) would need a surface of gigabytes, past what the
+// drawing library can address; such a window stays as it is until it is smaller again.
+constexpr int MAX_DRAWN_SIDE = 16384;
+bool window_drawable(int width, int height);
+
 // The factor of the nearest-neighbour step for a picture shown this large: the largest whole
 // factor that fits in both directions, at least 1.
 int whole_factor_for(int width, int height);

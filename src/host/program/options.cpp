@@ -17,6 +17,7 @@
 #include "host/picture/window_layout.h"
 #include "platform/data_files.h"
 #include "platform/exit_status.h"
+#include "platform/report.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool parse_unsigned(const std::string& text, unsigned long limit, unsigned long&
   errno = 0;
   char* end = nullptr;
   unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed > limit) return false;
+  if (errno != 0 || end != text.c_str() + text.size() || parsed > limit) return false;
   value = (unsigned long)parsed;
   return true;
 }
@@ -64,16 +65,24 @@ struct Option {
   Setter set;
   Shower show;
   bool value_optional = false;
+  // A web page may take it as an address parameter: only what a visitor may choose, never
+  // what ends or drives the run, reads another data folder or writes a file.
+  bool page = false;
   bool setting() const { return bool(show); }
 };
 
 constexpr bool OPTIONAL_VALUE = true;
 
+Option for_the_page(Option option) {
+  option.page = true;
+  return option;
+}
+
 void set_frame_hash(HostOptions& options, const std::string& name) {
   if (name.empty()) {
     options.frame_hash = FrameHash::XXH3;
   } else if (!frame_hash_named(name, options.frame_hash)) {
-    throw UsageError{"unknown hash '" + name + "' (xxh3 or fnv1a)"};  // set_option names it
+    throw UsageError{"unknown hash " + quoted(name) + " (xxh3 or fnv1a)"};  // set_option names it
   }
 }
 
@@ -111,7 +120,7 @@ std::string text_of(long value) { return std::to_string(value); }
 
 HostKeyName checked_host_key(const std::string& text) {
   HostKeyName name = split_host_key_name(text);
-  if (!device_knows_key(name.key)) throw UsageError{"'" + text + "' is no key"};
+  if (!device_knows_key(name.key)) throw UsageError{quoted(text) + " is no key"};
   return name;
 }
 
@@ -172,7 +181,7 @@ void add_key_bindings(std::vector<Option>& table) {
                [i](HostOptions& o, const std::string& t, long) {
                  std::vector<std::string> keys = split_key_list(t);
                  for (const std::string& key : keys) {
-                   if (checked_host_key(key).alt) throw UsageError{"'" + key + "' needs no Alt"};
+                   if (checked_host_key(key).alt) throw UsageError{quoted(key) + " needs no Alt"};
                  }
                  o.window.keys[i].host_keys = keys;
                },
@@ -188,7 +197,7 @@ void add_pad_controls(std::vector<Option>& table) {
         "--pad-" + control, "KEY", "pad: what " + control + " gives (a key, save or none)", 0, 0,
         [i](HostOptions& o, const std::string& t, long) {
           if (!parse_pad_action(t, o.window.pad.actions[i])) {
-            throw UsageError{"'" + t + "' is no key name, save or none"};
+            throw UsageError{quoted(t) + " is no key name, save or none"};
           }
         },
         [i](const HostOptions& o) { return pad_action_name(o.window.pad.actions[i]); }});
@@ -200,8 +209,9 @@ std::vector<Option> make_option_table() {
       {"--data", "DIR",
        "read the data files from DIR (default: . if it holds RPG.PAL, else the installed demo)", 0,
        0, [](HostOptions& o, const std::string& t, long) { o.data_folder = t; }, nullptr},
-      {"--seed", "N", "seed the random generator with N (0 to 4294967295)", 0, MAX_SEED,
-       [](HostOptions& o, const std::string&, long n) { o.seed = n; }, nullptr},
+      for_the_page({"--seed", "N", "seed the random generator with N (0 to 4294967295)", 0,
+                    MAX_SEED, [](HostOptions& o, const std::string&, long n) { o.seed = n; },
+                    nullptr}),
       {"--input", "FILE", "take key events from the key script FILE", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.input_file = t; }, nullptr},
       {"--record", "FILE", "write every key event the game lets in to FILE", 0, 0,
@@ -223,8 +233,8 @@ std::vector<Option> make_option_table() {
       {"--hash", "ALG", "headless: print \"frame N HASH\" for every present (xxh3, or fnv1a)", 0, 0,
        [](HostOptions& o, const std::string& t, long) { set_frame_hash(o, t); }, nullptr,
        OPTIONAL_VALUE},
-      {"--load", "FILE", "start from the save FILE instead of the title menu", 0, 0,
-       [](HostOptions& o, const std::string& t, long) { o.load_file = t; }, nullptr},
+      for_the_page({"--load", "FILE", "start from the save FILE instead of the title menu", 0, 0,
+                    [](HostOptions& o, const std::string& t, long) { o.load_file = t; }, nullptr}),
       {"--save-dir", "DIR", "keep saves in DIR (default: a folder per game in ~/.local/share/rpg)",
        0, 0, [](HostOptions& o, const std::string& t, long) { o.save_dir = t; }, nullptr},
       {"--slot", "N",
@@ -235,21 +245,22 @@ std::vector<Option> make_option_table() {
        [](HostOptions& o, const std::string& t, long) { o.config_file = t; }, nullptr},
       {"--write-config", "FILE", "write every setting at its default to FILE and stop", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.write_config_file = t; }, nullptr},
-      number_setting("--scale", "window: N times the 320 x 200 picture (0: largest that fits)", 0,
-                     MAX_WINDOW_SCALE, &WindowOptions::scale),
-      switch_option("--aspect", "window: show the picture 4:3, as on the old display",
-                    &WindowOptions::aspect),
+      for_the_page(number_setting("--scale",
+                                  "window: N times the 320 x 200 picture (0: largest that fits)", 0,
+                                  MAX_WINDOW_SCALE, &WindowOptions::scale)),
+      for_the_page(switch_option("--aspect", "window: show the picture 4:3, as on the old display",
+                                 &WindowOptions::aspect)),
       switch_option("--fullscreen", "window: fill the screen", &WindowOptions::fullscreen),
       {"--scaling", "MODE", "window: integer (whole factors), sharp or smooth", 0, 0,
        [](HostOptions& o, const std::string& t, long) {
          if (!parse_scaling(t, o.window.scaling)) {
-           throw UsageError{"'" + t + "' is not integer, sharp or smooth"};
+           throw UsageError{quoted(t) + " is not integer, sharp or smooth"};
          }
        },
        [](const HostOptions& o) { return std::string(scaling_name(o.window.scaling)); }},
       {"--renderer", "NAME", "window: software, or gpu for a graphics card's renderer", 0, 0,
        [](HostOptions& o, const std::string& t, long) {
-         if (t != "software" && t != "gpu") throw UsageError{"'" + t + "' is not software or gpu"};
+         if (t != "software" && t != "gpu") throw UsageError{quoted(t) + " is not software or gpu"};
          o.window.renderer = t == "gpu" ? WindowRenderer::GPU : WindowRenderer::SOFTWARE;
        },
        [](const HostOptions& o) {
@@ -336,7 +347,7 @@ long number_option(const std::string& name, const std::string& text, unsigned lo
                    unsigned long high) {
   unsigned long value;
   if (!parse_unsigned(text, high, value) || value < low) {
-    throw UsageError{name + ": '" + text + "' is not a number from " + std::to_string(low) +
+    throw UsageError{name + ": " + quoted(text) + " is not a number from " + std::to_string(low) +
                      " to " + std::to_string(high)};
   }
   return long(value);
@@ -354,7 +365,7 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
       has_value = true;
     }
     const Option* option = find_option(name);
-    if (!option) throw UsageError{"unknown option '" + name + "' (try --help)"};
+    if (!option) throw UsageError{"unknown option " + quoted(name) + " (try --help)"};
     long number = 1;  // a switch given is on
     if (!option->value_name) {
       if (has_value) throw UsageError{name + " takes no value"};
@@ -372,6 +383,19 @@ OptionForm option_form(const std::string& name) {
   const Option* option = find_option(name);
   if (!option) return OptionForm::UNKNOWN;
   return option->value_name ? OptionForm::WITH_VALUE : OptionForm::SWITCH;
+}
+
+bool option_for_the_page(const std::string& name) {
+  const Option* option = find_option(name);
+  return option && option->page;
+}
+
+std::vector<std::string> page_option_names() {
+  std::vector<std::string> names;
+  for (const Option& option : option_table()) {
+    if (option.page) names.push_back(option.name.substr(2));
+  }
+  return names;
 }
 
 std::string usage_text() {
@@ -405,14 +429,15 @@ std::string usage_text() {
 
 void apply_setting(const std::string& name, const std::string& value, HostOptions& options) {
   const Option* option = find_option("--" + name);
-  if (!option) throw UsageError{"unknown setting '" + name + "'"};
+  if (!option) throw UsageError{"unknown setting " + quoted(name)};
   if (!option->setting()) {
-    throw UsageError{"'" + name + "' is not a setting: it belongs on the command line"};
+    throw UsageError{quoted(name) + " is not a setting: it belongs on the command line"};
   }
   long number = 0;
   if (!option->value_name) {
     bool on;
-    if (!parse_switch(value, on)) throw UsageError{name + ": '" + value + "' is not true or false"};
+    if (!parse_switch(value, on))
+      throw UsageError{name + ": " + quoted(value) + " is not true or false"};
     number = on;
   } else if (option->high != 0) {
     number = number_option(name, value, option->low, option->high);

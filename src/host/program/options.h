@@ -45,6 +45,11 @@ void parse_command_line(int argc, char** argv, HostOptions& options);
 // a value.
 enum class OptionForm { UNKNOWN, SWITCH, WITH_VALUE };
 OptionForm option_form(const std::string& name);
+// Whether the table marks an option ("--seed") for the web page's address, and the names of all
+// those it marks ("seed", ...): only what a visitor may choose, never what ends or drives the
+// run, reads another data folder or writes a file.
+bool option_for_the_page(const std::string& name);
+std::vector<std::string> page_option_names();
 // The usage text, made from the table.
 std::string usage_text();
 

@@ -36,6 +36,10 @@ bool read_settings_file(const std::string& path, HostOptions& options, std::stri
     error = why + " (the settings file)";
     return false;
   }
+  // Editors on some systems begin a UTF-8 file with a byte order mark.
+  const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  if (text.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0)
+    text.erase(0, BYTE_ORDER_MARK.size());
   std::istringstream file(text);
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {
@@ -44,6 +48,8 @@ bool read_settings_file(const std::string& path, HostOptions& options, std::stri
     size_t equals = text.find('=');
     try {
       if (equals == std::string::npos) throw UsageError{"no '=' between a name and a value"};
+      // A value read up to a NUL byte would pass for what comes before it.
+      if (text.find('\0') != std::string::npos) throw UsageError{"a NUL byte in the line"};
       apply_setting(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)), options);
     } catch (const UsageError& problem) {
       report_warning(path + ": line " + std::to_string(number) + ": " + problem.message +

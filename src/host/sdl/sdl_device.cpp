@@ -87,6 +87,7 @@ class SdlDevice : public Device {
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
+  bool too_large_to_draw_ = false;  // said once for each time the window grows too large
   // What the window draws: the shown frame, or a copy of it with the host's note over it.
   uint8_t noted_frame_[DISPLAY_BYTES] = {};
   HostNote note_;
@@ -214,6 +215,19 @@ void SdlDevice::redraw() { draw_rows(whole_picture_rows()); }
 
 void SdlDevice::draw_rows(const std::vector<RowSpan>& spans) {
   if (!shown_) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (!window_drawable(width, height)) {
+    if (!too_large_to_draw_) {
+      report_warningf(
+          "the window is %d x %d, more than %d a side can be drawn: the picture comes "
+          "back once it is smaller",
+          width, height, MAX_DRAWN_SIDE);
+    }
+    too_large_to_draw_ = true;
+    return;
+  }
+  too_large_to_draw_ = false;
   ++uploads_;
   const uint8_t* picture = shown_frame_;
   if (note_.visible(now_ms())) {

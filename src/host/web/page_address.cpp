@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "host/program/options.h"
+#include "platform/report.h"
 
 namespace {
 
@@ -29,10 +30,22 @@ std::string decode_address_part(const std::string& text) {
 bool page_switch(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1") return true;
   if (value == "0") return false;
-  throw UsageError{"page parameter " + name + ": '" + value + "' is neither 1 nor 0"};
+  throw UsageError{"page parameter " + name + ": " + quoted(value) + " is neither 1 nor 0"};
+}
+
+std::string page_parameter_list() {
+  std::string list;
+  for (const std::string& name : page_parameters()) list += (list.empty() ? "" : ", ") + name;
+  return list;
 }
 
 }  // namespace
+
+std::vector<std::string> page_parameters() {
+  std::vector<std::string> names = page_option_names();
+  names.insert(names.end(), {"record", "game"});
+  return names;
+}
 
 std::vector<std::string> page_arguments(const std::string& query,
                                         const std::string& recording_path) {
@@ -54,8 +67,12 @@ std::vector<std::string> page_arguments(const std::string& query,
       continue;
     }
     const std::string option = "--" + name;
+    if (option_form(option) != OptionForm::UNKNOWN && !option_for_the_page(option)) {
+      throw UsageError{"page parameter '" + name + "': not one the page takes (" +
+                       page_parameter_list() + ")"};
+    }
     switch (option_form(option)) {
-      case OptionForm::UNKNOWN: throw UsageError{"unknown page parameter '" + name + "'"};
+      case OptionForm::UNKNOWN: throw UsageError{"unknown page parameter " + quoted(name)};
       case OptionForm::SWITCH:
         if (page_switch(name, value)) words.push_back(option);
         break;

@@ -30,7 +30,10 @@ target_compile_definitions(rpg_host PRIVATE XXH_INLINE_ALL)
 # The program under node, reading and writing the real file system.
 add_executable(rpg-node src/host/main.cpp)
 target_link_libraries(rpg-node PRIVATE rpg_host)
-target_link_options(rpg-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+# Compiled at once, from the file: an asynchronous compile would fetch() the .wasm, which Node
+# 18 and later offer but cannot point at a file.
+target_link_options(rpg-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+  -sWASM_ASYNC_COMPILATION=0)
 
 # The page's engine. It holds no game: the page unpacks the zip it plays, so a page sent to play
 # another game never downloads the demo.

@@ -21,6 +21,11 @@
   // The engine's default save folder lies under its home folder; kept in the browser's storage.
   const SAVE_ROOT = '/home/web_user/.local/share';
   const NOTE_MS = 2000;
+  // The engine's own bounds: its largest data file is an image bank (13108615 bytes, as
+  // src/images/sprite_bank.cpp has it) and a save holds at most 65536 bytes (save_store.cpp);
+  // a whole game, and so its zip, is held to 128 MiB.
+  const ZIP_LIMITS = { file: 13108615, total: 128 << 20 };
+  const SAVE_MAX_BYTES = 65536;
 
 
   const params = new URLSearchParams(location.search);
@@ -353,6 +358,12 @@
   document.getElementById('upload-save').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     if (!file || !savePath()) return;
+    // Refused before it is stored: the engine would refuse it at the load anyway.
+    if (file.size > SAVE_MAX_BYTES) {
+      event.target.value = '';
+      console.warn('rpg: ' + file.name + ': ' + file.size + ' bytes, more than ' + SAVE_MAX_BYTES + ' bytes, the most a save file holds');
+      return showNote('NOT A SAVE: MORE THAN ' + SAVE_MAX_BYTES + ' BYTES');
+    }
     const path = savePath();
     Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
     Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
@@ -436,12 +447,12 @@
       throw new Error(url + ': cannot be downloaded (' + error.message + ')');
     }
     if (!response.ok) throw new Error(url + ': cannot be downloaded (HTTP ' + response.status + ')');
+    const bytes = await downloadBounded(url, response);
     let files;
     try {
-      const bytes = new Uint8Array(await response.arrayBuffer());
-      files = await unzip(bytes);
+      files = await unzip(bytes, ZIP_LIMITS);
     } catch (error) {
-      throw new Error(url + ': not a zip file (' + error.message + ')');
+      throw new Error(url + (error.beyondLimits ? ': ' + error.message : ': not a zip file (' + error.message + ')'));
     }
     const names = Object.keys(files).filter((name) => !name.endsWith('/'));
     const top = commonFolder(names);
@@ -449,9 +460,43 @@
     for (const name of names) {
       const path = name.slice(top.length);
       if (path.includes('/') && !isTranslation(path)) throw new Error(url + ': ' + name + ' is in a folder of its own; the game\'s files belong together');
+      if (['', '.', '..'].includes(path.split('/').pop())) throw new Error(url + ': \'' + name + '\' is not a file name');
       game.files[path] = files[name];
     }
     return game;
+  }
+
+  // The body read piece by piece and stopped once it passes the limit; a server's stated length
+  // refuses it before the first piece.
+  async function downloadBounded(url, response) {
+    const limit = ZIP_LIMITS.total;
+    const tooLarge = () => new Error(url + ': more than ' + limit + ' bytes, the most a game\'s zip may be');
+    if (Number(response.headers.get('Content-Length')) > limit) throw tooLarge();
+    const reader = response.body.getReader();
+    const pieces = [];
+    let length = 0;
+    for (;;) {
+      let piece;
+      try {
+        piece = await reader.read();
+      } catch (error) {
+        throw new Error(url + ': cannot be downloaded (' + error.message + ')');
+      }
+      if (piece.done) break;
+      length += piece.value.length;
+      if (length > limit) {
+        reader.cancel();
+        throw tooLarge();
+      }
+      pieces.push(piece.value);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const piece of pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    return bytes;
   }
 
   function writeGame(game) {

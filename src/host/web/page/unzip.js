@@ -1,6 +1,8 @@
 // The page's zip reader: the files of a game's zip, stored or deflated, read through the central
 // directory (so sizes written after the data count too) and inflated by the browser's own
-// DecompressionStream. Throws with the reason for anything else.
+// DecompressionStream. Bounded: the directory's sizes are checked against the limits before a
+// byte is unpacked, and no entry may unpack to more than its directory says, so a small zip
+// cannot fill the page's memory. Throws with the reason for anything else.
 'use strict';
 
 (function () {
@@ -13,9 +15,29 @@
   const DEFLATED = 8;
   const ENCRYPTED = 1;
 
-  async function inflate(bytes) {
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+  // A zip that is whole but larger than a game may be; its message stands on its own.
+  function beyond(message) {
+    const error = new Error(message);
+    error.beyondLimits = true;
+    return error;
+  }
+
+  // Unpacked piece by piece, each piece awaited, so the page goes on drawing meanwhile; stopped
+  // as soon as it passes the size the directory gave.
+  async function inflate(bytes, size, name) {
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) return out.subarray(0, at);
+      if (at + value.length > size) {
+        reader.cancel();
+        throw beyond(name + ' unpacks to more than the ' + size + ' bytes its directory gives');
+      }
+      out.set(value, at);
+      at += value.length;
+    }
   }
 
   function endOfDirectory(view) {
@@ -26,13 +48,14 @@
     throw new Error('no end of its central directory');
   }
 
-  // name -> Uint8Array; folders are left out.
-  window.unzip = async function (bytes) {
+  // name -> Uint8Array; folders are left out. limits: {file, total}, in unpacked bytes.
+  window.unzip = async function (bytes, limits) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const end = endOfDirectory(view);
     const count = view.getUint16(end + 10, true);
     let at = view.getUint32(end + 16, true);
-    const files = {};
+    const entries = [];
+    let total = 0;
     const names = new TextDecoder();
     for (let i = 0; i < count; ++i) {
       if (at + 46 > bytes.length || view.getUint32(at, true) !== CENTRAL_HEADER) throw new Error('a broken central directory');
@@ -51,8 +74,14 @@
       if (local + 30 > bytes.length || view.getUint32(local, true) !== LOCAL_HEADER) throw new Error(name + ': a broken entry');
       const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
       if (start + packed > bytes.length) throw new Error(name + ' runs past the end');
-      const data = bytes.subarray(start, start + packed);
-      files[name] = method === STORED ? data : await inflate(data);
+      if (size > limits.file) throw beyond(name + ': ' + size + ' bytes, more than ' + limits.file + ', the most a file of a game holds');
+      total += size;
+      if (total > limits.total) throw beyond('its files unpack to more than ' + limits.total + ' bytes, the most a game holds');
+      entries.push({ name, method, size, data: bytes.subarray(start, start + packed) });
+    }
+    const files = {};
+    for (const { name, method, size, data } of entries) {
+      files[name] = method === STORED ? data : await inflate(data, size, name);
       if (files[name].length !== size) throw new Error(name + ' is not the size its directory gives');
     }
     return files;
