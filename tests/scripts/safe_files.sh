@@ -109,6 +109,8 @@ row "rpg --hash onto a full device" 1 "stdout: cannot be written (No space left 
   bash -c "'$rpg' --headless --data '$data' --input k.txt --hash >/dev/full"
 row "rpg --hash onto a closed stdout" 1 "stdout: cannot be written (Bad file descriptor)" -- \
   bash -c "'$rpg' --headless --data '$data' --input k.txt --hash >&-"
+row "rpgkit check's report onto a full device" 1 "rpgkit check: stdout: cannot be written (No space left on device)" -- \
+  bash -c "'$rpgkit' check --data '$data' BLANK >/dev/full"
 row "rpg --help onto a full device" 1 "stdout: cannot be written (No space left on device)" -- \
   bash -c "'$rpg' --help >/dev/full"
 # A save named by --load that cannot be read fails the run, as a damaged one does.

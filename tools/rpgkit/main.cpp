@@ -1,4 +1,5 @@
 // rpgkit: turns ordinary sources into the game's data files and back.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,17 @@ void print_usage() {
   std::printf("\n'rpgkit COMMAND --help' describes a command.\n");
 }
 
+// What a command printed on stdout (a save shown, a check's report, the usage) is a product
+// like a file: if it could not all be written, the run fails and says why.
+int with_stdout_checked(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && !std::ferror(stdout)) return status;
+  tool_say(Label::NONE, "stdout", 0,
+           std::string("cannot be written (") + std::strerror(errno != 0 ? errno : EIO) + ")");
+  return 1;
+}
+
 }  // namespace
 
 RegisterCommand::RegisterCommand(RpgkitCommand command) { commands().push_back(command); }
@@ -31,10 +43,10 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
     print_usage();
-    return 0;
+    return with_stdout_checked(0);
   }
   for (const RpgkitCommand& c : commands()) {
-    if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], c.name)) return with_stdout_checked(c.run(argc - 1, argv + 1));
   }
   tool_say_usage(std::string("unknown command '") + argv[1] + "'");
   return 2;
