@@ -168,7 +168,7 @@ sed 's/<object id="\([0-9]*\)"/<object id="99999999999999999999"/' village.tmx >
 row "tmx object id past 64 bits" 1 "bad-id.tmx:" -- "$rpgkit" map build bad-id.tmx -o B.MAP
 
 # Nesting without end: each reader stops at a depth of its own, before the stack runs out.
-python3 -c "print('{\"type\":\"group\",\"layers\":[' * 50000 + ']}' * 50000)" >deep.tmj
+python3 -c "print('{\"width\":1,\"height\":1,\"tilewidth\":16,\"tileheight\":16,\"layers\":[' + '{\"type\":\"group\",\"layers\":[' * 50000 + ']}' * 50000 + ']}')" >deep.tmj
 row "tmj of group layers 50000 deep" 1 "deep.tmj: not a Tiled JSON map: nested more than 144 levels deep" -- \
   "$rpgkit" map build deep.tmj -o D.MAP
 python3 -c "print('<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">' + '<group>' * 200 + '</group>' * 200 + '</map>')" >deep.tmx
@@ -179,9 +179,11 @@ row "a map of 1 x 65535 cells" 1 "TALL.MAP: map size 1x65535 is more than 32767 
 
 # A file written again keeps its permissions and its hard links.
 cp S.TLK private.TLK && chmod 600 private.TLK && ln private.TLK private-link.TLK
-"$rpgkit" tlk build s.txt -o private.TLK 2>/dev/null || fail "rewrite of a 600 file failed"
+printf '##1\nanother line\n' >other.txt
+"$rpgkit" tlk build other.txt -o private.TLK 2>/dev/null || fail "rewrite of a 600 file failed"
 [ "$(stat -c %a private.TLK)" = 600 ] || fail "a 600 file became $(stat -c %a private.TLK) when written again"
-cmp -s private.TLK private-link.TLK || fail "a hard link was split when its file was written again"
+[ "$(stat -c %i private.TLK)" = "$(stat -c %i private-link.TLK)" ] && ! cmp -s private.TLK S.TLK ||
+  fail "a hard link was split when its file was written again"
 
 # A PNG bomb: 1 bit per pixel, 65536 x 65536, refused from its header with little memory.
 python3 - <<'PY'

@@ -466,12 +466,15 @@
     return game;
   }
 
-  // The body read piece by piece and stopped once it passes the limit; a server's stated length
-  // refuses it before the first piece.
+  // A body of a stated length past the limit is refused before it is read, and one within it is
+  // read whole (the browser holds a body to its stated length); a body of no stated length is
+  // read piece by piece and stopped once it passes the limit.
   async function downloadBounded(url, response) {
     const limit = ZIP_LIMITS.total;
     const tooLarge = () => new Error(url + ': more than ' + limit + ' bytes, the most a game\'s zip may be');
-    if (Number(response.headers.get('Content-Length')) > limit) throw tooLarge();
+    const stated = response.headers.get('Content-Length');
+    if (stated !== null && Number(stated) > limit) throw tooLarge();
+    if (stated !== null || !response.body) return new Uint8Array(await response.arrayBuffer());
     const reader = response.body.getReader();
     const pieces = [];
     let length = 0;
