@@ -50,9 +50,15 @@ void report_notef(const char* format, ...) {
 
 std::string quoted(const std::string& value) {
   constexpr size_t SHOWN_BYTES = 60;
-  if (value.size() <= SHOWN_BYTES) return "'" + value + "'";
+  // Built by appending: g++ 12 at -O3 takes "'" + value for an overlapping copy.
+  std::string text = "'";
+  if (value.size() <= SHOWN_BYTES) {
+    text += value;
+    return text + "'";
+  }
   // Cut at the start of a character, so no UTF-8 sequence is split.
   size_t cut = SHOWN_BYTES;
   while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-  return "'" + value.substr(0, cut) + "...' (" + std::to_string(value.size()) + " bytes)";
+  text.append(value, 0, cut);
+  return text + "...' (" + std::to_string(value.size()) + " bytes)";
 }
