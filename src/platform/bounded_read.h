@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-// The game's data files are regular files only; a key script or a tool's source may also come
-// from a pipe, as people pipe generated scripts in.
+// The game's data files and the tool's sources are regular files only; a key script may also
+// come from a pipe, as people pipe generated scripts in.
 enum class FileKinds { REGULAR, REGULAR_OR_PIPE };
 
 // The most bytes a kind of file can hold, and its name for messages ("a .MAP file").
