@@ -1,15 +1,40 @@
 #include "host/keys/recording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
-#include "files/output_stream.h"
 #include "host/run_end/run_end.h"
+
+namespace {
+
+// Opened without waiting: a FIFO nobody reads fails at once (ENXIO) instead of blocking the run;
+// one with a reader, or a file, then takes the lines as usual.
+FILE* open_without_waiting(const std::string& path, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno == ENXIO ? path + ": a FIFO (named pipe) that nobody reads: refused"
+                           : path + ": cannot be written (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  FILE* stream = ::fdopen(fd, "w");
+  if (!stream) {
+    error = path + ": cannot be written (" + std::strerror(errno) + ")";
+    ::close(fd);
+  }
+  return stream;
+}
+
+}  // namespace
 
 bool Recording::start(const std::string& path, unsigned seed, const std::string& language,
                       std::string& error) {
   finish();
-  file_ = open_output_stream(path, error);
+  file_ = open_without_waiting(path, error);
   if (!file_) return false;
   path_ = path;
   written_ = 0;

@@ -266,8 +266,9 @@ std::vector<Option> make_option_table() {
        [](const HostOptions& o) {
          return std::string(o.window.renderer == WindowRenderer::GPU ? "gpu" : "software");
        }},
-      number_setting("--speed", "window: N times 70 presents a second (0: as fast as it goes)", 0,
-                     MAX_SPEED, &WindowOptions::speed),
+      for_the_page(number_setting("--speed",
+                                  "window: N times 70 presents a second (0: as fast as it goes)", 0,
+                                  MAX_SPEED, &WindowOptions::speed)),
       text_setting("--title", "TEXT", "window: its title (default: the data folder's name)",
                    &WindowOptions::title),
       text_setting("--screenshots", "DIR",
