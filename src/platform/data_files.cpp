@@ -103,6 +103,8 @@ const std::string& data_folder() { return folder; }
 
 std::string data_path(const char* name) { return folder + "/" + name; }
 
+std::string data_file_path(const char* name) { return path_of(name); }
+
 uint64_t data_identity() {
   // A missing file counts as empty: start-up reports it anyway.
   static const char* const identity_files[] = {"RPG.PAL",   "TILE.SPR",  "SPRITE.SPR",

@@ -12,6 +12,9 @@
 void set_data_folder(const std::string& folder);
 const std::string& data_folder();
 std::string data_path(const char* name);
+// Where a data file is read from: in the data folder in any case, a talk script in the chosen
+// language's folder when that holds it.
+std::string data_file_path(const char* name);
 // Tells one game from another: a hash of the names and bytes of the files that make a game's
 // look and its start (the palette, the two banks, the first scene's three files, in the game's
 // own language). Saves carry it, and the host keeps each game's saves in a folder named by it.

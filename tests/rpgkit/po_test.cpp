@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/rpgkit_runner.h"
 
@@ -140,6 +141,40 @@ TEST(RpgkitPo, RefusesTranslationFilesItCannotRead) {
     EXPECT_EQ(run.status, 1) << c.po;
     EXPECT_NE(run.stderr_text.find(c.message), std::string::npos) << c.po << run.stderr_text;
   }
+}
+
+// rpgkit check --language reads the scripts the game reads in that language and names them by
+// their place in LANG/; rpgkit pack checks every language and packs none with warnings.
+TEST(RpgkitPo, CheckAndPackReadEachLanguagesScripts) {
+  SKIP_WITHOUT_RPGKIT();
+  const std::string demo = std::string(RPG_TEST_BINARY_DIR) + "/data";
+  if (!std::filesystem::is_directory(demo + "/LANG/en")) GTEST_SKIP() << "the demo is not built";
+  TempDir dir;
+  std::filesystem::copy(demo, dir.file("game"), std::filesystem::copy_options::recursive);
+  expect_rpgkit_ok(dir, {"check", "--data", dir.file("game"), "--language", "en_GB", "BLANK"});
+  expect_rpgkit_ok(dir, {"pack", dir.file("game"), "-o", dir.file("game.zip")});
+  dir.write("game/LANG/en/HOUSE.TLK",
+            "##0\r\n#move 10,10\r\nThis line is far too long for the panel of the game.\r\n");
+  const ToolRun check =
+      run_rpgkit(dir, {"check", "--data", dir.file("game"), "--language", "en", "BLANK"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(
+      check.stderr_text.find(dir.file("game/LANG/en/HOUSE.TLK") + ":3: warning: text of 52 bytes"),
+      std::string::npos)
+      << check.stderr_text;
+  const ToolRun own = run_rpgkit(dir, {"check", "--data", dir.file("game"), "BLANK"});
+  EXPECT_EQ(own.status, 0) << own.stderr_text;
+  const ToolRun pack = run_rpgkit(dir, {"pack", dir.file("game"), "-o", dir.file("bad.zip")});
+  EXPECT_EQ(pack.status, 1);
+  EXPECT_NE(pack.stderr_text.find("its scenes in LANG/en have warnings (above); nothing packed"),
+            std::string::npos)
+      << pack.stderr_text;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("bad.zip")));
+  const ToolRun missing =
+      run_rpgkit(dir, {"check", "--data", dir.file("game"), "--language", "fr", "BLANK"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.stderr_text.find("has no translation LANG/fr"), std::string::npos)
+      << missing.stderr_text;
 }
 
 // The demo's translations cover its template, as msgcmp (the gettext tools' own check) sees it.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "command_hint.h"
 #include "platform/data_files.h"
@@ -425,7 +426,13 @@ std::string scene_file(const std::string& scene, const char* extension) {
   return scene + extension;
 }
 
-std::string shown_path(const std::string& name) { return shown(data_path(name.c_str())); }
+// A translated script by its place in LANG/, when the check reads a language.
+std::string shown_path(const std::string& name) {
+  const std::string read_from = data_file_path(name.c_str());
+  const bool translated =
+      !language().empty() && std::filesystem::path(read_from).parent_path() != data_folder();
+  return shown(translated ? read_from : data_path(name.c_str()));
+}
 
 bool data_file_exists(const std::string& name) {
   FILE* file = open_data_file(name.c_str());
