@@ -68,7 +68,7 @@ bench: build
 
 # Every speed and memory figure of docs/performance.md, measured on this machine.
 perf: web
-	@bash scripts/perf.sh
+	@JOBS=$(JOBS) bash scripts/perf.sh
 
 # Runs every fuzz target for FUZZ_SECONDS each (default 10).
 fuzz: setup

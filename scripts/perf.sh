@@ -47,17 +47,20 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 section "The shipped build (RelWithDebInfo, as make builds it) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target rpg demo_data \
+cmake --build "$build" -j "${JOBS:-4}" --target rpg demo_data \
   bench_video bench_world bench_text bench_game_frame bench_actor_frame bench_window_present >/dev/null
 echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 
 # A fixed replay that stands in the game loop: Enter at the title, then every blocking wait of
-# the opening is answered, and the player stands in the village while the wanderers walk.
+# the opening is answered, and the player stands in the village while the wanderers walk (a
+# last key far off keeps the script from ending).
 stand=$work/stand.keys
 {
   echo "seed 1"
-  echo "@10 tap Enter"
-  for _ in $(seq 80); do echo "@wait tap Enter"; done
+  echo "repeat off"
+  echo "@5 tap Enter"
+  for key in Space Space Space Space Space Enter Space; do echo "@wait tap $key"; done
+  echo "@+100000 tap Backspace"
 } >"$stand"
 if [ -f "$playthrough" ]; then replay=$playthrough; else replay=$stand; fi
 # A replay that never ends is cut at this many presents, so the script always finishes.
@@ -83,13 +86,13 @@ counter() {
 }
 frame=BM_game_loop_frame_village
 if [ -n "$(counter $frame frame_median_us)" ]; then
-  printf 'whole game-loop frame: median %s us = %s x the two-memcpy floor (%s us); minimum %s us = %s x %s us; target: median <= 2.5 x\n' \
+  printf 'whole game-loop frame: median %s us = %s x the two-memcpy floor (%s us); minimum %s us = %s x %s us; target: median <= 1.6 x\n' \
     "$(counter $frame frame_median_us)" "$(counter $frame frame_over_floor_median)" "$(counter $frame floor_median_us)" \
     "$(counter $frame frame_min_us)" "$(counter $frame frame_over_floor_min)" "$(counter $frame floor_min_us)"
 fi
 actors=BM_actor_frames
 if [ -n "$(counter $actors one_median_us)" ]; then
-  printf '200 actors spread over a 64 x 64 map (%s on the screen): median %s us = %s x the one-actor frame (%s us); minimum %s x; target <= 2 x\n' \
+  printf '200 actors spread over a 64 x 64 map (%s on the screen), in the process: median %s us = %s x the one-actor frame (%s us); minimum %s x (the target is the whole process below)\n' \
     "$(counter $actors spread_on_screen)" "$(counter $actors spread200_median_us)" \
     "$(counter $actors spread200_over_one_median)" "$(counter $actors one_median_us)" "$(counter $actors spread200_over_one_min)"
   printf '200 actors all on the screen: median %s us = %s x the one-actor frame; minimum %s x (reported, no target)\n' \
