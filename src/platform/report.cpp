@@ -48,7 +48,7 @@ void report_notef(const char* format, ...) {
   va_end(args);
 }
 
-std::string quoted(const std::string& value) {
+std::string quoted_value(const std::string& value) {
   constexpr size_t SHOWN_BYTES = 60;
   // Built by appending: g++ 12 at -O3 takes "'" + value for an overlapping copy.
   std::string text = "'";

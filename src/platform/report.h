@@ -14,4 +14,4 @@ void report_notef(const char* format, ...) __attribute__((format(printf, 1, 2)))
 
 // A value the user gave, quoted for a message ('value'); one longer than a line can show is cut,
 // with its length: 'aaaa...' (60000 bytes).
-std::string quoted(const std::string& value);
+std::string quoted_value(const std::string& value);

@@ -159,6 +159,9 @@ row "a piped key script plays" 3 "input script ended" -- bash -c "cat k.txt | '$
 printf '@%sx press Esc\n' "$(head -c 100000 /dev/zero | tr '\0' 9)" >long-token.txt
 row "a 100 KB token in a key script" 2 "...' (100002 bytes) (expected @N" -- "$rpg" --headless --data "$data" --input long-token.txt
 [ "$(wc -c <"$work/err")" -lt 400 ] || fail "a 100 KB token in a key script: the message holds $(wc -c <"$work/err") bytes"
+row "a 100 KB option of rpgkit" 2 "rpgkit tlk: unknown option '-$(head -c 59 /dev/zero | tr '\0' x)...' (100001 bytes)" -- \
+  "$rpgkit" tlk build "-$(head -c 100000 /dev/zero | tr '\0' x)" -o X.TLK
+[ "$(wc -c <"$work/err")" -lt 400 ] || fail "a 100 KB option of rpgkit: the message holds $(wc -c <"$work/err") bytes"
 
 # Numbers at the end of the range: checked, never wrapped.
 # (That @+9223372036854775807 never falls due is KeyFeedTest.ARelativeEventOfTheLargestLongNeverFallsDue.)

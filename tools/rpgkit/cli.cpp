@@ -9,6 +9,7 @@
 #include <new>
 
 #include "files/output_rule.h"
+#include "platform/report.h"
 #include "tool_voice.h"
 
 namespace {
@@ -107,7 +108,7 @@ int run_actions(const char* command, const char* description, const std::vector<
     for (const Action& a : actions) {
       if (!std::strcmp(argv[1], a.name)) action = &a;
     }
-    if (!action) return usage_error(std::string("unknown action '") + argv[1] + "'");
+    if (!action) return usage_error("unknown action " + quoted_value(argv[1]));
   }
 
   ParsedArgs args;
@@ -117,7 +118,7 @@ int run_actions(const char* command, const char* description, const std::vector<
     if (arg.size() > 1 && arg[0] == '-') {
       bool known = arg == "-o";
       for (const char* o : action->options) known = known || arg == o;
-      if (!known) return usage_error("unknown option '" + arg + "'");
+      if (!known) return usage_error("unknown option " + quoted_value(arg));
       if (i + 1 >= argc) return usage_error("option " + arg + " needs a value");
       if (arg == "-o") {
         args.output = argv[++i];
@@ -128,7 +129,7 @@ int run_actions(const char* command, const char* description, const std::vector<
       args.input = arg;
       have_input = true;
     } else {
-      return usage_error("unexpected argument '" + arg + "'");
+      return usage_error("unexpected argument " + quoted_value(arg));
     }
   }
   if (!have_input) return usage_error("missing input");

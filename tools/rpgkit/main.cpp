@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/report.h"
 #include "tool_voice.h"
 
 namespace {
@@ -48,6 +49,6 @@ int main(int argc, char** argv) {
   for (const RpgkitCommand& c : commands()) {
     if (!std::strcmp(argv[1], c.name)) return with_stdout_checked(c.run(argc - 1, argv + 1));
   }
-  tool_say_usage(std::string("unknown command '") + argv[1] + "'");
+  tool_say_usage("unknown command " + quoted_value(argv[1]));
   return 2;
 }

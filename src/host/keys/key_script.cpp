@@ -55,7 +55,7 @@ int parse_key(const std::string& token) {
 
 // The time of an event: @N, @N/K, @+N or @wait.
 bool parse_time(const std::string& token, KeyEvent& event, std::string& what) {
-  what = "bad time " + quoted(token) + " (expected @N, @N/K, @+N or @wait)";
+  what = "bad time " + quoted_value(token) + " (expected @N, @N/K, @+N or @wait)";
   if (token == "@wait") {
     event.kind = KEY_AT_WAIT;
     return true;
@@ -193,8 +193,8 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     return true;
   }
   if (words[0][0] != '@') {
-    what =
-        "unknown line " + quoted(words[0]) + " (expected @TIME, repeat, seed, loaded or language)";
+    what = "unknown line " + quoted_value(words[0]) +
+           " (expected @TIME, repeat, seed, loaded or language)";
     return false;
   }
   KeyEvent event;
@@ -212,12 +212,13 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
   }
   const std::string& action = words[1];
   if (action != "press" && action != "release" && action != "tap") {
-    what = "unknown action " + quoted(action) + " (expected press, release, tap, save or load)";
+    what =
+        "unknown action " + quoted_value(action) + " (expected press, release, tap, save or load)";
     return false;
   }
   int code = parse_key(words[2]);
   if (code < 0) {
-    what = "unknown key " + quoted(words[2]) + " (a key name or a scan code below 0x80)";
+    what = "unknown key " + quoted_value(words[2]) + " (a key name or a scan code below 0x80)";
     return false;
   }
   event.scan_byte = uint8_t(action == "release" ? code | SCAN_BREAK_BIT : code);

@@ -82,7 +82,8 @@ void set_frame_hash(HostOptions& options, const std::string& name) {
   if (name.empty()) {
     options.frame_hash = FrameHash::XXH3;
   } else if (!frame_hash_named(name, options.frame_hash)) {
-    throw UsageError{"unknown hash " + quoted(name) + " (xxh3 or fnv1a)"};  // set_option names it
+    throw UsageError{"unknown hash " + quoted_value(name) +
+                     " (xxh3 or fnv1a)"};  // set_option names it
   }
 }
 
@@ -120,7 +121,7 @@ std::string text_of(long value) { return std::to_string(value); }
 
 HostKeyName checked_host_key(const std::string& text) {
   HostKeyName name = split_host_key_name(text);
-  if (!device_knows_key(name.key)) throw UsageError{quoted(text) + " is no key"};
+  if (!device_knows_key(name.key)) throw UsageError{quoted_value(text) + " is no key"};
   return name;
 }
 
@@ -181,7 +182,8 @@ void add_key_bindings(std::vector<Option>& table) {
                [i](HostOptions& o, const std::string& t, long) {
                  std::vector<std::string> keys = split_key_list(t);
                  for (const std::string& key : keys) {
-                   if (checked_host_key(key).alt) throw UsageError{quoted(key) + " needs no Alt"};
+                   if (checked_host_key(key).alt)
+                     throw UsageError{quoted_value(key) + " needs no Alt"};
                  }
                  o.window.keys[i].host_keys = keys;
                },
@@ -197,7 +199,7 @@ void add_pad_controls(std::vector<Option>& table) {
         "--pad-" + control, "KEY", "pad: what " + control + " gives (a key, save or none)", 0, 0,
         [i](HostOptions& o, const std::string& t, long) {
           if (!parse_pad_action(t, o.window.pad.actions[i])) {
-            throw UsageError{quoted(t) + " is no key name, save or none"};
+            throw UsageError{quoted_value(t) + " is no key name, save or none"};
           }
         },
         [i](const HostOptions& o) { return pad_action_name(o.window.pad.actions[i]); }});
@@ -254,13 +256,14 @@ std::vector<Option> make_option_table() {
       {"--scaling", "MODE", "window: integer (whole factors), sharp or smooth", 0, 0,
        [](HostOptions& o, const std::string& t, long) {
          if (!parse_scaling(t, o.window.scaling)) {
-           throw UsageError{quoted(t) + " is not integer, sharp or smooth"};
+           throw UsageError{quoted_value(t) + " is not integer, sharp or smooth"};
          }
        },
        [](const HostOptions& o) { return std::string(scaling_name(o.window.scaling)); }},
       {"--renderer", "NAME", "window: software, or gpu for a graphics card's renderer", 0, 0,
        [](HostOptions& o, const std::string& t, long) {
-         if (t != "software" && t != "gpu") throw UsageError{quoted(t) + " is not software or gpu"};
+         if (t != "software" && t != "gpu")
+           throw UsageError{quoted_value(t) + " is not software or gpu"};
          o.window.renderer = t == "gpu" ? WindowRenderer::GPU : WindowRenderer::SOFTWARE;
        },
        [](const HostOptions& o) {
@@ -348,8 +351,8 @@ long number_option(const std::string& name, const std::string& text, unsigned lo
                    unsigned long high) {
   unsigned long value;
   if (!parse_unsigned(text, high, value) || value < low) {
-    throw UsageError{name + ": " + quoted(text) + " is not a number from " + std::to_string(low) +
-                     " to " + std::to_string(high)};
+    throw UsageError{name + ": " + quoted_value(text) + " is not a number from " +
+                     std::to_string(low) + " to " + std::to_string(high)};
   }
   return long(value);
 }
@@ -366,7 +369,7 @@ void parse_command_line(int argc, char** argv, HostOptions& options) {
       has_value = true;
     }
     const Option* option = find_option(name);
-    if (!option) throw UsageError{"unknown option " + quoted(name) + " (try --help)"};
+    if (!option) throw UsageError{"unknown option " + quoted_value(name) + " (try --help)"};
     long number = 1;  // a switch given is on
     if (!option->value_name) {
       if (has_value) throw UsageError{name + " takes no value"};
@@ -430,15 +433,15 @@ std::string usage_text() {
 
 void apply_setting(const std::string& name, const std::string& value, HostOptions& options) {
   const Option* option = find_option("--" + name);
-  if (!option) throw UsageError{"unknown setting " + quoted(name)};
+  if (!option) throw UsageError{"unknown setting " + quoted_value(name)};
   if (!option->setting()) {
-    throw UsageError{quoted(name) + " is not a setting: it belongs on the command line"};
+    throw UsageError{quoted_value(name) + " is not a setting: it belongs on the command line"};
   }
   long number = 0;
   if (!option->value_name) {
     bool on;
     if (!parse_switch(value, on))
-      throw UsageError{name + ": " + quoted(value) + " is not true or false"};
+      throw UsageError{name + ": " + quoted_value(value) + " is not true or false"};
     number = on;
   } else if (option->high != 0) {
     number = number_option(name, value, option->low, option->high);

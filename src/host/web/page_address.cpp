@@ -30,7 +30,7 @@ std::string decode_address_part(const std::string& text) {
 bool page_switch(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1") return true;
   if (value == "0") return false;
-  throw UsageError{"page parameter " + name + ": " + quoted(value) + " is neither 1 nor 0"};
+  throw UsageError{"page parameter " + name + ": " + quoted_value(value) + " is neither 1 nor 0"};
 }
 
 std::string page_parameter_list() {
@@ -72,7 +72,7 @@ std::vector<std::string> page_arguments(const std::string& query,
                        page_parameter_list() + ")"};
     }
     switch (option_form(option)) {
-      case OptionForm::UNKNOWN: throw UsageError{"unknown page parameter " + quoted(name)};
+      case OptionForm::UNKNOWN: throw UsageError{"unknown page parameter " + quoted_value(name)};
       case OptionForm::SWITCH:
         if (page_switch(name, value)) words.push_back(option);
         break;
