@@ -299,7 +299,7 @@ std::vector<Option> make_option_table() {
                                  0, MAX_REPEAT_MS, &WindowOptions::repeat_delay_ms));
   table.push_back(number_setting("--repeat-interval", "pad: ms between the repeats", 1,
                                  MAX_REPEAT_MS, &WindowOptions::repeat_interval_ms));
-  table.push_back(
+  table.push_back(for_the_page(
       Option{"--language", "CODE",
              "the game's lines in language CODE, from its LANG/CODE/ (default: its own)", 0, 0,
              [](HostOptions& o, const std::string& t, long) {
@@ -307,7 +307,7 @@ std::vector<Option> make_option_table() {
                  throw UsageError{"'" + t + "' is not a language code (such as ko or en_GB)"};
                o.language = t;
              },
-             [](const HostOptions& o) { return o.language; }});
+             [](const HostOptions& o) { return o.language; }}));
   table.push_back(switch_option(
       "--voice",
       "window: speak each page through the desktop's speech service (F8 turns it on and off)",
