@@ -82,9 +82,16 @@ bool decode_pixels(PcxFile& pcx, Put put) {
 }
 
 // The last 768 bytes, 8-bit components made 6-bit.
-void take_palette(const std::string& bytes) {
+void take_palette(const std::string& bytes, uint8_t* out = palette) {
   size_t first = bytes.size() - PALETTE_BYTES;
-  for (int i = 0; i < PALETTE_BYTES; ++i) palette[i] = uint8_t(byte_at(bytes, first + i) >> 2);
+  for (int i = 0; i < PALETTE_BYTES; ++i) out[i] = uint8_t(byte_at(bytes, first + i) >> 2);
+}
+
+bool fits_screen(const char* name, const PcxFile& pcx) {
+  if (pcx.width <= FRAME_WIDTH && pcx.height <= FRAME_HEIGHT) return true;
+  set_load_error("%s: picture is %d x %d, larger than %d x %d", name, pcx.width, pcx.height,
+                 FRAME_WIDTH, FRAME_HEIGHT);
+  return false;
 }
 
 }  // namespace
@@ -116,12 +123,8 @@ Image* load_pcx_image(const char* name) {
 bool load_pcx_screen(const char* name) {
   PcxFile pcx;
   if (!open_pcx(name, pcx)) return false;
-  if (pcx.width > FRAME_WIDTH || pcx.height > FRAME_HEIGHT) {
-    set_load_error("%s: picture is %d x %d, larger than %d x %d", name, pcx.width, pcx.height,
-                   FRAME_WIDTH, FRAME_HEIGHT);
+  if (!fits_screen(name, pcx) || !long_enough(name, pcx.bytes, PALETTE_BYTES, "palette"))
     return false;
-  }
-  if (!long_enough(name, pcx.bytes, PALETTE_BYTES, "palette")) return false;
   // Decoded into a copy so that a bad file leaves save_buffer as it was. Run pixels past the
   // row's end go on into the buffer, to the right of the picture and round into the next row.
   std::vector<uint8_t> frame(save_buffer, save_buffer + FRAME_BYTES);
@@ -146,5 +149,23 @@ bool load_pcx_palette(const char* name) {
       !long_enough(name, bytes, PALETTE_BYTES, "palette"))
     return false;
   take_palette(bytes);
+  return true;
+}
+
+bool load_pcx_picture(const char* name, PcxPicture& picture) {
+  PcxFile pcx;
+  if (!open_pcx(name, pcx) || !fits_screen(name, pcx) ||
+      !long_enough(name, pcx.bytes, PALETTE_BYTES, "palette"))
+    return false;
+  const int width = pcx.width;
+  std::vector<uint8_t> pixels(size_t(width) * size_t(pcx.height));
+  decode_pixels(pcx, [&pixels, width](int row, int column, uint8_t colour) {
+    if (column < width) pixels[size_t(row) * size_t(width) + size_t(column)] = colour;
+    return true;
+  });
+  picture.width = width;
+  picture.height = pcx.height;
+  picture.pixels.swap(pixels);
+  take_palette(pcx.bytes, picture.palette);
   return true;
 }

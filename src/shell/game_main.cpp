@@ -13,6 +13,8 @@
 #include "platform/report.h"
 #include "shell/game_loop.h"
 #include "shell/statistics.h"
+#include "shell/title_picture.h"
+#include "story/game_file.h"
 #include "text/fonts.h"
 #include "video/frames.h"
 #include "video/palette.h"
@@ -93,6 +95,11 @@ int game_main() {
     return fail_start(KEYBOARD_INSTALLED);
   }
   if (!first_scene_present()) return fail_start(KEYBOARD_INSTALLED);
+
+  if (!read_game_file(game_file)) return fail_start(KEYBOARD_INSTALLED);
+  warn_ignored_lines(game_file);
+  // A game whose title picture cannot be read is still played, on the designed menu.
+  if (!load_title_picture()) warn_load_error();
 
   int32_t start_ticks = clock_ticks();
   bool played = run_game();

@@ -4,6 +4,7 @@
 
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "shell/title_picture.h"
 #include "story/text_tap.h"
 #include "text/text.h"
 #include "video/frames.h"
@@ -49,7 +50,7 @@ int16_t title_menu() {
     if (quit_requested()) break;
     clear_keys();
     text_colour = ITEM_COLOUR;
-    clear_back_buffer(0);
+    if (!draw_title_picture()) clear_back_buffer(0);
     for (int16_t i = 0; i < TITLE_ITEM_COUNT; ++i) draw_item(items, i);
     text_colour = SELECTED_COLOUR;
     draw_item(items, selected);

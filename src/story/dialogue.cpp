@@ -25,8 +25,6 @@ constexpr int16_t OPENING_FRAMES = 52;
 constexpr int16_t CLOSING_FRAMES = 42;
 constexpr int16_t LINES_PER_FRAME = 3;
 
-constexpr int16_t TEXT_TOP = 141;
-constexpr int16_t ROW_HEIGHT = 17;
 constexpr unsigned TYPING_PAUSE_MS = 25;
 
 void shade_column(int16_t x) { shade_rect(x, PANEL_TOP, x, PANEL_BOTTOM); }
@@ -68,7 +66,7 @@ void close_dialogue() {
 
 void type_line(int16_t row, const uint8_t* text) {
   last_key = 0;
-  int16_t y = int16_t(TEXT_TOP + ROW_HEIGHT * row);
+  int16_t y = panel_row_top(row);
   size_t length = std::strlen(reinterpret_cast<const char*>(text));
   for (size_t i = 0; i < length;) {
     if (quit_requested()) return;

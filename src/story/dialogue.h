@@ -10,6 +10,10 @@ constexpr int16_t PANEL_RIGHT = 314;
 constexpr int16_t PANEL_TEXT_LEFT = 12;
 constexpr int PANEL_TEXT_BYTES = (PANEL_RIGHT - PANEL_TEXT_LEFT) / TEXT_BYTE_WIDTH;
 
+constexpr int16_t PANEL_ROWS = 3;
+// The top of a text row, 0 to 2.
+constexpr int16_t panel_row_top(int16_t row) { return int16_t(141 + 17 * row); }
+
 void redraw_dialogue();
 void open_dialogue();
 void close_dialogue();

@@ -40,6 +40,23 @@ ScriptCommand match_command(const char* text, const char** argument) {
   return COMMAND_NONE;
 }
 
+bool else_line(const char* line) {
+  return prefix_match(line, "#else") && (line[5] == '\0' || line[5] == ' ');
+}
+
+bool choice_line(const char* line) { return prefix_match(line, "#choice "); }
+
+bool parse_choice(const char* line, const char** flag_argument, const char** text) {
+  constexpr const char* OPENING = "#choice flag(";
+  if (!prefix_match(line, OPENING)) return false;
+  *flag_argument = line + std::strlen(OPENING);
+  const char* close = std::strchr(*flag_argument, ')');
+  if (!close) return false;
+  *text = close + 1;
+  if (**text == ' ') ++*text;
+  return true;
+}
+
 bool scene_name_allowed(const char* name) {
   if (name[0] == '\0' || std::strstr(name, "..")) return false;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {

@@ -50,6 +50,17 @@ constexpr int SPEAKER_COUNT = 3;
 // Tested in this order; every row whose name follows the "[" of a speaker line draws.
 extern const Speaker speakers[SPEAKER_COUNT];
 
+// The extended script (a game file's "script = extended"); in the designed game these lines are
+// commands that match no keyword. "#else" stands alone or is followed by a blank.
+bool else_line(const char* line);
+// "#choice flag(N) TEXT", one line an option; a choice is two or three such lines in a row.
+constexpr int CHOICE_MIN_OPTIONS = 2;
+constexpr int CHOICE_MAX_OPTIONS = 3;
+bool choice_line(const char* line);
+// The option's flag argument (from its digits) and its text; false when the line is not
+// "#choice flag(" with a ")" after the number.
+bool parse_choice(const char* line, const char** flag_argument, const char** text);
+
 // Scene names come from scripts and must stay inside the data folder: not empty, no "..",
 // no path separators, no control bytes.
 bool scene_name_allowed(const char* name);

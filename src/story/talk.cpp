@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "images/raw_image.h"
 #include "input/keyboard.h"
 #include "platform/data_files.h"
 #include "platform/platform.h"
+#include "story/cast.h"
+#include "story/choice.h"
 #include "story/dialogue.h"
+#include "story/game_file.h"
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
 #include "story/text_tap.h"
@@ -49,6 +54,9 @@ struct Talk {
   bool panel_opened = false;
   // The name of the section's last speaker line, for the text tap.
   char speaker[SCRIPT_LINE_BYTES] = "";
+  // The line after a choice's options, read to find their end and not yet handled.
+  char pending[SCRIPT_LINE_BYTES];
+  bool has_pending = false;
 };
 
 void wait_for_key() {
@@ -80,8 +88,8 @@ void show_text(Talk& talk, const char* line) {
   if (line[0] == '[') {
     text_colour = SPEAKER_COLOUR;
     note_speaker(talk, line);
-    for (const Speaker& speaker : speakers) {
-      if (prefix_match(line + 1, speaker.name) &&
+    for (const Speaker& speaker : game_speakers()) {
+      if (speaker_named(line + 1, speaker) && speaker.portrait[0] != '\0' &&
           !draw_portrait(speaker.x, speaker.y, speaker.portrait)) {
         warn_load_error();
       }
@@ -209,6 +217,71 @@ const CommandHandler command_handlers[COMMAND_COUNT] = {
     command_delay,       command_direct,      command_run_talk,
 };
 
+// The options of a choice: this line and the choice lines right after it. The first other
+// line is kept for the section to handle next.
+void run_choice_lines(Talk& talk, const char* first) {
+  std::vector<std::string> lines{first};
+  char line[SCRIPT_LINE_BYTES];
+  while (talk.script.next(line)) {
+    if (!choice_line(line)) {
+      std::memcpy(talk.pending, line, sizeof line);
+      talk.has_pending = true;
+      break;
+    }
+    lines.push_back(line);
+  }
+  if (lines.size() < size_t(CHOICE_MIN_OPTIONS) || lines.size() > size_t(CHOICE_MAX_OPTIONS)) {
+    talk.script.warn("a choice of %zu options: it needs 2 or 3, so it is not shown", lines.size());
+    return;
+  }
+  std::vector<uint8_t*> option_flags;
+  std::vector<std::string> texts;
+  for (const std::string& option : lines) {
+    const char *argument, *text;
+    if (!parse_choice(option.c_str(), &argument, &text)) {
+      talk.script.warn("not \"#choice flag(N) TEXT\": %s; the choice is not shown", option.c_str());
+      return;
+    }
+    option_flags.push_back(flag_at(talk, argument));
+    texts.push_back(text);
+  }
+  if (!talk.panel_opened) {
+    open_dialogue();
+    talk.panel_opened = true;
+  }
+  if (talk.rows_shown != 0) page_break(talk);
+  if (quit_requested()) return;
+  const size_t picked = size_t(run_choice(texts));
+  if (quit_requested()) return;
+  for (size_t i = 0; i < option_flags.size(); ++i) {
+    if (option_flags[i]) *option_flags[i] = i == picked;
+  }
+  talk.rows_shown = 0;
+}
+
+// Commands of the extended script, which a designed game reads as lines that match nothing.
+bool run_extended_command(Talk& talk, const char* line) {
+  if (!extended_script()) return false;
+  if (else_line(line)) {
+    // Met while its block runs: the rest up to the matching "#endif" is skipped.
+    talk.skip_depth = 1;
+    return true;
+  }
+  if (choice_line(line)) {
+    run_choice_lines(talk, line);
+    return true;
+  }
+  return false;
+}
+
+// The next line of the section; false at the end of the file.
+bool next_line(Talk& talk, char* line) {
+  if (!talk.has_pending) return talk.script.next(line);
+  std::memcpy(line, talk.pending, SCRIPT_LINE_BYTES);
+  talk.has_pending = false;
+  return true;
+}
+
 void run_command(Talk& talk, const char* text) {
   const char* argument;
   ScriptCommand command = match_command(text, &argument);
@@ -262,9 +335,14 @@ void run_section(int16_t section) {
 
   char line[SCRIPT_LINE_BYTES];
   while (!quit_requested()) {
-    if (!talk.script.next(line)) {
+    if (!next_line(talk, line)) {
       talk.skip_depth = 0;
       std::strcpy(line, "##");
+    }
+    if (talk.skip_depth == 1 && extended_script() && else_line(line)) {
+      // The "#else" of the block being skipped: its other branch runs.
+      talk.skip_depth = 0;
+      continue;
     }
     if (talk.skip_depth != 0) {
       // Only counting: a "##" here does not end the section.
@@ -274,7 +352,9 @@ void run_section(int16_t section) {
     switch (script_line_kind(line)) {
       case LINE_COMMENT: break;
       case LINE_SECTION_END: end_section(talk); return;
-      case LINE_COMMAND: run_command(talk, line + 1); break;
+      case LINE_COMMAND:
+        if (!run_extended_command(talk, line)) run_command(talk, line + 1);
+        break;
       case LINE_TEXT: show_text(talk, line); break;
     }
   }

@@ -69,6 +69,19 @@ TEST_F(SettingsProgramTest, TheUsersFileCountsForTheWindowOnlyAndTheTitleNamesTh
   EXPECT_EQ(named.err, warning);
 }
 
+TEST_F(SettingsProgramTest, TheGameFilesNameTitlesTheWindowUnlessTitleIsGiven) {
+  std::filesystem::create_directories(dir.file("folder"));
+  const std::string data = dir.file("folder");
+  dir.write("folder/GAME.TXT", std::string("# mine\nname = The Lantern Path\n"));
+  EXPECT_EQ(window_after({"--data", data, "--scale", "1"}), "The Lantern Path 320x200");
+  EXPECT_EQ(window_after({"--data", data, "--scale", "1", "--title", "Given"}), "Given 320x200");
+  // A file without a name, or one the game will refuse, leaves the folder's name.
+  dir.write("folder/GAME.TXT", std::string("script = extended\n"));
+  EXPECT_EQ(window_after({"--data", data, "--scale", "1"}), "folder 320x200");
+  dir.write("folder/GAME.TXT", std::string("name = Broken\nscript = fancy\n"));
+  EXPECT_EQ(window_after({"--data", data, "--scale", "1"}), "folder 320x200");
+}
+
 TEST_F(SettingsProgramTest, WriteConfigWritesEveryDefaultAndStops) {
   StartResult run = start({"--write-config", dir.file("rpg.ini")});
   EXPECT_FALSE(run.started);

@@ -5,6 +5,8 @@
 
 #include "input/keyboard.h"
 #include "shell/game_loop.h"
+#include "shell/title_picture.h"
+#include "story/game_file.h"
 #include "story/talk.h"
 #include "text/text.h"
 #include "video/frames.h"
@@ -28,4 +30,6 @@ void reset_game_state() {
   text_gradient = 1;
   shadow_colour = 0;
   text_shadow = 1;
+  game_file = GameFile();
+  load_title_picture();
 }

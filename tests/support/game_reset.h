@@ -3,6 +3,7 @@
 #pragma once
 
 // The values the game starts with: no actors but the player's record, the camera at the origin,
-// normal walking speed, every flag clear, no scene, no key down, the text style of the start.
+// normal walking speed, every flag clear, no scene, no key down, the text style of the start,
+// no game file (the designed game).
 // Frames, image banks and the data folder belong to the fixtures that make them.
 void reset_game_state();

@@ -20,6 +20,7 @@
 #include "host/program/settings_file.h"
 #include "host/run_end/stdout_check.h"
 #include "host/run_end/stop_signals.h"
+#include "host/storage/game_name.h"
 #include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
 #include "platform/data_files.h"
@@ -137,9 +138,12 @@ void read_settings(int argc, char** argv, const HostOptions& command_line) {
   parse_command_line(argc, argv, options);
 }
 
-// The window's title: the setting, else the name of the data folder the game comes from.
+// The window's title: the setting, else the game file's name, else the name of the data folder
+// the game comes from.
 std::string window_title() {
   if (!options.window.title.empty()) return options.window.title;
+  std::string declared = declared_game_name();
+  if (!declared.empty()) return declared;
   std::error_code error;
   std::filesystem::path folder = std::filesystem::weakly_canonical(options.data_folder, error);
   if (error) folder = std::filesystem::absolute(options.data_folder, error);

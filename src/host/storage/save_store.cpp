@@ -10,6 +10,7 @@
 #include "host/keys/key_feed.h"
 #include "host/overlays/posted_notes.h"
 #include "host/run_end/run_end.h"
+#include "host/storage/game_name.h"
 #include "platform/bounded_read.h"
 #include "platform/data_files.h"
 #include "platform/exit_status.h"
@@ -194,7 +195,8 @@ void store_save(const std::string& bytes) {
   std::string error;
   if (write_whole_file(path, bytes, Durability::SYNCED, error)) {
     write_about(slot, bytes);
-    tell_player(path + ": game saved", "SAVED", true);
+    const std::string name = declared_game_name();
+    tell_player(path + ": game saved" + (name.empty() ? "" : " (" + name + ")"), "SAVED", true);
   } else {
     tell_player(error + (had_save ? ": the game was not saved, the previous save is kept"
                                   : ": the game was not saved"),

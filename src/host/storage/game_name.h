@@ -1,0 +1,7 @@
+// The name a game's file (GAME.TXT) gives it, for the window's title and the save messages.
+#pragma once
+#include <string>
+
+// Read from the data folder, which must be set; "" when the game has no file, no name in it,
+// or a file the game will refuse at start-up (which says why).
+std::string declared_game_name();
