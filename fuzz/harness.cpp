@@ -22,6 +22,9 @@
 #include "platform/platform.h"
 #include "save/game_state.h"
 #include "scratch_folder.h"
+#include "shell/title_picture.h"
+#include "story/cast.h"
+#include "story/game_file.h"
 #include "story/talk.h"
 #include "text/fonts.h"
 #include "video/frames.h"
@@ -90,6 +93,16 @@ void feed_pcx_screen(const uint8_t* data, size_t size) {
 void feed_pcx_palette(const uint8_t* data, size_t size) {
   write_input("FUZZ.PCX", data, size);
   load_pcx_palette("FUZZ.PCX");
+}
+
+// The game file as start-up reads it, and the cast and title picture it declares.
+void feed_game_file(const uint8_t* data, size_t size) {
+  write_input("GAME.TXT", data, size);
+  if (read_game_file(game_file)) {
+    game_speakers();
+    load_title_picture();
+  }
+  game_file = GameFile();
 }
 
 void feed_latin_font(const uint8_t* data, size_t size) {
@@ -303,6 +316,7 @@ const Target targets[] = {
     {"pcx_image", feed_pcx_image},
     {"pcx_screen", feed_pcx_screen},
     {"pcx_palette", feed_pcx_palette},
+    {"game_file", feed_game_file},
     {"latin_font", feed_latin_font},
     {"hangul_font", feed_hangul_font},
     {"map", feed_map},

@@ -22,6 +22,7 @@ TARGET_EXTENSIONS = {
     "map_export": [".map"], "spr_export": [".spr"], "fce_export": [".fce"], "po": [".po"],
     "po_extract": [".txt"],
     "pcx_image": [".pcx"], "pcx_screen": [".pcx"], "pcx_palette": [".pcx"],
+    "game_file": ["game.txt"], "game_text": ["game.txt"],
 }
 
 
@@ -157,6 +158,13 @@ HAND_MADE["key_script"].update(HAND_MADE["recording"])
 for shared in ("pcx_screen", "pcx_palette"):
     HAND_MADE[shared] = HAND_MADE["pcx_image"]
 HAND_MADE["png"] = {}
+HAND_MADE["game_file"] = {
+    "every_key.txt": "\ufeff# a game\r\nname = The Lantern Path\nscript = extended\n"
+                     "title picture = TITLE.PCX\nspeaker = \ubbf8\ub098, MINA.FCE, 5, 53\n"
+                     "speaker = Tom, Jr., TOM.FCE, 260, 0\nspeaker = Narrator\n".encode(),
+    "bad_key.txt": b"name = x\nnmae = y\n",
+}
+HAND_MADE["game_text"] = HAND_MADE["game_file"]
 # The tool's readers of the game's own files start from the engine's seeds of the same format.
 HAND_MADE["map_export"] = HAND_MADE["map"]
 HAND_MADE["spr_export"] = HAND_MADE["sprite_bank"]

@@ -26,6 +26,7 @@ inline const std::vector<RpgkitFeed>& rpgkit_feeds() {
       // A translation read as the script it translates too, and a script's template.
       {"po", "fuzz.po", {"po", "build", "@/fuzz.po", "--po", "@/fuzz.po", "-o", "@/OUT.TLK"}},
       {"po_extract", "fuzz.txt", {"po", "extract", "@/fuzz.txt", "-o", "@/out.pot"}},
+      {"game_text", "fuzz.txt", {"game", "build", "@/fuzz.txt", "-o", "@/GAME.TXT"}},
       // The script checker on a scene that has only its talk script.
       {"check_tlk", "S.TLK", {"check", "--data", "@", "S"}},
   };

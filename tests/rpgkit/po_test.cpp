@@ -75,6 +75,27 @@ TEST(RpgkitPo, BuildReplacesTranslatedLinesAndKeepsEverythingElse) {
             "Hello there.\n\n#if set flag(3)\n#str Part \"1\"\n#endif\n##4\n안녕.\n[소녀] Hi!\n");
 }
 
+TEST(RpgkitPo, ChoiceOptionsAreTranslatedAndTheirCommandsKept) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  dir.write("HOUSE.txt", std::string("##2\n#choice flag(4) 네.\n#choice flag(5) Another day.\n"));
+  expect_rpgkit_ok(dir, {"po", "extract", dir.file("HOUSE.txt"), "-o", dir.file("game.pot")});
+  const std::string pot = read_file(dir.file("game.pot"));
+  EXPECT_NE(pot.find("msgctxt \"HOUSE ##2 choice\"\nmsgid \"네.\"\n"), std::string::npos) << pot;
+  EXPECT_NE(pot.find("its row fits 35 bytes"), std::string::npos) << pot;
+  dir.write("en.po", translation("msgctxt \"HOUSE ##2 choice\"\nmsgid \"네.\"\nmsgstr \"Yes.\"\n\n"
+                                 "msgctxt \"HOUSE ##2 choice\"\nmsgid \"Another day.\"\nmsgstr \"" +
+                                 std::string(36, 'w') + "\"\n"));
+  const ToolRun run = run_rpgkit(dir, {"po", "build", dir.file("HOUSE.txt"), "--po",
+                                       dir.file("en.po"), "-o", dir.file("HOUSE.TLK")});
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("option of 36 bytes: its row fits 35"), std::string::npos)
+      << run.stderr_text;
+  expect_rpgkit_ok(dir, {"tlk", "export", dir.file("HOUSE.TLK"), "-o", dir.file("back.txt")});
+  EXPECT_EQ(read_file(dir.file("back.txt")),
+            "##2\n#choice flag(4) Yes.\n#choice flag(5) " + std::string(36, 'w') + "\n");
+}
+
 // Where a translation would not show as meant: refused when the game would read another kind
 // of line or cannot draw it, a warning where it changes how the line looks.
 TEST(RpgkitPo, ChecksWhatTheGameCanDrawAndWhatFitsThePanel) {

@@ -96,6 +96,19 @@ TEST(RpgkitTlk, RefusesWhatTheGameCannotDrawWithLineAndColumn) {
   }
 }
 
+TEST(RpgkitTlk, LeavesTheExtendedScriptsLinesToCheckWhichKnowsTheGameFile) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  dir.write("in.txt", std::string("##1\n#if set flag(1)\n#else\n#endif\n#choice flag(2) a\n"
+                                  "#choice flag(3) b\n#elsewhere\n"));
+  const ToolRun run =
+      run_rpgkit(dir, {"tlk", "build", dir.file("in.txt"), "-o", dir.file("OUT.TLK")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.stderr_text, "rpgkit tlk: " + dir.file("in.txt") +
+                                 ":7: warning: \"#elsewhere\" matches no command: ignored\n")
+      << "only the line that is no command in any game";
+}
+
 TEST(RpgkitTlk, WarnsAboutLinesTheGameCutsInPieces) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;

@@ -388,6 +388,98 @@ std::vector<Fault> faults() {
   };
 }
 
+// A 256-colour PCX of one colour, every pixel coded alone, with every palette byte the same.
+std::string pcx_bytes(int width, int height, uint8_t palette_byte) {
+  std::vector<uint8_t> bytes(128, 0);
+  bytes[8] = uint8_t(width - 1);
+  bytes[9] = uint8_t((width - 1) >> 8);
+  bytes[10] = uint8_t(height - 1);
+  bytes.insert(bytes.end(), size_t(width) * size_t(height), 7);
+  bytes.push_back(12);
+  bytes.insert(bytes.end(), 768, palette_byte);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const char* const EXTENDED = "script = extended\n";
+
+Scene game_with(const std::string& game_txt, const std::string& tlk = CLEAN_TLK,
+                std::vector<GameFile> files = {}) {
+  Scene scene = with_tlk(tlk);
+  files.push_back({"GAME.TXT", game_txt});
+  scene.files = files;
+  return scene;
+}
+
+// What a game file declares, and the extended script's lines.
+std::vector<Fault> extension_faults() {
+  const std::string tail = "##1\nHello.\n";
+  const GameFile tom{"TOM.FCE", raw_image_bytes(48, 64)};
+  return {
+      {"game file key unknown", game_with("name = G\nnmae = G\n"), "GAME.TXT", 2,
+       "unknown key \"nmae\" (name, script, title picture, speaker): ignored"},
+      {"game file refused", game_with("name = G\nscript = fancy\n"), "GAME.TXT", 2,
+       "script \"fancy\": designed or extended; the game does not start"},
+      {"title picture missing", game_with("title picture = T.PCX\n"), "GAME.TXT", 1,
+       "title picture T.PCX: missing; the title menu stands on black"},
+      {"title picture of another palette",
+       game_with("title picture = T.PCX\n", CLEAN_TLK, {{"T.PCX", pcx_bytes(4, 2, 255)}}), "T.PCX",
+       0, "its palette differs from RPG.PAL"},
+      {"cast portrait missing", game_with("speaker = Tom, TOM.FCE, 5, 53\n"), "GAME.TXT", 1,
+       "portrait TOM.FCE: missing; no portrait is drawn"},
+      {"cast portrait into the panel",
+       game_with("speaker = Tom, TOM.FCE, 5, 80\n", CLEAN_TLK, {tom}), "GAME.TXT", 1,
+       "portrait TOM.FCE of 48 x 64 at (5, 80) reaches row 143: it runs into the dialogue panel"},
+      {"cast portrait past the right edge",
+       game_with("speaker = Tom, TOM.FCE, 300, 53\n", CLEAN_TLK, {tom}), "GAME.TXT", 1,
+       "reaches column 347: past the screen's right edge"},
+      {"else in a designed game", with_tlk("##0\n#if set flag(1)\n#else\n#endif\n" + tail),
+       "BLANK.TLK", 3,
+       "\"#else\" is a command only in a game whose GAME.TXT says \"script = extended\""},
+      {"choice in a game with only a name",
+       game_with("name = G\n", "##0\n#choice flag(1) a\n#choice flag(2) b\n" + tail), "BLANK.TLK",
+       2, "\"#choice\" is a command only in a game whose GAME.TXT says"},
+      {"stray else", game_with(EXTENDED, "##0\n#else\n" + tail), "BLANK.TLK", 2,
+       "#else with no #if open in this section"},
+      {"second else", game_with(EXTENDED, "##0\n#if set flag(1)\n#else\n#else\n#endif\n" + tail),
+       "BLANK.TLK", 4, "a second #else in one block (the first at line 3)"},
+      {"choice of one", game_with(EXTENDED, "##0\n#choice flag(1) a\nHi.\n" + tail), "BLANK.TLK", 2,
+       "a choice of 1 options"},
+      {"choice of four",
+       game_with(EXTENDED,
+                 "##0\n#choice flag(1) a\n#choice flag(2) b\n#choice flag(3) c\n"
+                 "#choice flag(4) d\n" +
+                     tail),
+       "BLANK.TLK", 2, "a choice of 4 options"},
+      {"choice without flag(", game_with(EXTENDED, "##0\n#choice 1 a\n#choice flag(2) b\n" + tail),
+       "BLANK.TLK", 2, "not \"#choice flag(N) TEXT\""},
+      {"choice flag out of range",
+       game_with(EXTENDED, "##0\n#choice flag(1) a\n#choice flag(500) b\n" + tail), "BLANK.TLK", 3,
+       "the option's flag is not a number in 0..499"},
+      {"choice option too wide",
+       game_with(EXTENDED,
+                 "##0\n#choice flag(1) " + std::string(36, 'w') + "\n#choice flag(2) b\n" + tail),
+       "BLANK.TLK", 2, "option of 36 bytes: the panel fits 35"},
+      {"speaker not in the cast",
+       game_with("speaker = Tom, TOM.FCE, 5, 53\n", "##0\n[Tomas] Hi.\n" + tail, {tom}),
+       "BLANK.TLK", 2, "list it in GAME.TXT as \"speaker = NAME\"", true},
+  };
+}
+
+TEST(RpgkitCheck, AGameWithEveryExtensionWellUsedIsClean) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  write_scene(dir, "BLANK",
+              game_with("name = G\n" + std::string(EXTENDED) +
+                            "title picture = T.PCX\nspeaker = Tom, TOM.FCE, 5, 53\n"
+                            "speaker = Narrator\n",
+                        "##0\n[Tom] Hi.\n[Narrator] Then.\n#choice flag(1) a\n#choice flag(2) b\n"
+                        "#if set flag(1)\nA.\n#else\nB.\n#endif\n##1\nHello.\n",
+                        {{"TOM.FCE", raw_image_bytes(48, 64)}, {"T.PCX", pcx_bytes(320, 200, 0)}}));
+  const ToolRun run = check(dir, {"BLANK"});
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
+}
+
 TEST(RpgkitCheck, NotesAreCountedAndShownOnlyWithV) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
@@ -406,7 +498,9 @@ TEST(RpgkitCheck, NotesAreCountedAndShownOnlyWithV) {
 
 TEST(RpgkitCheck, EachFaultIsReportedAtItsLine) {
   SKIP_WITHOUT_RPGKIT();
-  for (const Fault& fault : faults()) {
+  std::vector<Fault> all = faults();
+  for (const Fault& fault : extension_faults()) all.push_back(fault);
+  for (const Fault& fault : all) {
     SCOPED_TRACE(fault.what);
     TempDir dir;
     write_scene(dir, "BLANK", fault.scene);
@@ -566,6 +660,38 @@ TEST(RpgkitCheck, SourcesAreBuiltAndTheirLinesNamed) {
             "")
       << run.stderr_text;
   EXPECT_EQ(run.stderr_text.find("rpgkit-check-"), std::string::npos) << run.stderr_text;
+}
+
+TEST(RpgkitCheck, TheGameFilesSourceIsBuiltInPlaceOfGameTxt) {
+  SKIP_WITHOUT_RPGKIT();
+  TempDir dir;
+  write_scene(dir, "BLANK", game_with("name = Old\n", "##0\n#else\n##1\nHello.\n"));
+  std::filesystem::create_directory(dir.file("src"));
+  // Not a script: its name would be refused as Latin text of a talk script.
+  dir.write("src/game.txt", std::string("name = F\xC3\xB6rest\nscript = extended\nscirpt = x\n"));
+  const ToolRun run =
+      run_rpgkit(dir, {"check", "--data", dir.path(), "--sources", dir.file("src"), "BLANK"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(report_line(run.stderr_text,
+                        dir.file("src") + "/game.txt:3: warning: ", "unknown key \"scirpt\""),
+            "")
+      << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find("scirpt"), run.stderr_text.rfind("scirpt")) << "said once";
+  // The source's "script = extended" holds: the lone #else is checked as an extended line.
+  EXPECT_NE(report_line(run.stderr_text,
+                        dir.file("BLANK.TLK") + ":2: warning: ", "#else with no #if open"),
+            "")
+      << run.stderr_text;
+
+  // One the game would refuse is a warning at its line, and the data folder's GAME.TXT is read.
+  dir.write("src/game.txt", std::string("name = New\nscript = fancy\n"));
+  const ToolRun refused =
+      run_rpgkit(dir, {"check", "--data", dir.path(), "--sources", dir.file("src"), "BLANK"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(report_line(refused.stderr_text, dir.file("src") + "/game.txt:2: warning: ",
+                        "script \"fancy\": designed or extended"),
+            "")
+      << refused.stderr_text;
 }
 
 TEST(RpgkitCheck, UsageErrorsGiveStatusTwo) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check.h"
+#include "check_game_file.h"
 #include "check_report.h"
 #include "check_scene.h"
 #include "check_script.h"
@@ -23,6 +24,7 @@
 #include "platform/data_files.h"
 #include "source_builds.h"
 #include "story/dialogue.h"
+#include "story/game_file.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
 #include "tool_files.h"
@@ -47,10 +49,11 @@ const char* const HELP =
     "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
     "NAME.tmj) found in DIR and its subfolders are built first, in place of the data folder's\n"
     "NAME.TLK, NAME.MAP and NAME.DAT, and so are portraits (W5.png, M7.png, M6.png: their\n"
-    "colours at the indices they use compared with RPG.PAL's); the report names the sources'\n"
-    "files and lines, and every other file (missing ones too) in the data folder DIR, with the\n"
-    "line that needs it. A source of a checked scene that cannot be built, or a second source\n"
-    "of one file, is a warning; other text files (notes, build files) are left alone.\n"
+    "colours at the indices they use compared with RPG.PAL's) and game.txt, the game file's\n"
+    "source, in place of GAME.TXT; the report names the sources' files and lines, and every\n"
+    "other file (missing ones too) in the data folder DIR, with the line that needs it. A source\n"
+    "of a checked scene (or game.txt) that cannot be built, or a second source of one file, is a\n"
+    "warning; other text files (notes, build files) are left alone.\n"
     "With --language CODE, the talk scripts are the ones the game reads in that language: those\n"
     "of LANG/CODE/ (else of the language alone, \"ko\" for \"ko_KR\"), the game's own for the\n"
     "scenes it lacks.\n"
@@ -64,6 +67,17 @@ const char* const HELP =
     "    (it does not start); note: bytes after what the game reads\n"
     "  - the portrait (W5.FCE, M7.FCE, M6.FCE) of each speaker that speaker lines name, missing\n"
     "    or refused; note: a portrait tall enough to reach into the dialogue panel\n"
+    "Game file (GAME.TXT, when there is one):\n"
+    "  - a line the game refuses (it does not start): a bad value, a key given twice, a speaker\n"
+    "    listed twice or more than 16; a key the game does not know (ignored)\n"
+    "  - a title picture missing or refused; one whose palette differs from RPG.PAL (the game\n"
+    "    draws it through RPG.PAL)\n"
+    "  - a cast portrait missing or refused, reaching into the panel (from row 137) or past\n"
+    "    the screen's right edge\n"
+    "  - \"#else\" and \"#choice\" in a game without \"script = extended\" (lines that match\n"
+    "    nothing there); with it: \"#else\" with no \"#if\" open or a second one in a block, a\n"
+    "    choice of other than 2 or 3 \"#choice flag(N) TEXT\" lines in a row, a bad flag, an\n"
+    "    option wider than 35 bytes\n"
     "Talk script (.TLK), as read in pieces of at most 79 bytes:\n"
     "  - missing script (it reads as empty: nothing is said), or one without any \"##\" header\n"
     "  - a line longer than 79 bytes (cut into pieces, each a line of its own), or of exactly\n"
@@ -89,7 +103,8 @@ const char* const HELP =
     "  - \"move \" to a cell outside the scene's map (the player is not drawn) or on a solid\n"
     "    cell (code 1: it cannot step off)\n"
     "  - text wider than the panel (37 bytes), a \"str \" caption wider than its box (32 bytes)\n"
-    "  - note: a speaker line (\"[\") whose name is not in the speaker table (no portrait)\n"
+    "  - note: a speaker line (\"[\") whose name is not in the speaker table (no portrait);\n"
+    "    in a game with a cast, names match exactly up to \"]\"\n"
     "  - in section 0 of a scene entered by \"map \", text, \"str \" or \"delay \" before any\n"
     "    \"move \" or \"mset \": the game centres the camera only after the section\n"
     "Map (.MAP):\n"
@@ -112,6 +127,10 @@ const char* const HELP =
     "    an exit in a wall cell with no cell the player can enter beside it); wanderers are not\n"
     "    checked\n"
     "  - note: an actor whose talk mode never talks (not 0 or 1)\n";
+
+// game.txt among the sources is the game file's, not a scene's script; GAME.TXT, which a folder
+// that is both the sources and the data holds too, is the built file.
+bool game_file_source(const fs::path& source) { return source.filename() == "game.txt"; }
 
 int usage_error(const std::string& what) {
   tool_say_usage(what);
@@ -172,7 +191,9 @@ class BuiltSources {
   void report_failures(const std::vector<std::string>& scenes, CheckReport& report) const {
     for (const Failure& f : failures_) {
       const bool portrait = extension_of(f.source) == ".png";
-      if (!portrait && std::find(scenes.begin(), scenes.end(), f.scene) == scenes.end()) continue;
+      if (!portrait && !game_file_source(f.source) &&
+          std::find(scenes.begin(), scenes.end(), f.scene) == scenes.end())
+        continue;
       // The message is "SOURCE[:LINE[:COLUMN]]: what".
       std::string what = f.message;
       int line = 0;
@@ -251,6 +272,12 @@ class BuiltSources {
       build_portrait(source, scene + ".FCE");
       return;
     }
+    if (game_file_source(source)) {
+      claim(GAME_FILE_NAME, source.string());
+      write_text((folder_ / GAME_FILE_NAME).string(), build_game_file(source.string()));
+      renamed_.push_back({GAME_FILE_NAME, source.string(), {}});
+      return;
+    }
     if (ext == ".txt") claim(scene + ".TLK", source.string());
     if (ext == ".tmx" || ext == ".tmj") claim(scene + ".MAP", source.string());
     if (ext == ".txt") {
@@ -288,6 +315,7 @@ int check_game(std::deque<std::string> queue, bool verbose, const BuiltSources* 
   ScriptLibrary scripts;
   ScriptFindings findings;
   check_startup_files(report);
+  check_game_file(report);
   std::vector<std::string> checked;
   while (!queue.empty()) {
     const std::string scene = queue.front();

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "check_extended.h"
 #include "command_hint.h"
 #include "platform/data_files.h"
+#include "story/cast.h"
 #include "story/dialogue.h"
+#include "story/game_file.h"
 #include "story/script_lines.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
@@ -238,12 +241,15 @@ class ScriptCheck {
     current_ = &script_;
     current_scene_ = scene_;
     int depth = 0;
+    ExtendedLines extended(report_, file_);
     for (size_t i = begin; i < end; ++i) {
       const ScriptPiece& piece = script_.pieces[i];
       const char* text = piece.text.c_str();
       const int change = skip_count_change(text);
       if (change < 0 && depth == 0) warn(piece.line, "#endif with no #if open in this section");
+      const int depth_before = depth;
       depth = std::max(0, depth + change);
+      if (extended.take(piece, depth_before, depth)) continue;
       switch (script_line_kind(text)) {
         case LINE_COMMENT:
         case LINE_SECTION_END: break;
@@ -251,6 +257,7 @@ class ScriptCheck {
         case LINE_TEXT: check_text(piece); break;
       }
     }
+    extended.end_section();
   }
 
   // A failing condition skips until its count comes back to 0, whatever lies between.
@@ -389,12 +396,21 @@ class ScriptCheck {
                            std::to_string(PANEL_TEXT_BYTES) + ", the rest runs over its frame");
     if (text[0] != '[') return;
     bool named = false;
-    for (int row = 0; row < SPEAKER_COUNT; ++row) {
-      if (!prefix_match(text.c_str() + 1, speakers[row].name)) continue;
-      findings_.speakers.emplace(row, ScriptPlace{file_, piece.line});
+    const std::vector<Speaker> table = game_speakers();
+    for (size_t row = 0; row < table.size(); ++row) {
+      if (!speaker_named(text.c_str() + 1, table[row])) continue;
+      findings_.speakers.emplace(int(row), ScriptPlace{file_, piece.line});
       named = true;
     }
     if (named) return;
+    if (!game_file.cast.empty()) {
+      report_.note(file_, piece.line,
+                   "speaker line names no one in the speaker table (the three built-in "
+                   "speakers and GAME.TXT's cast, each by its exact name up to \"]\"): no "
+                   "portrait is drawn; list it in GAME.TXT as \"speaker = NAME\" if it is "
+                   "meant to have none");
+      return;
+    }
     report_.note(file_, piece.line,
                  "speaker line names no one in the speaker table (\xEA\xB0\x80\xEB\x82\x98, "
                  "\xEB\x8B\xA4\xEB\x9D\xBC\xEB\xA7\x88, \xEB\xB0\x94\xEC\x82\xAC\xEC\x95\x84): no "

@@ -63,7 +63,7 @@ struct ScriptFindings {
   std::set<std::string> entered_by_map;  // every scene named by a "map " that can change the scene
   std::map<std::string, int>
       shown_early;  // scene -> line of section 0 that shows before the camera moves
-  std::map<int, ScriptPlace> speakers;  // speaker table row -> the first line naming it
+  std::map<int, ScriptPlace> speakers;  // row of game_speakers() -> the first line naming it
 };
 
 // Warns about everything in the scene's script that misbehaves, and adds what it learns.

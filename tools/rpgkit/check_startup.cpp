@@ -6,7 +6,8 @@
 #include "images/raw_image.h"
 #include "images/sprite_bank.h"
 #include "platform/data_files.h"
-#include "story/script_syntax.h"
+#include "story/cast.h"
+#include "story/game_file.h"
 #include "text/fonts.h"
 #include "video/image.h"
 #include "video/palette.h"
@@ -85,21 +86,27 @@ bool tile_bank_loaded() { return tiles_loaded; }
 bool sprite_bank_loaded() { return sprites_loaded; }
 
 void check_portraits(const std::map<int, ScriptPlace>& speaker_rows, CheckReport& report) {
+  const std::vector<Speaker> table = game_speakers();
   for (const auto& [row, first] : speaker_rows) {
-    const char* name = speakers[row].portrait;
+    const Speaker& speaker = table[size_t(row)];
+    // The cast's portraits are checked with GAME.TXT, whatever speaker lines name.
+    bool listed = false;
+    for (const CastMember& member : game_file.cast) listed |= member.name == speaker.name;
+    if (listed) continue;
+    const char* name = speaker.portrait;
     Image* image = load_raw_image(name);
     if (!loaded_or_warn(name, image != nullptr,
                         "speaker lines name its speaker (first at " +
                             report.place(first.file, first.line) + "), and no portrait is drawn",
                         report))
       continue;
-    const int bottom = speakers[row].y + image_height(image);
+    const int bottom = speaker.y + image_height(image);
     if (bottom > DIALOGUE_PANEL_TOP)
       report.note(shown_path(name), 0,
                   "portrait of " + std::to_string(image_width(image)) + " x " +
                       std::to_string(image_height(image)) + " drawn from row " +
-                      std::to_string(speakers[row].y) + " reaches row " +
-                      std::to_string(bottom - 1) + ", into the dialogue panel (from row 140)");
+                      std::to_string(speaker.y) + " reaches row " + std::to_string(bottom - 1) +
+                      ", into the dialogue panel (from row 140)");
     free_image(image);
   }
 }

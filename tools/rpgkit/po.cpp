@@ -9,6 +9,7 @@
 #include "po_file.h"
 #include "readable_lines.h"
 #include "source_builds.h"
+#include "story/choice.h"
 #include "story/dialogue.h"
 #include "story/script_syntax.h"
 #include "story/talk.h"
@@ -17,7 +18,8 @@
 namespace {
 
 const char* const DESCRIPTION =
-    "extract: every dialogue line and caption of the UTF-8 talk scripts (a script, or every\n"
+    "extract: every dialogue line, caption and choice option of the UTF-8 talk scripts (a script, "
+    "or every\n"
     "  .txt in a folder) as a gettext template (.pot), each with its file and line, and as its\n"
     "  context the scene, the section and the speaker. Translators make one .po per language\n"
     "  from it with any translation tool (msginit, Poedit, ...).\n"
@@ -85,6 +87,10 @@ void extract(const ParsedArgs& args) {
         entry.notes.push_back("A caption: its box fits " + std::to_string(CAPTION_TEXT_BYTES) +
                               " bytes.");
       }
+      if (readable.kind == ReadableKind::OPTION) {
+        entry.notes.push_back("An option of a choice: its row fits " +
+                              std::to_string(CHOICE_OPTION_BYTES) + " bytes after its marker.");
+      }
       const int speaker = portrait_speaker(johab_of(lines[readable.index]));
       if (speaker >= 0) {
         entry.notes.push_back("Keep \"" + readable.text.substr(0, readable.text.find(']') + 1) +
@@ -113,10 +119,17 @@ void check_translation(const ReadableLine& readable, const SourceLine& source,
     fail_at(translated.file, translated.line, "a translation is one line: no line breaks");
   const std::string johab = johab_of(translated);
   if (readable.kind == ReadableKind::CAPTION) {
-    const size_t bytes = johab.size() - std::string(CAPTION_KEYWORD).size();
+    const size_t bytes = johab.size() - readable.prefix.size();
     if (bytes > size_t(CAPTION_TEXT_BYTES))
       warn_here("caption of " + std::to_string(bytes) + " bytes: its box fits " +
                 std::to_string(CAPTION_TEXT_BYTES) + ", the rest runs past it");
+    return;
+  }
+  if (readable.kind == ReadableKind::OPTION) {
+    const size_t bytes = johab.size() - readable.prefix.size();
+    if (bytes > size_t(CHOICE_OPTION_BYTES))
+      warn_here("option of " + std::to_string(bytes) + " bytes: its row fits " +
+                std::to_string(CHOICE_OPTION_BYTES) + " after its marker, the rest runs over");
     return;
   }
   if (text[0] == '#' || text[0] == '\'')
@@ -154,8 +167,7 @@ void build(const ParsedArgs& args) {
     const PoEntry& entry = found->second;
     if (entry.translation.empty() || entry.fuzzy) continue;
     SourceLine translated = lines[readable.index];
-    translated.text = readable.kind == ReadableKind::CAPTION ? CAPTION_KEYWORD + entry.translation
-                                                             : entry.translation;
+    translated.text = readable.prefix + entry.translation;
     translated.file = po_path;
     translated.line = entry.translation_line;
     translated.translated = true;

@@ -38,17 +38,26 @@ std::vector<ReadableLine> readable_lines(const std::string& scene,
         section = scene + " ##" + std::to_string(script_number(text.c_str() + 2));
         speaker.clear();
         break;
-      case LINE_COMMAND:
-        if (in_section && prefix_match(text.c_str(), CAPTION_KEYWORD) &&
-            text.size() > std::string(CAPTION_KEYWORD).size())
+      case LINE_COMMAND: {
+        if (!in_section) break;
+        const char *flag = nullptr, *option = nullptr;
+        if (prefix_match(text.c_str(), CAPTION_KEYWORD) &&
+            text.size() > std::string(CAPTION_KEYWORD).size()) {
           found.push_back({i, ReadableKind::CAPTION,
-                           text.substr(std::string(CAPTION_KEYWORD).size()), section + " caption"});
+                           text.substr(std::string(CAPTION_KEYWORD).size()), section + " caption",
+                           CAPTION_KEYWORD});
+        } else if (parse_choice(text.c_str(), &flag, &option) && *option) {
+          const size_t at = size_t(option - text.c_str());
+          found.push_back(
+              {i, ReadableKind::OPTION, text.substr(at), section + " choice", text.substr(0, at)});
+        }
         break;
+      }
       case LINE_TEXT:
         if (!in_section || text.empty()) break;
         if (text[0] == '[') speaker = speaker_of(text);
-        found.push_back(
-            {i, ReadableKind::DIALOGUE, text, speaker.empty() ? section : section + " " + speaker});
+        found.push_back({i, ReadableKind::DIALOGUE, text,
+                         speaker.empty() ? section : section + " " + speaker, ""});
         break;
       case LINE_COMMENT: break;
     }

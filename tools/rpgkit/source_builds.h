@@ -24,6 +24,11 @@ std::string johab_script(const std::vector<SourceLine>& lines, bool warn_long_li
 // A UTF-8 talk script as the game's Johab DOS text; each source line gives one line.
 std::string build_talk_script(const std::string& source_path, bool warn_long_lines = true);
 
+struct GameFile;
+// A game file's UTF-8 source (game.txt) as GAME.TXT: refused as the game's reader refuses it,
+// written with line feeds and without a byte order mark; what it declares in *parsed.
+std::string build_game_file(const std::string& source_path, GameFile* parsed = nullptr);
+
 struct BuiltScene {
   std::vector<uint8_t> map;      // the .MAP file
   std::string actors;            // the .DAT file: a comment line, then one record a line

@@ -223,6 +223,8 @@ void warn_unknown_commands(const std::string& source, const std::string& script)
     ++number;
     at = end + 1;
     if (script_line_kind(line.c_str()) != LINE_COMMAND) continue;
+    // What "#else" and "#choice" are depends on the game file, which rpgkit check reads.
+    if (else_line(line.c_str()) || choice_line(line.c_str())) continue;
     const std::string fault = command_line_fault(line.c_str(), johab_for_terminal(line));
     if (!fault.empty()) warn(source, number, fault);
   }
