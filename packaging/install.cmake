@@ -7,7 +7,7 @@ endif()
 # The built demo: every file the game reads, nothing else of the build's data folder.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${RPG_INSTALL_DATA_DIR}
         FILES_MATCHING PATTERN "*.PAL" PATTERN "*.FNT" PATTERN "*.SPR" PATTERN "*.FCE" PATTERN "*.MAP"
-        PATTERN "*.DAT" PATTERN "*.TLK")
+        PATTERN "*.DAT" PATTERN "*.TLK" PATTERN "GAME.TXT")
 # The manual pages: a template each, with the options and commands from the programs' --help,
 # which their option and command tables print.
 set(RPG_MAN_DIR ${CMAKE_BINARY_DIR}/man)

@@ -121,7 +121,8 @@ for ((k = 1; k < moments; k++)); do
 done
 
 # The village's first page answered, the game loop runs. F5 asks for a save, made between two
-# frames once the panel has closed, into the game's folder under XDG_DATA_HOME.
+# frames once the panel has closed, into the game's folder under XDG_DATA_HOME; the message names
+# the game as its GAME.TXT does.
 type_key Space
 type_key F5
 for ((i = 0; i < timeout * 10; i++)); do
@@ -131,7 +132,7 @@ for ((i = 0; i < timeout * 10; i++)); do
   sleep 0.1
 done
 [ -n "$saves" ] || fail "F5 saved nothing: $(cat "$work/rpg.err")"
-grep -q "^rpg: $saves: game saved$" "$work/rpg.err" || fail "no word of the save: $(cat "$work/rpg.err")"
+grep -q "^rpg: $saves: game saved (Baram Village)$" "$work/rpg.err" || fail "no word of the save: $(cat "$work/rpg.err")"
 echo "ok: F5 saved the game as $saves"
 
 # Esc ends it the normal way. Keys during the panel's closing are not the game loop's, so Esc is

@@ -33,10 +33,12 @@ async function part(name, body) {
   for (const context of browser.contexts()) await context.close();
 }
 
-// The demo with a game file of its own, zipped with its files at the top (stored, with level 0).
+// The demo with a game file of its own in place of the demo's, zipped with its files at the top
+// (stored, with level 0).
 function zipOfDemo(extra, options = {}) {
   const files = {};
   for (const name of fs.readdirSync(demoData, { recursive: true })) {
+    if (name.toUpperCase() === 'GAME.TXT') continue;
     if (fs.statSync(path.join(demoData, name)).isFile()) files[name] = new Uint8Array(fs.readFileSync(path.join(demoData, name)));
   }
   return zipSync(Object.assign(files, extra), options);

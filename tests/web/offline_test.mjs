@@ -98,7 +98,11 @@ await part('a second visit with the server gone', async () => {
     await page.close();
   }
   await server.stop();
-  for (const [address, title] of [[addresses[0], null], [addresses[1], 'other']]) {
+  // The second game is the demo in a folder "other": named by its game file, else by the folder.
+  const demoFile = fs.readdirSync(demoData).find((n) => n.toUpperCase() === 'GAME.TXT');
+  const demoName = demoFile && /^\s*name\s*=\s*(.*?)\s*$/m.exec(fs.readFileSync(path.join(demoData, demoFile), 'utf8'));
+  const otherTitle = demoName && demoName[1] ? demoName[1] : 'other';
+  for (const [address, title] of [[addresses[0], null], [addresses[1], otherTitle]]) {
     const page = await visit(context, address);
     const now = await plays(page);
     check(now.status === null && now.presents >= 5, address + ' offline: ' + JSON.stringify(now) + ' ' +

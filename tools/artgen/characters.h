@@ -23,6 +23,7 @@ struct Character {
 const std::vector<Character>& cast();
 enum { PLAYER, ELDER, MERCHANT, GIRL, BOY, FARMER };
 
-Sheet draw_sprites();
+// Eight images a character, in the order given.
+Sheet draw_sprites(const std::vector<Character>& people);
 // Portraits of the three speakers: W5 the merchant, M7 the elder, M6 the player.
 Canvas draw_portrait(const Character& who, int width, int height);

@@ -6,13 +6,17 @@
 
 #include "characters.h"
 #include "files/whole_file.h"
+#include "sample.h"
 #include "tiles.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--sample") return write_sample_art(argv[2]) ? 0 : 1;
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::printf(
-        "usage: artgen ASSETS_DIR\n"
-        "Writes palette.gpl, tiles.png, attr.png, sprites.png and portraits/{W5,M7,M6}.png.\n");
+        "usage: artgen ASSETS_DIR | artgen --sample SAMPLE_DIR\n"
+        "Writes palette.gpl, tiles.png, attr.png, sprites.png and portraits/{W5,M7,M6}.png;\n"
+        "with --sample, the sample game's palette.gpl, tiles.png, sprites.png,\n"
+        "portraits/{MINA,TOM}.png and title.png.\n");
     return argc == 2 ? 0 : 2;
   }
   std::string dir = argv[1];
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
   const auto& people = cast();
   bool ok = save_png(dir + "/tiles.png", draw_tiles().compose()) &&
             save_png(dir + "/attr.png", draw_attr_tiles()) &&
-            save_png(dir + "/sprites.png", draw_sprites().compose()) &&
+            save_png(dir + "/sprites.png", draw_sprites(people).compose()) &&
             save_png(dir + "/portraits/W5.png", draw_portrait(people[MERCHANT], 48, 90)) &&
             save_png(dir + "/portraits/M7.png", draw_portrait(people[ELDER], 48, 64)) &&
             save_png(dir + "/portraits/M6.png", draw_portrait(people[PLAYER], 48, 64));

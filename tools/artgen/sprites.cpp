@@ -217,9 +217,9 @@ const std::vector<Character>& cast() {
   return people;
 }
 
-Sheet draw_sprites() {
+Sheet draw_sprites(const std::vector<Character>& people) {
   Sheet s{W, H, 8, {}};
-  for (const Character& who : cast())
+  for (const Character& who : people)
     for (Dir d : {UP, DOWN, LEFT, RIGHT})
       for (int step = 0; step < 2; ++step) s.cells.push_back(sprite(who, d, step));
   return s;
