@@ -128,7 +128,7 @@ type_key F5
 for ((i = 0; i < timeout * 10; i++)); do
   saves=$(ls "$work/xdg/rpg/"*/save.sav 2>/dev/null)
   # The file is in place a moment before its line is written.
-  [ -n "$saves" ] && grep -q "^rpg: $saves: game saved$" "$work/rpg.err" && break
+  [ -n "$saves" ] && grep -q "^rpg: $saves: game saved (Baram Village)$" "$work/rpg.err" && break
   sleep 0.1
 done
 [ -n "$saves" ] || fail "F5 saved nothing: $(cat "$work/rpg.err")"

@@ -47,7 +47,7 @@ node "$node_rpg" --headless --data "$data" --input "$work/save.keys" --save-dir 
   >/dev/null 2>"$work/save.err"
 status=$?
 [ $status -eq 0 ] || fail "a save under node: status $status: $(head -c 300 "$work/save.err")"
-grep -q "^rpg: $work/saves/save.sav: game saved$" "$work/save.err" || fail "a save under node: $(head -c 300 "$work/save.err")"
+grep -q "^rpg: $work/saves/save.sav: game saved (Baram Village)$" "$work/save.err" || fail "a save under node: $(head -c 300 "$work/save.err")"
 [ "$(ls -A "$work/saves" | grep -v '\.about$')" = save.sav ] || fail "a save under node left: $(ls -A "$work/saves")"
 
 [ $failures -eq 0 ] && echo "all checks passed"
