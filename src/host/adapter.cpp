@@ -3,11 +3,14 @@
 #include "host/between_frames/frame_top.h"
 #include "host/headless/headless_device.h"
 #include "host/keys/key_feed.h"
+#include "host/keys/present_hashes.h"
+#include "host/keys/replay_check.h"
 #include "host/overlays/posted_notes.h"
 #include "host/run_end/stop_signals.h"
 #include "host/storage/save_store.h"
 #include "platform/platform.h"
 #include "platform/platform_seam.h"
+#include "story/talk.h"
 
 namespace {
 
@@ -15,6 +18,15 @@ namespace {
 constexpr int LIVE_WAIT_SLICE_MS = 50;
 
 HeadlessDevice default_device{virtual_clock_ms};
+
+// Each present's hash, for the recording and for a replay's check; nothing when neither runs.
+void hash_present(const uint8_t* frame, const uint8_t* dac) {
+  Recording& recording = key_feed().recording();
+  if (!recording.active() && !replay_checked()) return;
+  uint32_t hash = present_hash(frame, dac);
+  recording.add_present_hash(hash);
+  check_present(key_feed().presents(), hash, current_map, key_feed().virtual_ms());
+}
 Device* active_device = &default_device;
 
 // A note the save store posted (at a save, a load, a refused load) reaches the device here.
@@ -36,6 +48,7 @@ class DeviceAdapter : public PlatformSeam {
     device().present(frame, dac);
     stop_if_signalled();
     key_feed().after_present();
+    hash_present(frame, dac);
   }
   void show_display(const uint8_t* frame, const uint8_t* dac) override {
     device().refresh(frame, dac);

@@ -228,7 +228,8 @@ TEST(BadKeyScript, BadBytesAndShapesStopTheRunNamingTheFileAndLine) {
       {"byte 0x00 in a key name", "@1 press Up\n@2 press U\0p\n"s,
        "keys.txt:2: unknown key 'U\0p' (a key name or a scan code below 0x80)"s},
       {"byte 0x1A is no end of file", "@1 press Up\n\x1A\n",
-       "keys.txt:2: unknown line '\x1A' (expected @TIME, repeat, seed, loaded or language)"},
+       "keys.txt:2: unknown line '\x1A' (expected @TIME, repeat, seed, loaded, language, game, "
+       "build, hashes or checkpoint)"},
       {"byte 0x1A after a key", "@1 press Up\x1A\n",
        "keys.txt:1: unknown key 'Up\x1A' (a key name or a scan code below 0x80)"},
       {"a line of 100000 bytes", "@1 press " + long_word + "\n", "keys.txt:1: unknown key 'AAAA"},

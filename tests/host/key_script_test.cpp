@@ -105,6 +105,16 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
       {"loaded none 00", "expected 'loaded none'"},
       {"loaded menu 0", "expected 'loaded none'"},
       {"loaded start 0g", "not hex digits"},
+      {"game", "expected 'game ID', ID 16 lower-case hex digits"},
+      {"game 0123", "expected 'game ID'"},
+      {"game 0123456789ABCDEF", "expected 'game ID'"},
+      {"build", "expected 'build VERSION'"},
+      {"build 1 2", "expected 'build VERSION'"},
+      {"hashes 1", "expected 'hashes FIRST"},
+      {"hashes 3 00000001", "hashes from present 3, but the hashes before end at present 0"},
+      {"checkpoint 5", "expected 'checkpoint PRESENT HASH'"},
+      {"checkpoint 0 00000001", "expected 'checkpoint PRESENT HASH'"},
+      {"checkpoint 5 xyz", "expected 'checkpoint PRESENT HASH'"},
   };
   for (const Case& c : cases) {
     KeyScript script;
@@ -160,6 +170,25 @@ TEST(KeyScript, ALoadedLineCarriesTheSaveARunLoaded) {
   std::string error;
   EXPECT_FALSE(parse_key_script("loaded none\nloaded none\n", "k", script, error));
   EXPECT_EQ(error, "k:2: a second loaded line");
+}
+
+TEST(KeyScript, ARecordingSaysItsGameBuildAndHashes) {
+  KeyScript script = parse_ok(
+      "game 0123456789abcdef\nbuild 1.2.3\n@1 press Up\nhashes 1 0000000a*3 0000000b\n"
+      "@4 release Up\nhashes 5 0000000c\ncheckpoint 2 0000000a\ncheckpoint 5 0000000c\n");
+  EXPECT_EQ(script.game, "0123456789abcdef");
+  EXPECT_EQ(script.build, "1.2.3");
+  EXPECT_EQ(script.hashes.every, (std::vector<uint32_t>{10, 10, 10, 11, 12}));
+  ASSERT_EQ(script.hashes.checkpoints.size(), 2u);
+  EXPECT_EQ(script.hashes.checkpoints[1], std::make_pair(5L, uint32_t(12)));
+  EXPECT_EQ(script.events.size(), 2u) << "the run's lines are no events";
+
+  for (const char* twice : {"game 0123456789abcdef\ngame 0123456789abcdef\n", "build 1\nbuild 1\n",
+                            "checkpoint 5 00000001\ncheckpoint 5 00000002\n"}) {
+    std::string error;
+    EXPECT_FALSE(parse_key_script(twice, "keys.txt", script, error)) << twice;
+    EXPECT_EQ(error.rfind("keys.txt:2: ", 0), 0u) << error;
+  }
 }
 
 TEST(KeyScript, ASecondSeedLineIsAnError) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,15 +114,20 @@ TEST_F(FrontEndTest, TheSeedComesFromTheCommandLineThenTheScript) {
   EXPECT_TRUE(key_feed().scripted()) << "headless without a script runs an empty one";
 }
 
-TEST_F(FrontEndTest, ARecordingStartsWithRepeatOffAndItsSeed) {
+TEST_F(FrontEndTest, ARecordingStartsWithRepeatOffItsGameBuildAndSeed) {
+  std::string version = start({"--version"}).out;  // "rpg VERSION\n"
+  version = version.substr(4, version.size() - 5);
   StartResult run = start({"--headless", "--record", dir.file("rec.txt")});
   ASSERT_TRUE(run.started) << run.err;
   long seed = platform_seed_override();
   EXPECT_GE(seed, 0);
   EXPECT_LE(seed, 0xFFFF);
   stop_host();
-  EXPECT_EQ(read_file(dir.file("rec.txt")),
-            "# key events recorded by rpg\nrepeat off\nseed " + std::to_string(seed) + "\n");
+  char game[17];
+  std::snprintf(game, sizeof game, "%016" PRIx64, data_identity());
+  EXPECT_EQ(read_file(dir.file("rec.txt")), "# key events recorded by rpg\nrepeat off\ngame " +
+                                                std::string(game) + "\nbuild " + version +
+                                                "\nseed " + std::to_string(seed) + "\n");
 }
 
 // A scripted run reads its language from the command line, else from its script, never from the

@@ -15,10 +15,12 @@ grep -q '^seed 11$' "$work/run.keys" || fail "the recording does not name its se
 # the next loop pass; a key that never falls due holds the replay to the same limit.
 echo '@2147483647 release Esc' >>"$work/run.keys"
 for replay in 1 2; do
-  run --replay "$work/run.keys" >"$work/replay$replay" 2>/dev/null
+  run --replay "$work/run.keys" >"$work/replay$replay" 2>"$work/replay$replay.err"
   [ $? -eq 4 ] || fail "replay $replay did not end at the present limit"
   cmp -s "$work/recorded" "$work/replay$replay" ||
     fail "replay $replay differs: $(cmp "$work/recorded" "$work/replay$replay")"
+  grep -qx "rpg: $work/run.keys: identical to the recording ($presents presents)" "$work/replay$replay.err" ||
+    fail "replay $replay does not say it is identical: $(head -c 300 "$work/replay$replay.err")"
 done
 
 [ $failures -eq 0 ] && echo "all checks passed"

@@ -72,10 +72,14 @@ for signal in INT TERM HUP; do
   [ $status -eq $((128 + $(kill -l $signal))) ] || fail "$signal: status $status"
   grep -qx "rpg: stopped by SIG$signal" "$work/$signal.err" ||
     fail "$signal: stderr: $(head -c 300 "$work/$signal.err")"
-  # The recording replays: its keys end at the opening's first wait, as the run did.
+  # The recording replays: its keys end at the opening's first wait, as the run did, and it
+  # shows every frame the window showed.
   "$rpg" --headless --data "$data" --replay "$work/$signal.keys" >/dev/null 2>"$work/replay.err"
   status=$?
-  [ $status -eq 3 ] && [ "$(cat "$work/replay.err")" = "rpg: input script ended" ] ||
+  identical="rpg: $work/$signal.keys: identical to the recording ("
+  [ $status -eq 3 ] && [ "$(head -1 "$work/replay.err")" = "rpg: input script ended" ] &&
+    [ "$(sed -n 2p "$work/replay.err" | cut -c1-${#identical})" = "$identical" ] &&
+    [ "$(wc -l <"$work/replay.err")" -eq 2 ] ||
     fail "$signal: the replay of the recording ended with $status: $(head -c 300 "$work/replay.err")"
 done
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/keys/key_names.h"
+#include "host/keys/present_hashes.h"
 #include "platform/bounded_read.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -152,6 +153,53 @@ bool parse_loaded(const std::vector<std::string>& words, KeyScript& script, std:
   return true;
 }
 
+constexpr size_t GAME_ID_DIGITS = 16;
+
+// The lines a recording writes about the run itself: "game HEX", "build VERSION", "hashes ..."
+// and a link's "checkpoint N HASH". False with what set when one is malformed; sets known when
+// the line is one of them.
+bool parse_run_line(const std::vector<std::string>& words, KeyScript& script, bool& known,
+                    std::string& what) {
+  known = true;
+  const std::string& name = words[0];
+  if (name == "game" || name == "build") {
+    std::string& field = name == "game" ? script.game : script.build;
+    if (!field.empty()) {
+      what = "a second " + name + " line";
+      return false;
+    }
+    bool hex = words.size() == 2 && words[1].size() == GAME_ID_DIGITS &&
+               words[1].find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (name == "game" ? !hex : words.size() != 2) {
+      what = name == "game" ? "expected 'game ID', ID 16 lower-case hex digits"
+                            : "expected 'build VERSION'";
+      return false;
+    }
+    field = words[1];
+    return true;
+  }
+  if (name == "hashes") return parse_hash_words(words, script.hashes.every, what);
+  if (name == "checkpoint") {
+    auto& points = script.hashes.checkpoints;
+    unsigned long present;
+    uint32_t hash;
+    if (words.size() != 3 || !parse_number(words[1], false, LONG_MAX, present) || present == 0 ||
+        !parse_hash_hex(words[2], hash)) {
+      what = "expected 'checkpoint PRESENT HASH', HASH eight hex digits";
+      return false;
+    }
+    if (!points.empty() && long(present) <= points.back().first) {
+      what = "checkpoint at present " + words[1] + " after one at present " +
+             std::to_string(points.back().first);
+      return false;
+    }
+    points.emplace_back(long(present), hash);
+    return true;
+  }
+  known = false;
+  return true;
+}
+
 // One line without its comment, split into words; false with what set when it is malformed.
 bool parse_line(const std::vector<std::string>& words, int line, KeyScript& script,
                 std::string& what) {
@@ -192,9 +240,12 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     script.language = words[1];
     return true;
   }
+  bool known = false;
+  if (!parse_run_line(words, script, known, what)) return false;
+  if (known) return true;
   if (words[0][0] != '@') {
     what = "unknown line " + quoted_value(words[0]) +
-           " (expected @TIME, repeat, seed, loaded or language)";
+           " (expected @TIME, repeat, seed, loaded, language, game, build, hashes or checkpoint)";
     return false;
   }
   KeyEvent event;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/keys/replay_check.h"
 #include "platform/bounded_read.h"
 
 enum KeyEventKind : uint8_t {
@@ -51,6 +52,11 @@ struct KeyScript {
   ScriptLoad load = ScriptLoad::NOT_GIVEN;
   std::string loaded_save;  // the bytes of the save, for MENU and START
   std::string language;     // from a language line; "" for the game's own lines
+  // What a recording says of the run it recorded, for its replay to check: the game (its data's
+  // identity, 16 hex digits) and the build ("" when not said), and the frame hashes.
+  std::string game;
+  std::string build;
+  RecordedHashes hashes;
 };
 
 // The words of a "loaded" line, which a recording writes where the game looked for a save.

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstring>
+
+#include "platform/data_files.h"
 
 #include "host/run_end/run_end.h"
 
@@ -39,9 +42,13 @@ bool Recording::start(const std::string& path, unsigned seed, const std::string&
   path_ = path;
   written_ = 0;
   failed_ = false;
-  // The recording lists the repeats it saw as presses, so a replay must not add its own.
-  const std::string head = "# key events recorded by rpg\nrepeat off\nseed " +
-                           std::to_string(seed) + "\n" +
+  hash_lines_ = HashLines();
+  // The recording lists the repeats it saw as presses, so a replay must not add its own. The
+  // game and the build let a replay refuse another game and warn of another build.
+  char game[32];
+  std::snprintf(game, sizeof game, "game %016" PRIx64 "\n", data_identity());
+  const std::string head = std::string("# key events recorded by rpg\nrepeat off\n") + game +
+                           "build " RPG_VERSION "\nseed " + std::to_string(seed) + "\n" +
                            (language.empty() ? "" : "language " + language + "\n");
   written_ = head.size();
   // A recording that cannot take its first lines is refused before the run starts.
@@ -54,8 +61,14 @@ bool Recording::start(const std::string& path, unsigned seed, const std::string&
   return true;
 }
 
+void Recording::add_present_hash(uint32_t hash) {
+  if (file_) write_line(hash_lines_.add(hash));
+}
+
 void Recording::finish() {
   if (!file_) return;
+  write_line(hash_lines_.finish());
+  if (!file_) return;  // that line passed the limit, and the recording is closed
   int error_number = 0;
   if (std::fflush(file_) != 0) {
     error_number = errno;
@@ -80,10 +93,11 @@ void Recording::fail_write(int error_number) {
 }
 
 void Recording::write_line(const std::string& line) {
-  if (!file_) return;
+  if (!file_ || line.empty()) return;
   if (written_ + line.size() > limit_) {
     fail_output(path_ + ": the recording would pass " + std::to_string(limit_) +
                 " bytes, the most " + KEY_SCRIPT_LIMIT.kind + " holds");
+    hash_lines_ = HashLines();
     finish();
     return;
   }

@@ -5,16 +5,20 @@
 #include <string>
 
 #include "host/keys/key_script.h"
+#include "host/keys/present_hashes.h"
 
 class Recording {
  public:
   // False with error set when the file cannot be written (a FIFO nobody reads is refused at
-  // once). The recording starts with "repeat off", the seed and, when one is chosen, the
-  // language, flushed at once, so a file that takes nothing is refused here.
+  // once). The recording starts with "repeat off", the game, the build, the seed and, when one
+  // is chosen, the language, flushed at once, so a file that takes nothing is refused here.
   bool start(const std::string& path, unsigned seed, const std::string& language,
              std::string& error);
-  // Closes the file. A write that failed on the way ends the run with status 1, said once.
+  // Writes the hash lines still held and closes the file. A write that failed on the way ends
+  // the run with status 1, said once.
   void finish();
+  // The frame hash of the present just made, kept in the recording's hash lines.
+  void add_present_hash(uint32_t hash);
   bool active() const { return file_ != nullptr; }
   // Writes and flushes one line, unless it would take the recording past its limit; then the
   // recording ends there, whole, and the run fails.
@@ -30,4 +34,5 @@ class Recording {
   bool failed_ = false;
   size_t written_ = 0;
   size_t limit_ = KEY_SCRIPT_LIMIT.bytes;
+  HashLines hash_lines_;
 };

@@ -66,7 +66,8 @@ struct Option {
   Shower show;
   bool value_optional = false;
   // A web page may take it as an address parameter: only what a visitor may choose, never
-  // what ends or drives the run, reads another data folder or writes a file.
+  // what ends the run, reads another data folder or writes a file. A replay drives the run, but
+  // from a file the page itself wrote (a shared link's, an opened one's), to check it.
   bool page = false;
   bool setting() const { return bool(show); }
 };
@@ -218,8 +219,10 @@ std::vector<Option> make_option_table() {
        [](HostOptions& o, const std::string& t, long) { o.input_file = t; }, nullptr},
       {"--record", "FILE", "write every key event the game lets in to FILE", 0, 0,
        [](HostOptions& o, const std::string& t, long) { o.record_file = t; }, nullptr},
-      {"--replay", "FILE", "replay a recording: its seed and its key events", 0, 0,
-       [](HostOptions& o, const std::string& t, long) { o.replay_file = t; }, nullptr},
+      for_the_page({"--replay", "FILE",
+                    "replay a recording: its seed and its key events, its frames checked", 0, 0,
+                    [](HostOptions& o, const std::string& t, long) { o.replay_file = t; },
+                    nullptr}),
       {"--max-presents", "N", "end the run (exit status 4) after N presents", 1, MAX_COUNT,
        [](HostOptions& o, const std::string&, long n) { o.max_presents = n; }, nullptr},
       {"--monkey", "SEED", "random key input from SEED, after the --input script if any", 0,

@@ -1,5 +1,6 @@
 #include "host/program/program.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
 #include "host/keys/monkey_input.h"
+#include "host/keys/replay_check.h"
 #include "host/program/default_data.h"
 #include "host/program/options.h"
 #include "host/program/settings_file.h"
@@ -151,6 +153,23 @@ std::string window_title() {
   return name.empty() ? "rpg" : name;
 }
 
+// A replay of another game cannot show what was recorded: refused. Another build of this game
+// may: it plays, with a warning, and is checked like any replay.
+void check_replay_origin(KeyScript& script) {
+  const std::string& file = options.replay_file;
+  char identity[17];
+  std::snprintf(identity, sizeof identity, "%016" PRIx64, data_identity());
+  if (!script.game.empty() && script.game != identity) {
+    throw UsageError{file + ": a replay of another game (recorded with game " + script.game +
+                     "; the game in " + options.data_folder + " is " + identity + "): refused"};
+  }
+  if (!script.build.empty() && script.build != RPG_VERSION) {
+    report_warning(file + ": recorded by rpg " + script.build +
+                   ", this is rpg " RPG_VERSION ": it may play differently");
+  }
+  start_replay_check(file, std::move(script.hashes));
+}
+
 // The language the game's lines are read in, and a warning when the game has no such translation.
 void choose_language(const std::string& language) {
   set_language(language);
@@ -186,6 +205,7 @@ void start_key_feed(const std::string& command_line_language) {
     saves.script_save = script.loaded_save;
     if (seed < 0) seed = script.seed;
     language = command_line_language.empty() ? script.language : command_line_language;
+    if (!options.replay_file.empty()) check_replay_origin(script);
     key_feed().start_script(script.events);
     if (options.monkey_seed >= 0) {
       monkey = std::make_unique<MonkeyInput>(uint32_t(options.monkey_seed), options.monkey_esc);
@@ -280,6 +300,7 @@ bool start_host(int argc, char** argv, int* exit_status) {
 }
 
 void stop_host() {
+  report_replay_check();
   key_feed().recording().finish();
   check_stdout_closed();
   remove_stop_signals();

@@ -399,6 +399,7 @@
       }
     }
     document.getElementById('statistics').textContent = first >= 0 ? stdout.slice(first).join('\n') : '';
+    offerReplay(recordingPath);
     const recording = document.getElementById('recording');
     if (Module.FS && recordingPath && Module.FS.analyzePath(recordingPath).exists) {
       const blob = new Blob([Module.FS.readFile(recordingPath)], { type: 'text/plain' });
@@ -511,6 +512,130 @@
     return GAME_FOLDER;
   }
 
+  // --- Shared replays: the run's recording as a file or a link, and a replay opened to check ---
+  // The recording is the replay: its hash of every present lets a replay say where it differs.
+  // A link holds it in its fragment, with hashes only at checkpoints, when it fits.
+  const LINK_LIMIT = 2000;
+  const MOST_CHECKPOINTS = 16;
+  const REPLAY_FRAGMENT = '#replay=';
+  const LINK_REPLAY_PATH = '/replay.keys';
+  const OPENED_REPLAY_PATH = SAVE_ROOT + '/opened-replay.keys';
+
+  async function deflated(text) {
+    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  async function inflated(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Response(stream).text();
+  }
+  const base64url = (bytes) => btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  const fromBase64url = (text) => Uint8Array.from(atob(text.replace(/-/g, '+').replace(/_/g, '/')), (c) => c.charCodeAt(0));
+
+  // Every present's hash from the recording's "hashes FIRST HASH[*COUNT] ..." lines.
+  function presentHashes(lines) {
+    const hashes = [];
+    for (const line of lines) {
+      const words = line.trim().split(/\s+/);
+      if (words[0] !== 'hashes') continue;
+      for (const token of words.slice(2)) {
+        const [hash, count] = token.split('*');
+        for (let i = 0; i < (count ? Number(count) : 1); ++i) hashes.push(hash);
+      }
+    }
+    return hashes;
+  }
+
+  // The link's replay: the recording without its hash lines, with count checkpoints spread
+  // evenly up to the last present.
+  function linkText(lines, hashes, count) {
+    const kept = lines.filter((line) => !/^\s*(hashes\s|#)/.test(line) && line.trim() !== '');
+    for (let i = 1; i <= count; ++i) {
+      const present = Math.max(1, Math.round((hashes.length * i) / count));
+      if (i > 1 && present <= Math.round((hashes.length * (i - 1)) / count)) continue;
+      kept.push('checkpoint ' + present + ' ' + hashes[present - 1]);
+    }
+    return kept.join('\n') + '\n';
+  }
+
+  // The address of this game's page with the replay in its fragment, or '' when it cannot fit.
+  async function replayLink(text) {
+    const lines = text.split('\n');
+    const hashes = presentHashes(lines);
+    if (!hashes.length) return '';
+    const base = location.href.split('#')[0];
+    for (let count = Math.min(MOST_CHECKPOINTS, hashes.length); count >= 1; count = Math.floor(count / 2)) {
+      const link = base + REPLAY_FRAGMENT + base64url(await deflated(linkText(lines, hashes, count)));
+      if (link.length <= LINK_LIMIT) return link;
+    }
+    return '';
+  }
+
+  async function shareReplay(recordingPath) {
+    const text = new TextDecoder().decode(Module.FS.readFile(recordingPath));
+    const file = document.getElementById('replay-file');
+    file.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    file.hidden = false;
+    const link = await replayLink(text);
+    const field = document.getElementById('replay-link');
+    const said = document.getElementById('share-note');
+    field.hidden = !link;
+    field.value = link;
+    if (!link) {
+      said.textContent = 'Too long for a link of ' + LINK_LIMIT + ' characters: share the file.';
+    } else {
+      field.select();
+      said.textContent = await navigator.clipboard.writeText(link).then(() => 'The link is copied.', () => '');
+    }
+    document.getElementById('shared').hidden = false;
+  }
+
+  function offerReplay(recordingPath) {
+    const button = document.getElementById('share-replay');
+    button.hidden = !(Module.FS && recordingPath && Module.FS.analyzePath(recordingPath).exists);
+    button.onclick = () => shareReplay(recordingPath).catch((error) => showNote('NO REPLAY: ' + error.message));
+  }
+
+  // A replay opened as a file: kept in the browser's storage over the reload that plays it.
+  async function openReplay(file) {
+    if (!file || !Module.FS) return;
+    Module.FS.writeFile(OPENED_REPLAY_PATH, new Uint8Array(await file.arrayBuffer()));
+    await keepSaves();
+    const address = new URLSearchParams(location.search);
+    address.delete('load');
+    address.set('replay', OPENED_REPLAY_PATH);
+    location.href = location.pathname + '?' + address.toString();
+  }
+  document.getElementById('open-replay').addEventListener('change', (event) => openReplay(event.target.files[0]));
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    openReplay(event.dataTransfer.files[0]);
+  });
+
+  // What the engine is given: the address's parameters, the page's recording always on (so any
+  // run can be shared), and a replay from the address's fragment.
+  async function engineQuery() {
+    const query = new URLSearchParams(location.search);
+    if (!query.has('record')) query.set('record', '1');
+    // A replay opened as a file is named as a link's is, for the messages.
+    if (query.get('replay') === OPENED_REPLAY_PATH && Module.FS.analyzePath(OPENED_REPLAY_PATH).exists) {
+      Module.FS.writeFile(LINK_REPLAY_PATH, Module.FS.readFile(OPENED_REPLAY_PATH));
+      query.set('replay', LINK_REPLAY_PATH);
+    }
+    if (location.hash.startsWith(REPLAY_FRAGMENT)) {
+      let text;
+      try {
+        text = await inflated(fromBase64url(location.hash.slice(REPLAY_FRAGMENT.length)));
+      } catch (error) {
+        throw new Error('the replay in the address is damaged (' + error.message + ')');
+      }
+      Module.FS.writeFile(LINK_REPLAY_PATH, text);
+      query.set('replay', LINK_REPLAY_PATH);
+    }
+    return query.toString();
+  }
+
   // --- Offline: a service worker keeps the page, the engine and the game for the next visit ---
   let offlineWorker = null;
   let everythingLoaded = false;
@@ -588,8 +713,15 @@
     Module.FS.mkdirTree(SAVE_ROOT);
     Module.FS.mount(Module.FS.filesystems.IDBFS, {}, SAVE_ROOT);
     await new Promise((resolve) => Module.FS.syncfs(true, resolve));
+    let query;
+    try {
+      query = await engineQuery();
+    } catch (error) {
+      failBeforeStart(error.message);
+      return;
+    }
     canvas.focus({ preventScroll: true });
-    Module.callMain([location.search.slice(1), folder]);
+    Module.callMain([query, folder]);
     // The save folder is known once the run has started and stays until it ends.
     if (page.status === null) enableSaves();
     pageLoaded();
