@@ -83,9 +83,7 @@ await part('the name and the legend', async () => {
   // The keys still reach the game with the legend open.
   const presents = (await h.state(page)).presents;
   await page.click('#screen');
-  await page.keyboard.down('Enter');
-  await page.waitForTimeout(80);
-  await page.keyboard.up('Enter');
+  await h.press(page, 'Enter');
   await h.waitForWait(page, presents);
   await page.click('#legend summary');
   check(await page.isHidden('#legend table'), 'the legend does not close');

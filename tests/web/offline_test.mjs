@@ -110,9 +110,7 @@ await part('a second visit with the server gone', async () => {
     if (title) check((await page.title()) === title, address + ' offline: the title ' + await page.title());
     // Playing on: a key still moves the game on.
     await page.click('#screen');
-    await page.keyboard.down('Enter');
-    await page.waitForTimeout(80);
-    await page.keyboard.up('Enter');
+    await h.press(page, 'Enter');
     await h.waitForWait(page, now.presents);
     await page.close();
   }
@@ -134,6 +132,10 @@ await part('a new build', async () => {
   const worker = path.join(folder, 'app/service-worker.js');
   fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = '[^']*'/, "const BUILD = 'next-build'"));
   fs.appendFileSync(path.join(folder, 'app/page.js'), "\nwindow.rpgTestBuild = 'next';\n");
+  // Made later than the first visit looked, as a real build is: the server dates files by the
+  // second, and the browser asks for the worker only if it changed since then.
+  const later = new Date(Date.now() + 5000);
+  for (const name of ['service-worker.js', 'page.js']) fs.utimesSync(path.join(folder, 'app', name), later, later);
   const second = await visit(context, address);
   check((await plays(second)).status === null, 'the visit that finds the new build does not play');
   check(await second.evaluate(() => window.rpgTestBuild === undefined), 'the running page took files of the new build');
@@ -214,12 +216,7 @@ await part('the screen kept awake', async () => {
   check(JSON.stringify(await wake()) === '{"requests":2,"held":true}', 'the tab back: ' + JSON.stringify(await wake()));
   // The title menu's third item ends the game.
   await page.click('#screen');
-  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) {
-    await page.keyboard.down(key);
-    await page.waitForTimeout(100);
-    await page.keyboard.up(key);
-    await page.waitForTimeout(100);
-  }
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await h.press(page, key);
   await page.waitForFunction(() => Module.page.status !== null, null, { timeout: 10000 });
   await page.waitForFunction(() => window.wake.held === null, null, { timeout: 5000 }).catch(() => {});
   check(!(await wake()).held, 'the screen is still kept awake after the game ended');

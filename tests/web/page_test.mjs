@@ -26,18 +26,7 @@ async function openPage(query, contextOptions = {}, initScript = null, address =
   return page;
 }
 
-// A key held as long as a finger holds it: the game reads keys as held down, once a present.
-async function press(page, key) {
-  const before = (await h.state(page)).presents;
-  await page.keyboard.down(key);
-  await page.waitForTimeout(80);
-  // On a busy machine the engine may not have polled yet, and a press and a release let in at one
-  // poll are never seen as held: keep the key down until the engine took it and drew a frame.
-  await page.waitForFunction((n) => Module.page.events.length === 0 &&
-                                    (Module.page.presents > n || Module.page.status !== null),
-                             before, { timeout: 5000, polling: 10 }).catch(() => {});
-  await page.keyboard.up(key);
-}
+const press = h.press;
 
 // A recording's key events without their moments or the 0xE0 prefix bytes of the cursor keys.
 function keyEvents(text) {

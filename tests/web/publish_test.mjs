@@ -55,9 +55,7 @@ async function playsTheGame(what, address) {
   check((await page.title()) === 'Second Sight', what + ': the title is ' + JSON.stringify(await page.title()));
   await h.capture(page, 'title');
   const presents = (await h.state(page)).presents;
-  await page.keyboard.down('Enter');
-  await page.waitForTimeout(80);
-  await page.keyboard.up('Enter');
+  await h.press(page, 'Enter');
   await h.waitForWait(page, presents);
   await h.capture(page, 'first wait');
   const folder = path.dirname(address) + '/';

@@ -34,11 +34,7 @@ async function openPage(address) {
   return page;
 }
 
-async function press(page, key, ms = 80) {
-  await page.keyboard.down(key);
-  await page.waitForTimeout(ms);
-  await page.keyboard.up(key);
-}
+const press = h.press;
 
 const ended = (page) => page.waitForFunction(() => Module.page.status !== null, null, { timeout: 60000 });
 const messages = async (page) => (await page.textContent('#messages')).trim();
@@ -102,7 +98,8 @@ await part('one key moved', async () => {
   const match = /moved\.keys: differs from present (\d+) on \(scene VILLAGE, \d+:\d\d\.\d\d of game time\)/.exec(said);
   check(match && Number(match[1]) > moved.present && Number(match[1]) <= moved.present + 8,
         'natively, a key moved from present ' + moved.present + ': ' + said);
-  const page = await openPage('/site/index.html');
+  // Dropped on a page set to go as fast as it can: the same frames, so the same verdict.
+  const page = await openPage('/site/index.html?speed=0');
   await page.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
   await Promise.all([page.waitForNavigation(), page.setInputFiles('#open-replay', file)]);
   await ended(page);

@@ -95,6 +95,19 @@ export async function waitForWait(page, after, timeout = 20000) {
   return now.presents;
 }
 
+// A key held as long as a finger holds it (the game reads keys as held, once a present). On a
+// busy machine the engine may not have polled yet, and a press and a release let in at one poll
+// are never seen as held: the key stays down until the engine took it and drew a frame.
+export async function press(page, key, holdMs = 80) {
+  const before = (await state(page)).presents;
+  await page.keyboard.down(key);
+  await page.waitForTimeout(holdMs);
+  await page.waitForFunction((n) => Module.page.events.length === 0 &&
+                                    (Module.page.presents > n || Module.page.status !== null),
+                             before, { timeout: 5000, polling: 10 }).catch(() => {});
+  await page.keyboard.up(key);
+}
+
 // The picture on the canvas with its present number, taken at one moment and kept in the page.
 export function capture(page, label) {
   return page.evaluate((name) => {

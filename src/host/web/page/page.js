@@ -649,7 +649,7 @@
   function lookForNewBuild() {
     if (!everythingLoaded || !offlineWorker) return;
     offerTakeOver();
-    offlineWorker.update().catch(() => {});
+    offlineWorker.update().catch((error) => console.warn('rpg: no new build looked for (' + error.message + ')'));
   }
 
   function pageLoaded() {
