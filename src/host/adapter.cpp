@@ -3,9 +3,9 @@
 #include "host/between_frames/frame_top.h"
 #include "host/headless/headless_device.h"
 #include "host/keys/key_feed.h"
-#include "host/keys/present_hashes.h"
 #include "host/keys/replay_check.h"
 #include "host/overlays/posted_notes.h"
+#include "host/picture/frame_hash.h"
 #include "host/run_end/stop_signals.h"
 #include "host/storage/save_store.h"
 #include "platform/platform.h"
@@ -23,7 +23,8 @@ HeadlessDevice default_device{virtual_clock_ms};
 void hash_present(const uint8_t* frame, const uint8_t* dac) {
   Recording& recording = key_feed().recording();
   if (!recording.active() && !replay_checked()) return;
-  uint32_t hash = present_hash(frame, dac);
+  // The low 32 bits of the hash --hash prints.
+  uint32_t hash = uint32_t(frame_hash(FrameHash::XXH3, frame, dac));
   recording.add_present_hash(hash);
   check_present(key_feed().presents(), hash, current_map, key_feed().virtual_ms());
 }

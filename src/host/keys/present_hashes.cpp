@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/headless/frame_hash.h"
-
 namespace {
 
 constexpr size_t HEX_DIGITS = 8;
@@ -12,10 +10,6 @@ constexpr size_t HEX_DIGITS = 8;
 constexpr long LONGEST_RUN = 1000000000;
 
 }  // namespace
-
-uint32_t present_hash(const uint8_t* frame, const uint8_t* dac) {
-  return uint32_t(frame_hash(FrameHash::XXH3, frame, dac));
-}
 
 std::string hash_hex(uint32_t hash) {
   char text[HEX_DIGITS + 1];

@@ -1,13 +1,13 @@
 // The frame hashes a recording carries, so that its replay can tell whether it shows what the
-// recorded run showed: 32 bits of each present's frame hash (headless/frame_hash.h), written as
-// "hashes FIRST TOKEN ..." lines where FIRST is the present of the first token and each TOKEN is
-// eight hex digits, with "*N" after them when N presents in a row showed that frame.
+// recorded run showed: 32 bits of each present's frame hash (picture/frame_hash.h, taken by the
+// adapter), written as "hashes FIRST TOKEN ..." lines where FIRST is the present of the first
+// token and each TOKEN is eight hex digits, with "*N" after them when N presents in a row showed
+// that frame.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-uint32_t present_hash(const uint8_t* frame, const uint8_t* dac);
 std::string hash_hex(uint32_t hash);
 
 // Collects the hashes of a run's presents, one by one, into whole lines.
