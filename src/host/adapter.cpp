@@ -26,7 +26,7 @@ void hash_present(const uint8_t* frame, const uint8_t* dac) {
   // The low 32 bits of the hash --hash prints.
   uint32_t hash = uint32_t(frame_hash(FrameHash::XXH3, frame, dac));
   recording.add_present_hash(hash);
-  check_present(key_feed().presents(), hash, current_map, key_feed().virtual_ms());
+  check_present(key_feed().moment().presents, hash, current_map, key_feed().virtual_ms());
 }
 Device* active_device = &default_device;
 

@@ -2,6 +2,8 @@
 // folder that any static host serves, and the same as one zip with index.html at its top, for
 // game-hosting sites. The page plays its game.zip by default, so the folder plays that one game.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ const char* const DESCRIPTION =
 
 // The game the page plays when its address names none.
 constexpr const char* GAME_ZIP = "game.zip";
+constexpr const char* MANIFEST = "manifest.webmanifest";
 constexpr const char* PAGE_FILES_NEEDED[] = {"index.html", "page.js", "rpg.js", "rpg.wasm"};
 
 fs::path installed_page() {
@@ -62,6 +65,37 @@ std::string folder_name(const std::string& folder) {
   if (!path.has_filename()) path = path.parent_path();
   std::string name = path.filename().string();
   return name.empty() ? "game" : name;
+}
+
+// The text as a JSON string's contents.
+std::string json_text(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+// The installed manifest names the engine; a published one names the game, as the app is
+// called once installed.
+std::vector<uint8_t> manifest_for(const std::vector<uint8_t>& installed, const std::string& name) {
+  std::string text(installed.begin(), installed.end());
+  for (const char* key : {"\"name\": \"rpg\"", "\"short_name\": \"rpg\""}) {
+    size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    std::string field(key, std::strchr(key, ':') - key);
+    text.replace(at, std::strlen(key), field + ": \"" + json_text(name) + "\"");
+  }
+  return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 void publish(const ParsedArgs& args) {

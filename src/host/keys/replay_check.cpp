@@ -85,12 +85,12 @@ void report_replay_check() {
       check.first_difference.present = check.presents + 1;
     }
     if (check.first_difference.present == 0) {
-      report_error(file + ": identical to the recording (" + std::to_string(recorded) +
-                   " presents)");
+      report_note(file + ": identical to the recording (" + std::to_string(recorded) +
+                  " presents)");
     } else {
-      report_error(file + ": differs from present " +
-                   std::to_string(check.first_difference.present) + " on (" +
-                   describe(check.first_difference) + ")");
+      report_note(file + ": differs from present " +
+                  std::to_string(check.first_difference.present) + " on (" +
+                  describe(check.first_difference) + ")");
     }
     return;
   }
@@ -99,12 +99,12 @@ void report_replay_check() {
     check.first_bad_checkpoint = long(check.checkpoints_passed) + 1;  // never reached
   }
   if (check.first_bad_checkpoint == 0) {
-    report_error(file + ": identical to the recording at its " + std::to_string(total) +
-                 " checkpoints");
+    report_note(file + ": identical to the recording at its " + std::to_string(total) +
+                " checkpoints");
   } else if (check.checkpoints_passed == 0) {
-    report_error(file + ": differs by " + checkpoint_name(1) + ", the first");
+    report_note(file + ": differs by " + checkpoint_name(1) + ", the first");
   } else {
-    report_error(file + ": matches up to " + checkpoint_name(check.checkpoints_passed) +
-                 ", differs by " + checkpoint_name(size_t(check.first_bad_checkpoint)));
+    report_note(file + ": matches up to " + checkpoint_name(check.checkpoints_passed) +
+                ", differs by " + checkpoint_name(size_t(check.first_bad_checkpoint)));
   }
 }

@@ -21,5 +21,5 @@ bool replay_checked();
 void check_present(long present, uint32_t hash, const std::string& scene, int64_t ms);
 // The verdict, once, after the last present: "FILE: identical to the recording", "FILE: differs
 // from present N on (...)", or for checkpoints "FILE: matches up to checkpoint A (...), differs
-// by checkpoint B (...)".
+// by checkpoint B (...)". A note in the program's voice: a differing replay is a finding, no fault.
 void report_replay_check();
