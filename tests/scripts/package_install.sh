@@ -35,6 +35,20 @@ outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
 cmp -s "$root/usr/share/rpg/data/VILLAGE.MAP" "$data/VILLAGE.MAP" || fail "the installed demo is not the built one"
 
+# With the browser build made (make package and make test make it first), the package carries
+# the web page and its rpgkit publishes a game with it (tests/web/publish_test.mjs plays one).
+site=$(sed -n 's/^RPG_WEB_SITE:PATH=//p' "$RPG_BINARY_DIR/CMakeCache.txt")
+if [ -f "$site/index.html" ]; then
+  cmp -s "$root/usr/share/rpg/page/rpg.wasm" "$site/rpg.wasm" || fail "the package lacks the built web page"
+  [ ! -e "$root/usr/share/rpg/page/game.zip" ] || fail "the package's web page carries the demo"
+  "$root/usr/bin/rpgkit" publish "$root/usr/share/rpg/data" -o "$work/published" >/dev/null 2>"$work/publish.err" ||
+    fail "the installed rpgkit does not publish: $(cat "$work/publish.err")"
+  [ -f "$work/published/index.html" ] && [ -f "$work/published/game.zip" ] && [ -f "$work/published.zip" ] ||
+    fail "rpgkit publish wrote: $(ls "$work/published" "$work"/published.zip)"
+else
+  echo "note: no browser build at '$site': the package was made without the web page"
+fi
+
 # The demo's whole playthrough (its seed in the key script), from the title to Esc.
 keys="$RPG_SOURCE_DIR/assets/playthrough.keys"
 mkdir "$work/empty"

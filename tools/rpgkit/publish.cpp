@@ -108,16 +108,16 @@ void publish(const ParsedArgs& args) {
   std::string site_zip = out_text + ".zip";
   if (same_file(site_zip, args.input)) fail(site_zip, "is the game's own folder");
 
+  const std::string game_name = folder_name(args.input);
   std::vector<ZipEntry> site;
   for (const auto& entry : fs::directory_iterator(page)) {
     std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name != GAME_ZIP) {
-      site.push_back({name, read_bytes(entry.path().string())});
-    }
+    if (!entry.is_regular_file() || name == GAME_ZIP) continue;
+    std::vector<uint8_t> bytes = read_bytes(entry.path().string());
+    site.push_back({name, name == MANIFEST ? manifest_for(bytes, game_name) : bytes});
   }
   std::string game_zip = (out / GAME_ZIP).string();
-  site.push_back(
-      {GAME_ZIP, zip_of(game_files(args.input, folder_name(args.input) + "/"), game_zip)});
+  site.push_back({GAME_ZIP, zip_of(game_files(args.input, game_name + "/"), game_zip)});
   std::sort(site.begin(), site.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
 
