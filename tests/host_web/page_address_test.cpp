@@ -65,7 +65,7 @@ TEST(PageArguments, UnknownNamesAndBadSwitchValuesAreRefused) {
       {"record=please", "page parameter record: 'please' is neither 1 nor 0"},
       // What ends or drives the run, reads another folder or writes a file is the program's.
       {"headless=1",
-       "page parameter 'headless': not one the page takes (seed, load, scale, "
+       "page parameter 'headless': not one the page takes (seed, replay, load, scale, "
        "aspect, speed, language, record, game)"},
       {"monkey=1", "page parameter 'monkey': not one the page takes"},
       {"write-config=/x", "page parameter 'write-config': not one the page takes"},

@@ -1,0 +1,15 @@
+import * as h from './harness.mjs';
+const playwright = await h.requirements();
+const root = h.scratchFolder();
+const server = await h.serve(root);
+const browser = await h.launch(playwright);
+const page = await (await browser.newContext()).newPage();
+page.on('console', (m) => console.log('console:', m.text()));
+page.on('pageerror', (e) => console.log('pageerror:', e.message));
+await page.goto(server.base + '/site/index.html');
+await page.waitForTimeout(2000);
+console.log(await page.evaluate(() => [location.href, Module.page.presents, Module.page.status]));
+await Promise.all([page.waitForNavigation(), page.selectOption('#language', 'en')]);
+await page.waitForTimeout(3000);
+console.log(await page.evaluate(() => [location.href, window.Module && Module.page.presents, window.Module && Module.page.status, document.getElementById('messages').textContent]));
+await browser.close(); server.stop();
