@@ -75,7 +75,7 @@ await part('publish', async () => {
         'published.zip: ' + names.join(' '));
   check(JSON.stringify(names) === JSON.stringify(fs.readdirSync(out).sort()), 'the zip and the folder differ: ' + names);
   const manifest = JSON.parse(new TextDecoder().decode(zipped['manifest.webmanifest']));
-  check(manifest.name === 'mygame' && manifest.short_name === 'mygame' && manifest.icons.length === 2,
+  check(manifest.name === 'Second Sight' && manifest.short_name === 'Second Sight' && manifest.icons.length === 2,
         'the published manifest: ' + JSON.stringify(manifest));
   const inner = Object.keys(unzipSync(zipped['game.zip']));
   check(inner.length && inner.every((n) => n.startsWith('mygame/')), 'game.zip: ' + inner.join(' '));

@@ -12,6 +12,8 @@
 #include "command.h"
 #include "files/output_rule.h"
 #include "game_zip.h"
+#include "platform/data_files.h"
+#include "story/game_file.h"
 #include "tool_files.h"
 
 namespace {
@@ -85,6 +87,14 @@ std::string json_text(const std::string& text) {
   return out;
 }
 
+// The game's name from its game file, else its folder's: what the page's title shows too.
+std::string game_name_of(const std::string& folder) {
+  set_data_folder(folder);
+  GameFile file;
+  if (read_game_file(file) && !file.name.empty()) return file.name;
+  return folder_name(folder);
+}
+
 // The installed manifest names the engine; a published one names the game, as the app is
 // called once installed.
 std::vector<uint8_t> manifest_for(const std::vector<uint8_t>& installed, const std::string& name) {
@@ -108,16 +118,17 @@ void publish(const ParsedArgs& args) {
   std::string site_zip = out_text + ".zip";
   if (same_file(site_zip, args.input)) fail(site_zip, "is the game's own folder");
 
-  const std::string game_name = folder_name(args.input);
+  const std::string folder = folder_name(args.input);
   std::vector<ZipEntry> site;
   for (const auto& entry : fs::directory_iterator(page)) {
     std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name == GAME_ZIP) continue;
     std::vector<uint8_t> bytes = read_bytes(entry.path().string());
-    site.push_back({name, name == MANIFEST ? manifest_for(bytes, game_name) : bytes});
+    site.push_back(
+        {name, name == MANIFEST ? manifest_for(bytes, game_name_of(args.input)) : bytes});
   }
   std::string game_zip = (out / GAME_ZIP).string();
-  site.push_back({GAME_ZIP, zip_of(game_files(args.input, game_name + "/"), game_zip)});
+  site.push_back({GAME_ZIP, zip_of(game_files(args.input, folder + "/"), game_zip)});
   std::sort(site.begin(), site.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
 
