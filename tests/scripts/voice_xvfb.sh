@@ -110,6 +110,22 @@ head -n "$(wc -l <"$expected")" "$work/said.txt" | diff -u "$expected" - ||
   fail "the voice said another thing, or in another order"
 grep -q "no speech service" "$work/rpg.err" && fail "a note of no service with a service: $(cat "$work/rpg.err")"
 
+# The voice off: keys turn pages as always and no service is looked for.
+SPEECHD_ADDRESS="unix_socket:$work/nowhere.sock" run_in_window "$rpg" --data "$data" --seed 7 \
+  --scale 2 --title rpg
+rpg_pid=$window_pid
+[ -n "$(find_window $rpg_pid 640x400)" ] || fail "no window: $(cat "$work/rpg.err")"
+key Return
+sleep 3
+key space
+sleep 1
+kill -TERM $rpg_pid
+wait $rpg_pid
+status=$?
+rpg_pid=""
+[ $status -eq 143 ] || fail "SIGTERM ended the window with $status: $(cat "$work/rpg.err")"
+grep -q "speech service" "$work/rpg.err" && fail "the voice off looked for a service: $(cat "$work/rpg.err")"
+
 # No service: the same key events at the same polls, and one line more on stderr. The script
 # ends at the third page's wait.
 keys="$work/keys.txt"

@@ -22,16 +22,20 @@ SpokenText::~SpokenText() {
 
 void SpokenText::set_on(bool on) {
   if (on == on_) return;
-  on_ = on;
   if (on) {
+    on_ = true;
     add_text_listener(this);
   } else {
     remove_text_listener(this);
     cut();
+    on_ = false;
   }
 }
 
-void SpokenText::cut() { say("", true); }
+// A voice that is off reaches for no service: a player who never turned it on never starts one.
+void SpokenText::cut() {
+  if (on_) say("", true);
+}
 
 // A new page cuts what is left of the last one, as its key would.
 void SpokenText::row_typed(const TappedRow& row) { say(row.text, row.row == 0); }
