@@ -701,6 +701,10 @@
   });
 
   async function start() {
+    // The saves are read from the browser's store while the game is still unpacking.
+    Module.FS.mkdirTree(SAVE_ROOT);
+    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, SAVE_ROOT);
+    const savesRead = new Promise((resolve) => Module.FS.syncfs(true, resolve));
     let folder;
     try {
       const game = await gameFetched;
@@ -710,9 +714,7 @@
       failBeforeStart(error.message);
       return;
     }
-    Module.FS.mkdirTree(SAVE_ROOT);
-    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, SAVE_ROOT);
-    await new Promise((resolve) => Module.FS.syncfs(true, resolve));
+    await savesRead;
     let query;
     try {
       query = await engineQuery();

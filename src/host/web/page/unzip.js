@@ -79,11 +79,13 @@
       if (total > limits.total) throw beyond('its files unpack to more than ' + limits.total + ' bytes, the most a game holds');
       entries.push({ name, method, size, data: bytes.subarray(start, start + packed) });
     }
+    // All entries unpack at once: one after another, each waits on the streams' turns in full.
+    const unpacked = await Promise.all(entries.map(({ name, method, size, data }) => (method === STORED ? data : inflate(data, size, name))));
     const files = {};
-    for (const { name, method, size, data } of entries) {
-      files[name] = method === STORED ? data : await inflate(data, size, name);
-      if (files[name].length !== size) throw new Error(name + ' is not the size its directory gives');
-    }
+    entries.forEach(({ name, size }, i) => {
+      if (unpacked[i].length !== size) throw new Error(name + ' is not the size its directory gives');
+      files[name] = unpacked[i];
+    });
     return files;
   };
 })();
