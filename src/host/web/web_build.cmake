@@ -11,6 +11,32 @@ endif()
 # Usage errors are exceptions, which print instead of aborting only with this.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
+# Asyncify instruments every function that may be on the stack while the engine sleeps, and
+# counts every indirect call and every exception wrapper as one that may. These never are: the
+# C library's formatting and files, the C++ library's strings, file system, streams, locales
+# and errors, the run-time type checks, and the drawing's row copies. Left out, they and their
+# callers that reach no sleep otherwise stay plain code, which makes the engine smaller and
+# quicker to start.
+set(never_sleeping
+  __vfprintf_internal printf_core pop_arg __fwritex puts fflush fclose __toread __shgetc vsnprintf
+  operator.new* __cxa_can_catch __dynamic_cast __cxxabiv1::*
+  std::__2::__libcpp_allocate* std::__2::__libcpp_deallocate* std::__2::__shared_count*
+  std::__2::basic_string* std::__2::__basic_string_common* std::__2::to_string* std::__2::sto*
+  std::__2::__fs::*
+  std::__2::basic_streambuf* std::__2::basic_stringbuf* std::__2::basic_istream*
+  std::__2::basic_ostream* std::__2::basic_ios* std::__2::basic_istringstream*
+  std::__2::ostreambuf_iterator* std::__2::ios_base* std::__2::locale* std::__2::ctype*
+  std::__2::num_get* std::__2::num_put* std::__2::__num_get* std::__2::__num_put*
+  std::__2::numpunct* std::__2::moneypunct* std::__2::money_get* std::__2::money_put*
+  std::__2::__money_get* std::__2::__money_put* std::__2::time_get* std::__2::time_put*
+  std::__2::__time_get_c_storage* std::__2::messages* std::__2::collate*
+  std::__2::error_code* std::__2::error_category* std::__2::system_error*
+  std::__2::__system_error_category* std::__2::__generic_error_category*
+  std::__2::__iostream_category* std::__2::__do_message* std::__2::__throw_*
+  byn$mgfn-shared$std::__2::__throw_* *clip_and_copy*)
+list(JOIN never_sleeping "\",\"" never_sleeping_json)
+file(WRITE ${CMAKE_BINARY_DIR}/never_sleeping.json "[\"${never_sleeping_json}\"]\n")
+add_link_options(-sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_sleeping.json)
 
 rpg_subsystem(host rpg_host_keys rpg_shell)
 # Of the shared file code all but the PNG reader and writer, which need libpng.

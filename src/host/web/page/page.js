@@ -55,7 +55,10 @@
     show(bytes, first, rows) {
       image.data.set(bytes, first * PICTURE_WIDTH * 4);
       context.putImageData(image, 0, 0, 0, first, PICTURE_WIDTH, rows);
-      if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+      if (page.firstFrameMs === null) {
+        page.firstFrameMs = performance.now();
+        setTimeout(offerWaitingLanguages);
+      }
     },
     setLayout(scale, aspect, fullscreen) {
       layoutOptions = { scale, aspect };
@@ -206,6 +209,13 @@
     // ko_KR shows as the ko it falls back to.
     languageChoice.value = codes.includes(wanted) ? wanted : codes.includes(wanted.split('_')[0]) ? wanted.split('_')[0] : '';
     document.getElementById('language-choice').hidden = false;
+  }
+  // Naming the languages loads the browser's locale data, which would hold the first picture
+  // back: the choice is offered once the picture is shown, or the run has ended without one.
+  let languagesToOffer = null;
+  function offerWaitingLanguages() {
+    if (languagesToOffer) offerLanguages(languagesToOffer);
+    languagesToOffer = null;
   }
   languageChoice.addEventListener('change', () => {
     const address = new URLSearchParams(location.search);
@@ -387,6 +397,7 @@
   // --- The end of a run: its messages, the statistics block, the recording ---
   function gameEnded(status, recordingPath) {
     page.status = status;
+    offerWaitingLanguages();
     letSleep();
     for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = id !== 'load';
     document.getElementById('messages').textContent = stderr.join('\n');
@@ -709,7 +720,7 @@
     try {
       const game = await gameFetched;
       folder = writeGame(game);
-      offerLanguages(game.files);
+      languagesToOffer = game.files;
     } catch (error) {
       failBeforeStart(error.message);
       return;
