@@ -11,8 +11,14 @@
 #include "platform/platform.h"
 #include "platform/platform_seam.h"
 #include "story/talk.h"
+#include "story/text_tap.h"
 
 namespace {
+
+// The key feed hears of captions, so no page turns by itself while one waits for Enter.
+struct CaptionWatch : TextListener {
+  void caption_shown(const std::string&) override { key_feed().caption_shown(); }
+} caption_watch;
 
 // How long the window sleeps between looks at its events during a live wait.
 constexpr int LIVE_WAIT_SLICE_MS = 50;
@@ -63,7 +69,8 @@ class DeviceAdapter : public PlatformSeam {
     stop_if_signalled();
     if (key_feed().jump_to_next_event()) return;
     // One byte per wait, as a replay's jump delivers one event per wait.
-    while (!quit_requested() && !key_feed().take_live_key()) {
+    int64_t started = device().now_ms();
+    while (!quit_requested() && !key_feed().take_live_key(device().now_ms() - started)) {
       device().wait_for_event(LIVE_WAIT_SLICE_MS);
       poll_device();
       stop_if_signalled();
@@ -106,4 +113,9 @@ void install_device(Device* d) {
   connect_host_to_platform();
 }
 
-void connect_host_to_platform() { install_platform_seam(&device_adapter); }
+void connect_host_to_platform() {
+  install_platform_seam(&device_adapter);
+  static bool listening = false;
+  if (!listening) add_text_listener(&caption_watch);
+  listening = true;
+}

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+class SettingsAccess;
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -28,4 +30,6 @@ class Device {
   // The title menu or the game loop starts a pass (LoopWaits::NONE: the title menu, whose
   // picture changes only when a key comes).
   virtual void loop_pass(LoopWaits) {}
+  // Where a settings screen of the device reads and changes the settings.
+  virtual void offer_settings(SettingsAccess*) {}
 };

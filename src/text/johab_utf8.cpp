@@ -79,3 +79,67 @@ std::string johab_to_utf8(const uint8_t* text, size_t length) {
   }
   return out;
 }
+
+namespace {
+
+// Johab field codes by jamo index, the inverse of the fonts' code maps.
+uint32_t initial_code(int initial) { return uint32_t(initial + 1); }
+uint32_t vowel_code(int vowel) {
+  return uint32_t(vowel + (vowel <= 5 ? 2 : vowel <= 11 ? 4 : vowel <= 17 ? 6 : 8));
+}
+uint32_t final_code(int final) { return uint32_t(final + (final <= 16 ? 1 : 2)); }
+constexpr uint32_t INITIAL_FILL = 1, VOWEL_FILL = 2, FINAL_FILL = 1;
+
+void append_johab(std::string& out, uint32_t initial, uint32_t vowel, uint32_t final) {
+  uint32_t code = 0x8000 | initial << 10 | vowel << 5 | final;
+  out += char(code >> 8);
+  out += char(code & 0xFF);
+}
+
+// The next character of UTF-8 text, or 0xFFFD for a malformed sequence.
+char32_t next_character(const std::string& text, size_t& i) {
+  uint8_t first = uint8_t(text[i++]);
+  if (first < 0x80) return first;
+  int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : -1;
+  if (more < 0) return 0xFFFD;
+  char32_t c = first & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= text.size() || (uint8_t(text[i]) & 0xC0) != 0x80) return 0xFFFD;
+    c = c << 6 | (uint8_t(text[i++]) & 0x3F);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string utf8_to_johab(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = next_character(utf8, i);
+    if (c >= 0x20 && c < 0x7F) {
+      out += char(c);
+    } else if (c >= SYLLABLE_BASE && c < SYLLABLE_BASE + 19 * VOWEL_COUNT * FINAL_PLACES) {
+      int index = int(c - SYLLABLE_BASE);
+      int final = index % FINAL_PLACES;
+      int vowel = index / FINAL_PLACES % VOWEL_COUNT + 1;
+      int initial = index / FINAL_PLACES / VOWEL_COUNT + 1;
+      append_johab(out, initial_code(initial), vowel_code(vowel),
+                   final ? final_code(final) : FINAL_FILL);
+    } else if (c >= FIRST_VOWEL_JAMO && c < FIRST_VOWEL_JAMO + VOWEL_COUNT) {
+      append_johab(out, INITIAL_FILL, vowel_code(int(c - FIRST_VOWEL_JAMO) + 1), FINAL_FILL);
+    } else {
+      // A consonant is the game's initial where it has one, else its final.
+      int initial = 0, final = 0;
+      for (int k = 1; k < 20 && c; ++k) initial = initial_jamo[k] == c ? k : initial;
+      for (int k = 1; k < 28 && c && !initial; ++k) final = final_jamo[k] == c ? k : final;
+      if (initial) {
+        append_johab(out, initial_code(initial), VOWEL_FILL, FINAL_FILL);
+      } else if (final) {
+        append_johab(out, INITIAL_FILL, VOWEL_FILL, final_code(final));
+      } else {
+        out += '?';
+      }
+    }
+  }
+  return out;
+}

@@ -13,3 +13,7 @@ constexpr const char* REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";  // U+FFFD
 // compatibility jamo; control bytes, codes of other pieces, symbols, Hanja and a lead byte
 // without its trail become U+FFFD.
 std::string johab_to_utf8(const uint8_t* text, size_t length = SIZE_MAX);
+// The other way, for the host's screens drawn in the game's fonts: printable ASCII stays, Hangul
+// syllables and compatibility jamo become the Johab codes the game composes them from, and what
+// the fonts have no glyph for becomes '?'.
+std::string utf8_to_johab(const std::string& utf8);

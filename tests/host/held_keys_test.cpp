@@ -98,6 +98,43 @@ TEST_F(HeldKeysTest, OneButtonGivesOneGameKeyAndBackWithStartGivesEsc) {
   EXPECT_EQ(asked[0].kind, PadAction::SAVE);
 }
 
+// Start alone asks for the backlog when it is let go, Back alone for the settings; together
+// (either first) they are Esc and ask for nothing.
+TEST_F(HeldKeysTest, StartOrBackLetGoAloneAsksForTheBacklogOrTheSettings) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<PadButton, bool>> moves;
+    size_t asked;
+    PadAction::Kind kind = PadAction::BACKLOG;
+  } cases[] = {
+      {"Start alone, once let go", {{PadButton::START, true}}, 0},
+      {"Start alone", {{PadButton::START, true}, {PadButton::START, false}}, 1},
+      {"Back alone", {{PadButton::BACK, true}, {PadButton::BACK, false}}, 1, PadAction::SETTINGS},
+      {"Start, then Back",
+       {{PadButton::START, true},
+        {PadButton::BACK, true},
+        {PadButton::START, false},
+        {PadButton::BACK, false}},
+       0},
+      {"Back, then Start",
+       {{PadButton::BACK, true},
+        {PadButton::START, true},
+        {PadButton::START, false},
+        {PadButton::BACK, false}},
+       0},
+      {"a release it never saw pressed", {{PadButton::START, false}}, 0},
+  };
+  for (const Case& c : cases) {
+    asked.clear();
+    PadInput fresh(keys, PADS, [this](PadAction action) { asked.push_back(action); });
+    for (const auto& [button, down] : c.moves) fresh.button(1, button, down, 0);
+    ASSERT_EQ(asked.size(), c.asked) << c.what;
+    if (c.asked) {
+      EXPECT_EQ(asked[0].kind, c.kind) << c.what;
+    }
+  }
+}
+
 TEST_F(HeldKeysTest, TheStickCountsOutsideItsDeadZoneOnly) {
   PadMapping mapping;
   mapping.dead_zone = 10000;
@@ -115,9 +152,10 @@ TEST(PadMapping, EveryLineCanBeChangedAndReadsBackByName) {
   PadMapping mapping;
   EXPECT_EQ(pad_action_name(mapping.actions[int(PadControl::A)]), "Space");
   EXPECT_EQ(pad_action_name(mapping.actions[int(PadControl::Y)]), "save");
-  EXPECT_EQ(pad_action_name(mapping.actions[int(PadControl::BACK)]), "none");
+  EXPECT_EQ(pad_action_name(mapping.actions[int(PadControl::BACK)]), "settings");
   PadAction action;
-  for (const char* name : {"Esc", "enter", "F5", "SAVE", "none"}) {
+  EXPECT_EQ(pad_action_name(mapping.actions[int(PadControl::START)]), "backlog");
+  for (const char* name : {"Esc", "enter", "F5", "SAVE", "Backlog", "settings", "none"}) {
     ASSERT_TRUE(parse_pad_action(name, action)) << name;
     PadAction again;
     ASSERT_TRUE(parse_pad_action(pad_action_name(action), again)) << name;

@@ -68,7 +68,7 @@ TEST(SettingsFile, ABadLineWarnsWithFileAndLineAndTheDefaultStays) {
       {"fullscreen = maybe", "fullscreen: 'maybe' is not true or false"},
       {"key-up = Up, Nokey", "key-up: 'Nokey' is no key"},
       {"save-key = F55", "save-key: 'F55' is no key"},
-      {"pad-a = Jump", "pad-a: 'Jump' is no key name, save or none"},
+      {"pad-a = Jump", "pad-a: 'Jump' is no key name, save, backlog, settings or none"},
       {"just words", "no '=' between a name and a value"},
       {std::string("scale = 3\0junk", 14), "a NUL byte in the line"},
       {"title" + std::string(60000, 'x') + " = 1",
@@ -118,8 +118,9 @@ TEST(SettingsFile, TheWrittenDefaultsReadBackAsTheDefaultsWithACommentOnEachSett
   std::string usage = usage_text();
   for (const char* name :
        {"scale", "aspect", "fullscreen", "scaling", "speed", "title", "screenshots",
-        "fast-forward-key", "save-key", "key-up", "key-esc", "pad-a", "pad-back-start",
-        "pad-stick-left", "pad-dead-zone", "repeat-delay"}) {
+        "fast-forward-key", "save-key", "load-key", "save-slot-key", "load-slot-key",
+        "backlog-key", "settings-key", "text-speed", "auto-page", "key-up", "key-esc", "pad-a",
+        "pad-back-start", "pad-stick-left", "pad-dead-zone", "repeat-delay"}) {
     size_t at = text.find(std::string("\n") + name + " = ");
     ASSERT_NE(at, std::string::npos) << name;
     EXPECT_EQ(text[text.rfind('\n', at - 1) + 1], '#') << name;
@@ -133,6 +134,31 @@ TEST(SettingsFile, TheWrittenDefaultsReadBackAsTheDefaultsWithACommentOnEachSett
   EXPECT_NE(text.find("\nkey-up = Up, Keypad 8\n"), std::string::npos);
   EXPECT_NE(text.find("\npad-y = save\n"), std::string::npos);
   EXPECT_NE(text.find("\npad-back-start = Esc\n"), std::string::npos);
+}
+
+// What the settings screen changed goes into the file in place: other lines stay as they were,
+// a setting the file lacks is added, and the file reads back with the new values.
+TEST(SettingsFile, TheScreensChangesAreWrittenInPlace) {
+  TempDir dir;
+  std::string path = dir.file("rpg.ini");
+  dir.write("rpg.ini", "# mine\nscale = 3\n  key-up =   Up, Keypad 8\n; text-speed = fast\n");
+  HostOptions options;
+  apply_setting("key-up", "W", options);
+  apply_setting("text-speed", "instant", options);
+  apply_setting("scale", "2", options);  // changed, but not by the screen: stays as the file has it
+  std::string error;
+  ASSERT_TRUE(update_settings_file(path, {"key-up", "text-speed"}, options, error)) << error;
+  EXPECT_EQ(read_file(path),
+            "# mine\nscale = 3\nkey-up = W\n; text-speed = fast\ntext-speed = instant\n");
+  HostOptions back;
+  ASSERT_TRUE(read_settings_file(path, back, error)) << error;
+  EXPECT_EQ(back.window.text_speed, TextSpeed::INSTANT);
+  EXPECT_EQ(back.window.keys[0].host_keys, std::vector<std::string>{"W"});
+  // A missing file and its folder are made.
+  ASSERT_TRUE(update_settings_file(dir.file("new/rpg.ini"), {"key-up"}, options, error)) << error;
+  EXPECT_EQ(read_file(dir.file("new/rpg.ini")), "key-up = W\n");
+  EXPECT_FALSE(update_settings_file("", {"key-up"}, options, error));
+  EXPECT_EQ(error, "no settings file: no home folder (give --config FILE)");
 }
 
 TEST(SettingsFile, TheUsersFileIsInTheirConfigFolder) {

@@ -194,6 +194,22 @@ TEST_F(WindowTest, F9AsksForALoadOfTheQuickSlot) {
   start_save_store(SaveSettings());
 }
 
+// The backlog holds the game inside its poll: Esc closes only the backlog, and Right, held for
+// the game as it opened and let go inside it, reaches the game as a release once it has closed.
+TEST_F(WindowTest, AKeyLetGoInsideAnOverlayIsReleasedInTheGame) {
+  uint8_t frame[DISPLAY_BYTES] = {};
+  uint8_t dac[DAC_BYTES] = {};
+  window_->present(frame, dac);  // an overlay needs a picture to go over
+  push_key(SDL_SCANCODE_RIGHT, true);
+  push_key(SDL_SCANCODE_F7, true);
+  push_key(SDL_SCANCODE_F7, false);
+  push_key(SDL_SCANCODE_RIGHT, false);
+  push_key(SDL_SCANCODE_ESCAPE, true);
+  push_key(SDL_SCANCODE_ESCAPE, false);
+  pump_keys();
+  EXPECT_EQ(received, (std::vector<uint8_t>{0xE0, 0x4D, 0xE0, 0xCD}));
+}
+
 TEST_F(WindowTest, ScriptedWindowKeysAreStillKeys) {
   KeyScript script;
   std::string error;

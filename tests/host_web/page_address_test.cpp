@@ -66,7 +66,7 @@ TEST(PageArguments, UnknownNamesAndBadSwitchValuesAreRefused) {
       // What ends or drives the run, reads another folder or writes a file is the program's.
       {"headless=1",
        "page parameter 'headless': not one the page takes (seed, replay, load, scale, "
-       "aspect, speed, language, record, game)"},
+       "aspect, speed, text-speed, auto-page, language, record, game)"},
       {"monkey=1", "page parameter 'monkey': not one the page takes"},
       {"write-config=/x", "page parameter 'write-config': not one the page takes"},
       {"data=/", "page parameter 'data': not one the page takes"},

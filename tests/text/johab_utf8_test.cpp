@@ -70,3 +70,28 @@ TEST(JohabToUtf8, EverySyllableComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's screens draw UTF-8 in the game's fonts: every syllable and jamo goes to the Johab
+// code that comes back as itself, and what the fonts cannot show becomes '?'.
+TEST(Utf8ToJohab, EverySyllableAndJamoGoesThereAndBack) {
+  int wrong = 0;
+  auto check = [&wrong](char32_t code) {
+    std::string utf8 = code < 0x800
+                           ? std::string{char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))}
+                           : std::string{char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)),
+                                         char(0x80 | (code & 0x3F))};
+    std::string johab = utf8_to_johab(utf8);
+    if ((johab.size() != 2 || convert(johab) != utf8) && ++wrong <= 5) {
+      ADD_FAILURE() << "U+" << std::hex << uint32_t(code);
+    }
+  };
+  for (char32_t code = 0xAC00; code <= 0xD7A3; ++code) check(code);
+  for (char32_t code = 0x3131; code <= 0x3163; ++code) check(code);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(utf8_to_johab("[가나] Oh!"), "[\x88\x61\x90\x61] Oh!");
+  EXPECT_EQ(utf8_to_johab("é\t€\xFF" + std::string(REPLACEMENT_CHARACTER)), "?????");
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // The page in headless Chromium, over http: the demo played with real key events, its canvas at
 // every wait and during a walk against the native program's frames of the same moments (a replay
-// of the page's own recording), a second game from a zip, the messages of bad zips, the touch
-// pad and a gamepad.
+// of the page's own recording), save slots, the backlog as text and a setting kept over a
+// reload, a second game from a zip, the messages of bad zips, the touch pad and a gamepad.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -260,6 +260,61 @@ await part('saves', async () => {
   await fresh.waitForFunction(() => /NOT A SAVE/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
   const [kept] = await Promise.all([fresh.waitForEvent('download'), fresh.click('#download-save')]);
   check(fs.readFileSync(await kept.path()).equals(saved), 'an oversize upload replaced the save');
+});
+
+// --- Save slots, the backlog as text, and a setting kept over a reload ---
+await part('slots, backlog and settings', async () => {
+  const page = await openPage('');
+  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  let presents = (await h.state(page)).presents;
+  await press(page, 'Enter');
+  for (const key of ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter']) {
+    presents = await h.waitForWait(page, presents);
+    await press(page, key);
+  }
+  presents = await h.waitForWait(page, presents);
+  await press(page, 'Space');
+  // The opening's rows in the order they were typed, with their speakers, and its caption.
+  const rows = await page.$$eval('#backlog-list li', (items) => items.map((item) => item.textContent));
+  const opening = ['바람이 잔잔한 어느 봄날 아침.', 'One calm morning in spring,', 'a traveller came down the old road.',
+                   '숲을 지나면 바람 마을이 나온다.', 'Past these woods lies Baram village.', '작은 가게 주인도 마을로 돌아가는 길.',
+                   '[가나] 어머, 여행자님이시네요?', 'Oh! A traveller, on this old road?'];
+  check(JSON.stringify(rows.slice(0, opening.length)) === JSON.stringify(opening), 'the backlog: ' + JSON.stringify(rows.slice(0, 9)));
+  check(rows.includes('제1장 바람 마을 Baram Village'), 'the caption is not in the backlog');
+  await page.click('#backlog-button');
+  check(await page.isVisible('#backlog'), 'the backlog button does not show it');
+
+  // Two slots: each save goes into the slot chosen, and the menu names its scene and date.
+  for (const slot of ['2', '3']) {
+    await page.selectOption('#slot', slot);
+    await page.click('#save');
+    await page.waitForFunction(() => /SAVED/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+    await page.evaluate(() => { document.getElementById('note').textContent = ''; });
+    await page.keyboard.down('ArrowLeft');
+    await page.waitForTimeout(300);
+    await page.keyboard.up('ArrowLeft');
+  }
+  const labels = await page.$$eval('#slot option', (options) => options.map((o) => o.textContent));
+  check(labels[0] === 'Quick slot: empty' && labels[1] === 'Slot 1: empty', 'the empty slots: ' + JSON.stringify(labels.slice(0, 2)));
+  check(/^Slot 2: VILLAGE, \d{4}-\d\d-\d\d \d\d:\d\d$/.test(labels[2]) && /^Slot 3: VILLAGE, /.test(labels[3]),
+        'the slots saved: ' + JSON.stringify(labels.slice(2, 4)));
+  await page.selectOption('#slot', '2');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-save')]);
+  const inBrowser = await page.evaluate(() => Array.from(Module.FS.readFile(Module.page.savePath.replace(/save\.sav$/, 'save-2.sav'))));
+  check(download.suggestedFilename() === 'save-2.sav' &&
+        fs.readFileSync(await download.path()).equals(Buffer.from(inBrowser)), 'slot 2 downloaded: ' + download.suggestedFilename());
+  await Promise.all([page.waitForNavigation(), page.click('#load')]);
+  check(/[?&]load=[^&]*save-2\.sav/.test(decodeURIComponent(page.url())), 'Load did not take slot 2: ' + page.url());
+  await page.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+
+  // A setting chosen on the page is kept over a reload and handed to the engine.
+  await page.click('#settings-button');
+  await page.selectOption('#text-speed', 'instant');
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  check(await page.inputValue('#text-speed') === 'instant', 'the text speed was not kept over the reload');
+  check(/(^|&)text-speed=instant(&|$)/.test(await page.evaluate(() => Module.page.engineQuery)),
+        'the engine was not given the kept setting: ' + await page.evaluate(() => Module.page.engineQuery));
 });
 
 // --- The picture's size, the buttons, and the game inside a host site's frame ---

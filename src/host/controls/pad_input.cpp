@@ -27,6 +27,8 @@ PadMapping::PadMapping() {
   actions[int(PadControl::X)] = key(SCAN_ENTER);
   actions[int(PadControl::B)] = key(SCAN_BACKSPACE);
   actions[int(PadControl::Y)] = PadAction{PadAction::SAVE, 0};
+  actions[int(PadControl::START)] = PadAction{PadAction::BACKLOG, 0};
+  actions[int(PadControl::BACK)] = PadAction{PadAction::SETTINGS, 0};
   actions[int(PadControl::BACK_START)] = key(SCAN_ESC);
 }
 
@@ -39,6 +41,8 @@ std::string pad_action_name(const PadAction& action) {
       return name ? name : "none";
     }
     case PadAction::SAVE: return "save";
+    case PadAction::BACKLOG: return "backlog";
+    case PadAction::SETTINGS: return "settings";
     default: return "none";
   }
 }
@@ -50,6 +54,14 @@ bool parse_pad_action(const std::string& text, PadAction& action) {
   }
   if (strcasecmp(text.c_str(), "save") == 0) {
     action = PadAction{PadAction::SAVE, 0};
+    return true;
+  }
+  if (strcasecmp(text.c_str(), "backlog") == 0) {
+    action = PadAction{PadAction::BACKLOG, 0};
+    return true;
+  }
+  if (strcasecmp(text.c_str(), "settings") == 0) {
+    action = PadAction{PadAction::SETTINGS, 0};
     return true;
   }
   int code = scan_code_for_name(text);
@@ -71,9 +83,23 @@ void PadInput::button(int pad, PadButton button, bool down, int64_t now_ms) {
   static constexpr PadControl CONTROL_OF[int(PadButton::COUNT)] = {
       PadControl::A,     PadControl::B,  PadControl::X,    PadControl::Y,    PadControl::BACK,
       PadControl::START, PadControl::UP, PadControl::DOWN, PadControl::LEFT, PadControl::RIGHT};
-  set_control(pad, CONTROL_OF[int(button)], down, now_ms);
   uint32_t both = bit(PadControl::BACK) | bit(PadControl::START);
+  // Back and Start together are a control of their own: a host request of either one alone
+  // comes when it is let go without the other having come down meanwhile.
+  PadControl control = CONTROL_OF[int(button)];
+  bool half = control == PadControl::BACK || control == PadControl::START;
+  if (half && down) alone_[pad] = true;
+  if (half && down && (held_[pad] & both)) alone_[pad] = false;
+  bool alone = alone_[pad];
+  set_control(pad, control, down, now_ms);
   set_control(pad, PadControl::BACK_START, (held_[pad] & both) == both, now_ms);
+  if (half && !down) {
+    alone_[pad] = false;
+    const PadAction& action = mapping_.actions[int(control)];
+    if (alone && action.kind != PadAction::KEY && action.kind != PadAction::NONE) {
+      host_action_(action);
+    }
+  }
 }
 
 void PadInput::axis(int pad, PadAxis axis, int value, int64_t now_ms) {
@@ -100,7 +126,8 @@ void PadInput::set_control(int pad, PadControl control, bool held, int64_t now_m
     } else {
       keys_.release(source, action.code);
     }
-  } else if (action.kind != PadAction::NONE && held) {
+  } else if (action.kind != PadAction::NONE && held && control != PadControl::BACK &&
+             control != PadControl::START) {
     host_action_(action);
   }
 }
@@ -109,4 +136,5 @@ void PadInput::unplug(int pad) {
   if (pad < 0 || pad >= MAX_PADS) return;
   keys_.release_sources(source_for(pad, PadControl(0)), source_for(pad, PadControl::COUNT) - 1);
   held_.erase(pad);
+  alone_.erase(pad);
 }

@@ -38,7 +38,7 @@ constexpr int PAD_CONTROLS = int(PadControl::COUNT);
 
 // A game key (its set-1 make code), a request to the host, or nothing.
 struct PadAction {
-  enum Kind { NONE, KEY, SAVE } kind = NONE;
+  enum Kind { NONE, KEY, SAVE, BACKLOG, SETTINGS } kind = NONE;
   uint8_t code = 0;
   bool operator==(const PadAction&) const = default;
 };
@@ -53,8 +53,8 @@ struct PadMapping {
 
 // The settings' name of a control ("a", "stick-up", "back-start").
 const char* pad_control_name(PadControl control);
-// An action's name: a key name of the key scripts, "save" or "none". Parsing ignores case and
-// returns false for anything else.
+// An action's name: a key name of the key scripts, "save", "backlog", "settings" or "none". Parsing
+// ignores case and returns false for anything else.
 std::string pad_action_name(const PadAction& action);
 bool parse_pad_action(const std::string& text, PadAction& action);
 
@@ -81,4 +81,6 @@ class PadInput {
   PadMapping mapping_;
   // Per pad, a bit for every held control.
   std::map<int, uint32_t> held_;
+  // Back or Start came down with neither held, and the other has not come down since.
+  std::map<int, bool> alone_;
 };

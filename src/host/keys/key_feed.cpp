@@ -11,7 +11,11 @@
 #include "platform/platform.h"
 #include "platform/platform_seam.h"
 
-namespace {}  // namespace
+namespace {
+
+constexpr uint8_t SCAN_ENTER_CODE = 0x1C;  // a caption's wait ends once Enter comes
+
+}  // namespace
 
 KeyFeed& key_feed() {
   static KeyFeed feed;
@@ -36,6 +40,9 @@ void KeyFeed::reset() {
   held_.reset();
   live_events_.clear();
   save_slot_ = QUICK_SLOT;
+  auto_page_ms_ = 0;
+  auto_page_release_due_ = false;
+  caption_showing_ = false;
 }
 
 void KeyFeed::start_script(const std::vector<KeyEvent>& events) {
@@ -94,6 +101,11 @@ void KeyFeed::after_present() {
     request_quit(EXIT_PRESENT_LIMIT, "present limit reached");
     return;
   }
+  // The automatic tap is let go one present after its press, as a script's tap is.
+  if (auto_page_release_due_) {
+    auto_page_release_due_ = false;
+    deliver(AUTO_PAGE_KEY | SCAN_BREAK_BIT, false);
+  }
   let_due_events_in();
 }
 
@@ -115,10 +127,18 @@ bool KeyFeed::jump_to_next_event() {
   return true;
 }
 
-bool KeyFeed::take_live_key() {
-  if (live_events_.empty()) return false;
-  deliver_live(true);
-  return true;
+bool KeyFeed::take_live_key(int64_t waited_ms) {
+  if (!live_events_.empty()) {
+    deliver_live(true);
+    return true;
+  }
+  if (auto_page_ms_ > 0 && !caption_showing_ && !auto_page_release_due_ &&
+      waited_ms >= auto_page_ms_) {
+    deliver(AUTO_PAGE_KEY, true);
+    auto_page_release_due_ = true;
+    return true;
+  }
+  return false;
 }
 
 void KeyFeed::at_loop_pass(LoopWaits waits) {
@@ -225,13 +245,16 @@ void KeyFeed::let_repeats_in() {
 }
 
 void KeyFeed::deliver(uint8_t scan_byte, bool taken_by_wait) {
+  if (scan_byte == SCAN_ENTER_CODE) caption_showing_ = false;
   held_[scan_byte & ~SCAN_BREAK_BIT] = scan_byte < SCAN_BREAK_BIT;
   record(scan_byte, taken_by_wait);
   platform_deliver_key(scan_byte);
 }
 
 void KeyFeed::deliver_save(int slot, bool taken_by_wait) {
-  record_line(slot == QUICK_SLOT ? "save" : "save slot " + std::to_string(slot), taken_by_wait);
+  std::string what = "save";
+  if (slot != QUICK_SLOT) what += " slot " + std::to_string(slot);
+  record_line(what, taken_by_wait);
   save_slot_ = slot;
   platform_request_save();
 }

@@ -28,6 +28,14 @@ class KeyFeed {
   Recording& recording() { return recording_; }
   // --max-presents: the run ends once this many presents have been made (-1: no limit).
   void set_max_presents(long limit) { max_presents_ = limit; }
+  // Live runs: a wait for any key that has lasted this long on the device's clock takes a tap
+  // of AUTO_PAGE_KEY, which the game reads only as "any key", recorded like a key of the
+  // player's (0: never). Never at a caption, which waits for Enter held.
+  void set_auto_page(int ms) { auto_page_ms_ = ms; }
+  static constexpr uint8_t AUTO_PAGE_KEY = 0x44;  // F10
+  // The text tap's caption (the host's listener tells the feed): no page turns by itself until
+  // the Enter the caption waits for has come.
+  void caption_shown() { caption_showing_ = true; }
 
   // True when key events come from a script (--input or --replay) instead of the machine.
   bool scripted() const { return scripted_; }
@@ -54,7 +62,8 @@ class KeyFeed {
   // (ends the run when none is left). Returns false when not scripted.
   bool jump_to_next_event();
   // The same for live keys: lets in one waiting live event; false when none has come yet.
-  bool take_live_key();
+  // waited_ms: how long the wait has lasted, for the automatic page turn.
+  bool take_live_key(int64_t waited_ms);
   void at_loop_pass(LoopWaits waits);
   // A loop pass whose next event is @wait ends the run when the loop says no wait can come
   // (for FROM_HELD_KEYS: no key is held), or after this many presents without a wait (keys
@@ -113,6 +122,10 @@ class KeyFeed {
   std::deque<KeyEvent> live_events_;
   LoadHandler load_handler_;
   int save_slot_ = QUICK_SLOT;
+  // A caption is waiting for Enter: from the text tap's caption to the next Enter let in.
+  bool caption_showing_ = false;
+  int auto_page_ms_ = 0;
+  bool auto_page_release_due_ = false;
   Recording recording_;
 };
 KeyFeed& key_feed();

@@ -24,6 +24,7 @@ namespace {
 constexpr unsigned long MAX_COUNT = 0x7FFFFFFF;
 constexpr unsigned long MAX_SPEED = 1000;
 constexpr unsigned long MAX_REPEAT_MS = 60000;
+constexpr unsigned long MAX_AUTO_PAGE_MS = 600000;
 
 bool parse_unsigned(const std::string& text, unsigned long limit, unsigned long& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -192,15 +193,16 @@ void add_key_bindings(std::vector<Option>& table) {
   }
 }
 
-// One line per pad control: the game key it gives, "save" or "none".
+// One line per pad control: the game key it gives, "save", "backlog", "settings" or "none".
 void add_pad_controls(std::vector<Option>& table) {
   for (int i = 0; i < PAD_CONTROLS; ++i) {
     std::string control = pad_control_name(PadControl(i));
     table.push_back(Option{
-        "--pad-" + control, "KEY", "pad: what " + control + " gives (a key, save or none)", 0, 0,
+        "--pad-" + control, "KEY",
+        "pad: what " + control + " gives (a key, save, backlog, settings or none)", 0, 0,
         [i](HostOptions& o, const std::string& t, long) {
           if (!parse_pad_action(t, o.window.pad.actions[i])) {
-            throw UsageError{quoted_value(t) + " is no key name, save or none"};
+            throw UsageError{quoted_value(t) + " is no key name, save, backlog, settings or none"};
           }
         },
         [i](const HostOptions& o) { return pad_action_name(o.window.pad.actions[i]); }});
@@ -275,6 +277,18 @@ std::vector<Option> make_option_table() {
       for_the_page(number_setting("--speed",
                                   "window: N times 70 presents a second (0: as fast as it goes)", 0,
                                   MAX_SPEED, &WindowOptions::speed)),
+      for_the_page(
+          {"--text-speed", "SPEED",
+           "window: how lines are typed: designed (the game's pace), fast or instant", 0, 0,
+           [](HostOptions& o, const std::string& t, long) {
+             if (!parse_text_speed(t, o.window.text_speed)) {
+               throw UsageError{quoted_value(t) + " is not designed, fast or instant"};
+             }
+           },
+           [](const HostOptions& o) { return std::string(text_speed_name(o.window.text_speed)); }}),
+      for_the_page(number_setting("--auto-page",
+                                  "window: ms a page waits before it turns by itself (0: never)", 0,
+                                  MAX_AUTO_PAGE_MS, &WindowOptions::auto_page_ms)),
       text_setting("--title", "TEXT", "window: its title (default: the data folder's name)",
                    &WindowOptions::title),
       text_setting("--screenshots", "DIR",
@@ -288,6 +302,14 @@ std::vector<Option> make_option_table() {
                        &WindowOptions::save_key),
       host_key_setting("--load-key", "window: the key that loads the quick slot's save",
                        &WindowOptions::load_key),
+      host_key_setting("--save-slot-key", "window: the key that saves into a slot of the picker",
+                       &WindowOptions::save_slot_key),
+      host_key_setting("--load-slot-key", "window: the key that loads a slot of the picker",
+                       &WindowOptions::load_slot_key),
+      host_key_setting("--backlog-key", "window: the key that shows and hides the backlog",
+                       &WindowOptions::backlog_key),
+      host_key_setting("--settings-key", "window: the key that opens the settings screen",
+                       &WindowOptions::settings_key),
       host_key_setting("--fast-forward-key", "window: held, presents go out unpaced",
                        &WindowOptions::fast_forward_key),
   };
@@ -450,6 +472,12 @@ void apply_setting(const std::string& name, const std::string& value, HostOption
     number = number_option(name, value, option->low, option->high);
   }
   set_option(*option, name, value, number, options);
+}
+
+std::string setting_text(const std::string& name, const HostOptions& options) {
+  const Option* option = find_option("--" + name);
+  if (!option || !option->setting()) return "";
+  return option->show(options);
 }
 
 std::string default_settings_text() {

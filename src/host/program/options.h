@@ -55,5 +55,7 @@ std::string usage_text();
 
 // One line of a settings file; throws UsageError for a name that is no setting or a bad value.
 void apply_setting(const std::string& name, const std::string& value, HostOptions& options);
+// A setting's value as the settings file writes it; "" for a name that is no setting.
+std::string setting_text(const std::string& name, const HostOptions& options);
 // A settings file holding every setting at its default, each after a one-line comment.
 std::string default_settings_text();

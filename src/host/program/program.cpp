@@ -17,6 +17,7 @@
 #include "host/keys/key_script.h"
 #include "host/keys/monkey_input.h"
 #include "host/keys/replay_check.h"
+#include "host/overlays/settings_screen.h"
 #include "host/program/default_data.h"
 #include "host/program/options.h"
 #include "host/program/settings_file.h"
@@ -125,6 +126,26 @@ void refuse_outputs_over_inputs() {
   refuse(save_rule);
 }
 
+// The settings screen's way to the option table and the settings file.
+class ProgramSettings : public SettingsAccess {
+ public:
+  std::string value(const std::string& name) const override { return setting_text(name, options); }
+  bool set(const std::string& name, const std::string& value, std::string& error) override {
+    try {
+      apply_setting(name, value, options);
+    } catch (const UsageError& refused) {
+      error = refused.message;
+      return false;
+    }
+    return true;
+  }
+  bool save(const std::vector<std::string>& names, std::string& error) override {
+    return update_settings_file(settings_path(options), names, options, error);
+  }
+  const WindowOptions& window() const override { return options.window; }
+};
+ProgramSettings program_settings;
+
 void read_settings(int argc, char** argv, const HostOptions& command_line) {
   std::string path = settings_path(command_line);
   if (path.empty()) return;
@@ -213,6 +234,7 @@ void start_key_feed(const std::string& command_line_language) {
     }
   } else {
     key_feed().start_live();
+    key_feed().set_auto_page(options.window.auto_page_ms);
   }
   start_save_store(saves);
   refuse_outputs_over_inputs();
@@ -247,6 +269,7 @@ void start_device() {
     options.window.title = window_title();
     installed_device.reset(create_window_device(options.window, error));
     if (!installed_device) throw UsageError{"cannot open a window: " + error};
+    installed_device->offer_settings(&program_settings);
   }
   install_device(installed_device.get());
 }

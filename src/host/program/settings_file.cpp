@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
+#include "files/whole_file.h"
 #include "platform/bounded_read.h"
 #include "platform/report.h"
 
@@ -61,4 +63,42 @@ bool read_settings_file(const std::string& path, HostOptions& options, std::stri
     return false;
   }
   return true;
+}
+
+bool update_settings_file(const std::string& path, const std::vector<std::string>& names,
+                          const HostOptions& options, std::string& error) {
+  if (path.empty()) {
+    error = "no settings file: no home folder (give --config FILE)";
+    return false;
+  }
+  std::string text;
+  std::error_code unused;
+  if (std::filesystem::exists(path, unused)) {
+    std::string why;
+    if (!read_bounded_file(path, path, FileKinds::REGULAR, {65536, "a settings file"}, text, why)) {
+      error = why;
+      return false;
+    }
+  }
+  std::set<std::string> left(names.begin(), names.end());
+  std::istringstream lines(text);
+  std::string out, line;
+  while (std::getline(lines, line)) {
+    std::string trimmed_line = trimmed(line);
+    size_t equals = trimmed_line.find('=');
+    std::string name = equals == std::string::npos ? "" : trimmed(trimmed_line.substr(0, equals));
+    if (trimmed_line[0] != '#' && trimmed_line[0] != ';' && left.count(name)) {
+      line = name + " = " + setting_text(name, options);
+      left.erase(name);
+    }
+    out += line + "\n";
+  }
+  // In the order the screen changed them.
+  for (const std::string& name : names) {
+    if (!left.count(name)) continue;
+    out += name + " = " + setting_text(name, options) + "\n";
+    left.erase(name);
+  }
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), unused);
+  return write_whole_file(path, out, Durability::SYNCED, error);
 }

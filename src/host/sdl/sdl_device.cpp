@@ -1,6 +1,7 @@
 // The window: the picture shown (sdl_presenter) through the colour registers with the host's
-// note over it, presents paced to the 70 Hz refresh of mode 13h, the keys (sdl_keyboard) and
-// pads (sdl_pads) turned into set-1 scan bytes, and fullscreen (sdl_fullscreen).
+// note and screens over it, presents paced to the 70 Hz refresh of mode 13h (the typewriter's by
+// the text speed), the keys (sdl_keyboard) and pads (sdl_pads) turned into set-1 scan bytes,
+// and fullscreen (sdl_fullscreen).
 #include "host/sdl/sdl_device.h"
 
 #include <SDL.h>
@@ -13,11 +14,16 @@
 
 #include "host/controls/held_keys.h"
 #include "host/keys/key_feed.h"
+#include "host/overlays/backlog.h"
 #include "host/overlays/host_note.h"
+#include "host/overlays/overlay.h"
+#include "host/overlays/settings_screen.h"
 #include "host/picture/display_picture.h"
 #include "host/picture/present_pacer.h"
+#include "host/picture/text_pacing.h"
 #include "host/picture/window_layout.h"
 #include "host/run_end/run_end.h"
+#include "host/run_end/stop_signals.h"
 #include "host/sdl/display_loss.h"
 #include "host/sdl/sdl_fullscreen.h"
 #include "host/sdl/sdl_keyboard.h"
@@ -25,6 +31,7 @@
 #include "host/sdl/sdl_presenter.h"
 #include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
+#include "host/storage/slot_picker.h"
 #include "host/voice/spoken_text.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
@@ -53,13 +60,15 @@ class SdlDevice : public Device {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
   }
   void delay(unsigned ms) override {
-    unsigned paced = PresentPacer::delay_at_speed(ms, options_.speed);
+    unsigned paced = PresentPacer::delay_at_speed(pacer_.pause_ms(ms), options_.speed);
     if (!keyboard_.fast_forward() && paced > 0) SDL_Delay(paced);
   }
   void show_note(const std::string& text) override {
     note_.show(text, now_ms());
     draw_rows({HostNote::rows_covered()});
   }
+
+  void offer_settings(SettingsAccess* settings) override { settings_ = settings; }
 
   long uploads() const { return uploads_; }
   long rows_sent() const { return presenter_.rows_sent(); }
@@ -71,12 +80,22 @@ class SdlDevice : public Device {
   void draw_rows(const std::vector<RowSpan>& spans);
   void handle(const SDL_Event& event);
   void do_window_key(WindowKey key);
+  void do_pad_action(const PadAction& action);
+  // Holds the game here, inside its present, its poll or its title's load, until the screen
+  // closes.
+  void run_overlay(Overlay& overlay);
+  void overlay_event(const SDL_Event& event);
+  void pick_slot(PickerPurpose purpose);
+  void show_backlog();
+  void open_settings();
+  // The window's settings as the settings screen left them, taken up at once.
+  void take_up_settings(const WindowOptions& now);
   void send_key(uint8_t make_code, bool extended, bool pressed);
   void toggle_fullscreen();
 
   WindowOptions options_;
   bool fullscreen_;
-  PresentPacer pacer_;
+  TextPacing pacer_;
   Clock::time_point start_ = Clock::now();
 
   bool video_started_ = false;
@@ -88,9 +107,13 @@ class SdlDevice : public Device {
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
   bool too_large_to_draw_ = false;  // said once for each time the window grows too large
-  // What the window draws: the shown frame, or a copy of it with the host's note over it.
+  // What the window draws: the shown frame, or a copy of it with the open screen and the
+  // host's note over it.
   uint8_t noted_frame_[DISPLAY_BYTES] = {};
   HostNote note_;
+  Overlay* overlay_ = nullptr;
+  Backlog backlog_;
+  SettingsAccess* settings_ = nullptr;
   std::vector<RowSpan> changed_;
   long uploads_ = 0;
 
@@ -104,17 +127,25 @@ class SdlDevice : public Device {
 SdlDevice::SdlDevice(const WindowOptions& options)
     : options_(options),
       fullscreen_(false),
-      pacer_(PresentPacer::at_speed(options.speed)),
+      pacer_(options.text_speed, options.speed > 0 ? PresentPacer::INTERVAL_NS / options.speed : 0),
       presenter_(options),
       held_keys_(
           [this](uint8_t code, bool extended, bool pressed) { send_key(code, extended, pressed); }),
       keyboard_(options, held_keys_),
-      pads_(held_keys_, options.pad) {
+      pads_(held_keys_, options.pad, [this](PadAction action) { do_pad_action(action); }) {
   held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
   voice_.set_on(options.voice);
+  add_text_listener(&backlog_);
+  set_title_slot_chooser([this](const std::vector<SlotEntry>& slots) {
+    SlotPicker picker(PickerPurpose::LOAD, slots);
+    run_overlay(picker);
+    return picker.chosen();
+  });
 }
 
 SdlDevice::~SdlDevice() {
+  set_title_slot_chooser(nullptr);
+  remove_text_listener(&backlog_);
   // In the order they were made, backwards: the pads, the presenter, then their window.
   pads_.close();
   presenter_.close();
@@ -230,9 +261,11 @@ void SdlDevice::draw_rows(const std::vector<RowSpan>& spans) {
   too_large_to_draw_ = false;
   ++uploads_;
   const uint8_t* picture = shown_frame_;
-  if (note_.visible(now_ms())) {
+  bool noted = note_.visible(now_ms());
+  if (overlay_ || noted) {
     std::memcpy(noted_frame_, shown_frame_, DISPLAY_BYTES);
-    note_.draw(noted_frame_, shown_dac_);
+    if (overlay_) overlay_->draw(noted_frame_, shown_dac_);
+    if (noted) note_.draw(noted_frame_, shown_dac_);
     picture = noted_frame_;
   }
   presenter_.draw(picture, shown_dac_, spans);
@@ -253,6 +286,10 @@ void SdlDevice::wait_for_event(int timeout_ms) {
 }
 
 void SdlDevice::handle(const SDL_Event& event) {
+  if (overlay_) {
+    overlay_event(event);
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT: request_quit(EXIT_NORMAL, ""); break;
     case SDL_KEYDOWN:
@@ -302,8 +339,112 @@ void SdlDevice::do_window_key(WindowKey key) {
       voice_.set_on(!voice_.on());
       show_note(voice_.on() ? "VOICE ON" : "VOICE OFF");
       break;
+    case WindowKey::SAVE_SLOT: pick_slot(PickerPurpose::SAVE); break;
+    case WindowKey::LOAD_SLOT: pick_slot(PickerPurpose::LOAD); break;
+    case WindowKey::BACKLOG: show_backlog(); break;
+    case WindowKey::SETTINGS: open_settings(); break;
     case WindowKey::FAST_FORWARD:  // the keyboard keeps it while the key is held
     case WindowKey::NONE: break;
+  }
+}
+
+void SdlDevice::do_pad_action(const PadAction& action) {
+  if (action.kind == PadAction::SAVE) ask_for_save();
+  if (action.kind == PadAction::BACKLOG) show_backlog();
+  if (action.kind == PadAction::SETTINGS) open_settings();
+}
+
+void SdlDevice::run_overlay(Overlay& overlay) {
+  if (overlay_ || !shown_) return;
+  overlay_ = &overlay;
+  keyboard_.open_overlay();
+  redraw();
+  while (overlay_ && !quit_requested()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 50)) {
+      handle(event);
+      if (overlay_) redraw();
+    }
+    stop_if_signalled();
+  }
+  overlay_ = nullptr;
+  redraw();
+}
+
+// While a screen is open it takes the keys and pad buttons pressed; the window's own events
+// (closing, resizing, pads coming and going, releases) are handled as ever.
+void SdlDevice::overlay_event(const SDL_Event& event) {
+  OverlayKey key;
+  bool taken = false;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+          keyboard_.is_fullscreen_key(event.key.keysym)) {
+        toggle_fullscreen();
+        return;
+      }
+      taken = keyboard_.overlay_key(event.key, key);
+      break;
+    case SDL_TEXTINPUT:
+      key = OverlayKey{OverlayInput::OTHER, "", event.text.text};
+      taken = true;
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (!pads_.overlay_event(event, key, taken)) pads_.handle(event, now_ms());
+      break;
+    default: {
+      Overlay* open = overlay_;
+      overlay_ = nullptr;
+      handle(event);
+      overlay_ = open;
+      return;
+    }
+  }
+  if (taken && overlay_ && !overlay_->handle(key)) overlay_ = nullptr;
+}
+
+void SdlDevice::pick_slot(PickerPurpose purpose) {
+  SlotPicker picker(purpose, list_slots());
+  run_overlay(picker);
+  if (picker.chosen() == NO_CHOICE) return;
+  if (purpose == PickerPurpose::SAVE) {
+    ask_for_save(picker.chosen());
+  } else {
+    ask_for_load(picker.chosen());
+  }
+}
+
+void SdlDevice::show_backlog() {
+  BacklogView view(backlog_, keyboard_.backlog_key_name());
+  run_overlay(view);
+}
+
+void SdlDevice::open_settings() {
+  if (!settings_) return;
+  SettingsScreen screen(*settings_);
+  run_overlay(screen);
+  if (!screen.changed().empty()) take_up_settings(settings_->window());
+}
+
+void SdlDevice::take_up_settings(const WindowOptions& now) {
+  bool fullscreen_asked = now.fullscreen != fullscreen_;
+  WindowOptions kept = options_;
+  options_ = now;
+  options_.title = kept.title;
+  options_.fullscreen = kept.fullscreen;
+  pacer_ = TextPacing(now.text_speed, now.speed > 0 ? PresentPacer::INTERVAL_NS / now.speed : 0);
+  if (!key_feed().scripted()) key_feed().set_auto_page(now.auto_page_ms);
+  keyboard_.bind(now);
+  pads_.set_mapping(now.pad);
+  presenter_.set_scaling(now.scaling);
+  if (fullscreen_asked) {
+    toggle_fullscreen();
+  } else {
+    presenter_.layout_changed();
+    redraw();
   }
 }
 

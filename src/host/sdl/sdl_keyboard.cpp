@@ -1,5 +1,7 @@
 #include "host/sdl/sdl_keyboard.h"
 
+#include <map>
+
 namespace {
 
 // Sources of held keys: the keyboard's keys by scancode, then the pads' controls.
@@ -13,14 +15,22 @@ HostKey host_key(const std::string& name) {
 
 }  // namespace
 
-SdlKeyboard::SdlKeyboard(const WindowOptions& options, HeldKeys& held)
-    : held_(held),
-      screenshot_key_(host_key(options.screenshot_key)),
-      fullscreen_key_(host_key(options.fullscreen_key)),
-      save_key_(host_key(options.save_key)),
-      load_key_(host_key(options.load_key)),
-      fast_forward_key_(host_key(options.fast_forward_key)),
-      voice_key_(host_key(options.voice_key)) {
+SdlKeyboard::SdlKeyboard(const WindowOptions& options, HeldKeys& held) : held_(held) {
+  bind(options);
+}
+
+void SdlKeyboard::bind(const WindowOptions& options) {
+  held_.release_sources(KEYBOARD_SOURCES, KEYBOARD_SOURCES + SDL_NUM_SCANCODES - 1);
+  screenshot_key_ = host_key(options.screenshot_key);
+  fullscreen_key_ = host_key(options.fullscreen_key);
+  save_key_ = host_key(options.save_key);
+  load_key_ = host_key(options.load_key);
+  fast_forward_key_ = host_key(options.fast_forward_key);
+  voice_key_ = host_key(options.voice_key);
+  save_slot_key_ = host_key(options.save_slot_key);
+  load_slot_key_ = host_key(options.load_slot_key);
+  backlog_key_ = host_key(options.backlog_key);
+  settings_key_ = host_key(options.settings_key);
   // A key gives its own key unless that game key has a line of its own; then only the keys
   // listed there give it, each keeping its own prefix when it is the game key's own.
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
@@ -39,6 +49,56 @@ SdlKeyboard::SdlKeyboard(const WindowOptions& options, HeldKeys& held)
   }
 }
 
+void SdlKeyboard::open_overlay() {
+  held_at_open_.clear();
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int scancode = 0; scancode < count; ++scancode) {
+    if (state[scancode]) held_at_open_.insert(SDL_Scancode(scancode));
+  }
+}
+
+bool SdlKeyboard::is_fullscreen_key(const SDL_Keysym& keysym) const {
+  return keysym.scancode == fullscreen_key_.scancode &&
+         (!fullscreen_key_.alt || (keysym.mod & KMOD_ALT));
+}
+
+bool SdlKeyboard::overlay_key(const SDL_KeyboardEvent& event, OverlayKey& key) {
+  SDL_Scancode scancode = event.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
+  if (event.type == SDL_KEYUP) {
+    held_at_open_.erase(scancode);
+    window_keys_down_.erase(scancode);
+    if (scancode == fast_forward_key_.scancode) fast_forward_ = false;
+    // Let go for the game if it held it; it reaches the game once the screen has closed.
+    if (live_keys_[scancode].code != 0) {
+      held_.release(KEYBOARD_SOURCES + KeySource(scancode), live_keys_[scancode].code);
+    }
+    return false;
+  }
+  if (held_at_open_.count(scancode)) return false;
+  static const std::map<SDL_Scancode, OverlayInput> INPUTS = {
+      {SDL_SCANCODE_UP, OverlayInput::UP},
+      {SDL_SCANCODE_DOWN, OverlayInput::DOWN},
+      {SDL_SCANCODE_LEFT, OverlayInput::LEFT},
+      {SDL_SCANCODE_RIGHT, OverlayInput::RIGHT},
+      {SDL_SCANCODE_PAGEUP, OverlayInput::PAGE_UP},
+      {SDL_SCANCODE_PAGEDOWN, OverlayInput::PAGE_DOWN},
+      {SDL_SCANCODE_RETURN, OverlayInput::CHOOSE},
+      {SDL_SCANCODE_KP_ENTER, OverlayInput::CHOOSE},
+      {SDL_SCANCODE_SPACE, OverlayInput::CHOOSE},
+      {SDL_SCANCODE_ESCAPE, OverlayInput::BACK},
+      {SDL_SCANCODE_BACKSPACE, OverlayInput::BACK}};
+  auto found = INPUTS.find(scancode);
+  OverlayInput input = found == INPUTS.end() ? OverlayInput::OTHER : found->second;
+  // Only moving repeats: a held Enter chooses once.
+  bool moves = input == OverlayInput::UP || input == OverlayInput::DOWN ||
+               input == OverlayInput::PAGE_UP || input == OverlayInput::PAGE_DOWN;
+  if (event.repeat && !moves) return false;
+  key = OverlayKey{input, SDL_GetScancodeName(scancode), ""};
+  return true;
+}
+
 // The Alt form first, so Alt+Return is the window's even when Return alone is a window key.
 WindowKey SdlKeyboard::window_key(const SDL_Keysym& keysym) const {
   auto is = [&keysym](const HostKey& key) {
@@ -50,6 +110,10 @@ WindowKey SdlKeyboard::window_key(const SDL_Keysym& keysym) const {
   if (is(load_key_)) return WindowKey::LOAD;
   if (is(fast_forward_key_)) return WindowKey::FAST_FORWARD;
   if (is(voice_key_)) return WindowKey::VOICE;
+  if (is(save_slot_key_)) return WindowKey::SAVE_SLOT;
+  if (is(load_slot_key_)) return WindowKey::LOAD_SLOT;
+  if (is(backlog_key_)) return WindowKey::BACKLOG;
+  if (is(settings_key_)) return WindowKey::SETTINGS;
   return WindowKey::NONE;
 }
 

@@ -2,8 +2,6 @@
 
 #include <set>
 
-#include "host/storage/save_store.h"
-
 namespace {
 
 // Sources of held keys: the keyboard's keys by scancode, then the pads' controls.
@@ -11,8 +9,9 @@ constexpr KeySource PAD_SOURCES = SDL_NUM_SCANCODES;
 
 }  // namespace
 
-SdlPads::SdlPads(HeldKeys& held, const PadMapping& mapping)
-    : input_(held, PAD_SOURCES, [](PadAction) { ask_for_save(); }) {
+SdlPads::SdlPads(HeldKeys& held, const PadMapping& mapping,
+                 std::function<void(PadAction)> host_action)
+    : input_(held, PAD_SOURCES, std::move(host_action)) {
   input_.set_mapping(mapping);
 }
 
@@ -76,4 +75,23 @@ void SdlPads::handle(const SDL_Event& event, int64_t now) {
     if (button == BUTTONS.end()) return;
     input_.button(number, button->second, event.type == SDL_CONTROLLERBUTTONDOWN, now);
   }
+}
+
+bool SdlPads::overlay_event(const SDL_Event& event, OverlayKey& key, bool& taken) {
+  taken = false;
+  if (event.type == SDL_CONTROLLERAXISMOTION) return true;
+  if (event.type != SDL_CONTROLLERBUTTONDOWN) return false;
+  static const std::map<Uint8, std::pair<OverlayInput, const char*>> INPUTS = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {OverlayInput::UP, "pad up"}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {OverlayInput::DOWN, "pad down"}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {OverlayInput::LEFT, "pad left"}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {OverlayInput::RIGHT, "pad right"}},
+      {SDL_CONTROLLER_BUTTON_A, {OverlayInput::CHOOSE, "pad a"}},
+      {SDL_CONTROLLER_BUTTON_B, {OverlayInput::BACK, "pad b"}}};
+  auto found = INPUTS.find(event.cbutton.button);
+  if (found != INPUTS.end()) {
+    key = OverlayKey{found->second.first, found->second.second, ""};
+    taken = true;
+  }
+  return true;
 }

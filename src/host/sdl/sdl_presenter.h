@@ -30,6 +30,11 @@ class SdlPresenter {
   void colours_changed() { colours_format_ = SDL_PIXELFORMAT_UNKNOWN; }
   // The window's size or fullscreen changed: the next draw lays the picture out again.
   void layout_changed() { surface_layout_stale_ = true; }
+  // The settings screen's choice of scaling, from the next picture on.
+  void set_scaling(Scaling scaling) {
+    scaling_ = scaling;
+    surface_layout_stale_ = true;
+  }
   // Sends these rows of the 320 x 200 picture, through the 768 colour register values.
   void draw(const uint8_t* picture, const uint8_t* dac, const std::vector<RowSpan>& spans);
   // Window rows sent to the window system (or the texture).

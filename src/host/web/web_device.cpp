@@ -13,11 +13,15 @@
 #include "host/controls/held_keys.h"
 #include "host/controls/pad_input.h"
 #include "host/keys/key_feed.h"
+#include "host/overlays/settings_screen.h"
 #include "host/picture/display_picture.h"
 #include "host/picture/present_pacer.h"
+#include "host/picture/text_pacing.h"
 #include "host/storage/save_store.h"
 #include "host/web/dom_keymap.h"
 #include "platform/platform.h"
+#include "platform/report.h"
+#include "story/text_tap.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ constexpr int TITLE_WAIT_MS = 100;
 // pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
 // button (pad, index in the standard layout, down) or stick axis (pad, axis, value), a pad gone
 // (pad), the save button.
-enum PageEvent { KEY, TOUCH, PAD_BUTTON, PAD_AXIS, PAD_GONE, SAVE_BUTTON };
+enum PageEvent { KEY, TOUCH, PAD_BUTTON, PAD_AXIS, PAD_GONE, SAVE_BUTTON, SETTING };
 
 // Sources of held keys: keyboard keys by set-1 code (extended ones 0x80 up), touch buttons, then
 // the pads' controls.
@@ -78,6 +82,11 @@ EM_JS(int, page_take_event, (char* code, int size, int* values), {
   return event.kind;
 });
 EM_JS(void, page_show_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
+// The backlog is the page's own list: each row and caption the text tap hands out.
+EM_JS(void, page_backlog_row, (const char* text, const char* speaker, int caption), {
+  Module.page.backlogRow(UTF8ToString(text), UTF8ToString(speaker), caption !== 0);
+});
+EM_JS(void, page_toggle_backlog, (), { Module.page.toggleBacklog(); });
 // Where this game's save lives ("" when saves go nowhere), for the page's save buttons.
 EM_JS(void, page_set_save_path, (const char* path), { Module.page.savePath = UTF8ToString(path); });
 // Sleeps until a key comes or ms pass, so a blocked game costs the browser nothing.
@@ -89,6 +98,9 @@ EM_ASYNC_JS(void, page_wait_for_key, (int ms), {
 EM_ASYNC_JS(void, page_sleep_until_key, (int ms), { await Module.page.waitForKey(ms); });
 // clang-format on
 
+// The present interval of --speed N: N times 70 a second, 0 for unpaced.
+int64_t interval_at_speed(int speed) { return speed > 0 ? PresentPacer::INTERVAL_NS / speed : 0; }
+
 class WebDevice : public Device {
  public:
   explicit WebDevice(const WindowOptions& options)
@@ -97,12 +109,18 @@ class WebDevice : public Device {
           int count = set1_bytes(Set1Key{code, extended}, pressed, bytes);
           for (int i = 0; i < count; ++i) key_feed().live_key(bytes[i]);
         }),
-        pad_input_(held_keys_, PAD_SOURCES, [](PadAction) { ask_for_save(); }),
+        pad_input_(held_keys_, PAD_SOURCES,
+                   [](PadAction action) {
+                     if (action.kind == PadAction::SAVE) ask_for_save();
+                     if (action.kind == PadAction::BACKLOG) page_toggle_backlog();
+                   }),
         speed_(options.speed),
-        pacer_(PresentPacer::at_speed(options.speed)) {
+        pacer_(options.text_speed, interval_at_speed(options.speed)) {
     held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
     pad_input_.set_mapping(options.pad);
+    add_text_listener(&backlog_);
   }
+  ~WebDevice() override { remove_text_listener(&backlog_); }
 
   void set_mode(int) override {}
   void present(const uint8_t* frame, const uint8_t* dac) override {
@@ -130,10 +148,13 @@ class WebDevice : public Device {
   void wait_for_event(int timeout_ms) override { page_wait_for_key(timeout_ms); }
   int64_t now_ms() override { return int64_t(emscripten_get_now() - start_ms_); }
   // A pause still hands the browser its turn, however fast the speed.
-  void delay(unsigned ms) override { emscripten_sleep(PresentPacer::delay_at_speed(ms, speed_)); }
+  void delay(unsigned ms) override {
+    emscripten_sleep(PresentPacer::delay_at_speed(pacer_.pause_ms(ms), speed_));
+  }
   // Beside the picture rather than over it; the page also keeps a written save for good.
   void show_note(const std::string& text) override { page_show_note(text.c_str()); }
   void loop_pass(LoopWaits waits) override { at_title_ = waits == LoopWaits::NONE; }
+  void offer_settings(SettingsAccess* settings) override { settings_ = settings; }
 
  private:
   void handle(int kind, const char* code, const int* values) {
@@ -167,9 +188,26 @@ class WebDevice : public Device {
                         now);
         return;
       case PAD_GONE: pad_input_.unplug(values[0]); return;
-      case SAVE_BUTTON: ask_for_save(); return;
+      case SAVE_BUTTON:
+        ask_for_save(values[0] >= 0 && values[0] < SAVE_SLOTS ? values[0] : QUICK_SLOT);
+        return;
+      case SETTING: take_setting(code); return;
       default: return;
     }
+  }
+
+  // "name=value" from the page's settings, through the option table; the pacing takes it up.
+  void take_setting(const std::string& line) {
+    size_t equals = line.find('=');
+    std::string error;
+    if (!settings_ || equals == std::string::npos ||
+        !settings_->set(line.substr(0, equals), line.substr(equals + 1), error)) {
+      if (!error.empty()) report_warning(error);
+      return;
+    }
+    const WindowOptions& now = settings_->window();
+    pacer_ = TextPacing(now.text_speed, interval_at_speed(speed_));
+    if (!key_feed().scripted()) key_feed().set_auto_page(now.auto_page_ms);
   }
 
   bool unchanged(const uint8_t* frame, const uint8_t* dac) const {
@@ -209,9 +247,17 @@ class WebDevice : public Device {
 
   HeldKeys held_keys_;
   PadInput pad_input_;
+  SettingsAccess* settings_ = nullptr;
+  // Each row and caption of the text tap, for the page's backlog.
+  struct PageBacklog : TextListener {
+    void row_typed(const TappedRow& row) override {
+      page_backlog_row(row.text.c_str(), row.speaker.c_str(), 0);
+    }
+    void caption_shown(const std::string& text) override { page_backlog_row(text.c_str(), "", 1); }
+  } backlog_;
   double start_ms_ = emscripten_get_now();
   int speed_;
-  PresentPacer pacer_;
+  TextPacing pacer_;
   long presents_ = 0;
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};

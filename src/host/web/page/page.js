@@ -10,7 +10,7 @@
   // Keys that belong to the browser: reload and its tools.
   const BROWSER_KEYS = new Set(['F5', 'F12']);
   // The engine's input events (web_device.cpp has the same numbers).
-  const EVENT = { KEY: 0, TOUCH: 1, PAD_BUTTON: 2, PAD_AXIS: 3, PAD_GONE: 4, SAVE: 5 };
+  const EVENT = { KEY: 0, TOUCH: 1, PAD_BUTTON: 2, PAD_AXIS: 3, PAD_GONE: 4, SAVE: 5, SETTING: 6 };
   const AXIS_MAX = 32767;
   // The game reads keys as held at its presents, so a key sent for a tap stays down this long.
   const TAP_MS = 100;
@@ -79,6 +79,8 @@
     },
     ended: gameEnded,
     note: showNote,
+    backlogRow: addBacklogRow,
+    toggleBacklog,
   };
 
   // The engine holds each game key while any source holds it, and repeats held buttons.
@@ -343,12 +345,13 @@
     clearTimeout(noteTimer);
     noteTimer = setTimeout(() => { note.hidden = true; }, NOTE_MS);
     keepSaves();
+    if (page.savePath !== '') showSlots();
   }
   const keepSaves = () => new Promise((resolve) => Module.FS.syncfs(false, resolve));
-  const savePath = () => page.savePath;
+  const savePath = () => slotPath(chosenSlot());
   const haveSave = () => savePath() !== '' && Module.FS.analyzePath(savePath()).exists;
 
-  document.getElementById('save').addEventListener('click', () => send(EVENT.SAVE, '', []));
+  document.getElementById('save').addEventListener('click', () => send(EVENT.SAVE, '', [chosenSlot()]));
   document.getElementById('load').addEventListener('click', () => {
     if (!haveSave()) return showNote('NO SAVE YET');
     const address = new URLSearchParams(location.search);
@@ -357,7 +360,7 @@
   });
   document.getElementById('download-save').addEventListener('click', () => {
     if (!haveSave()) return showNote('NO SAVE YET');
-    download(new Blob([Module.FS.readFile(savePath())]), 'save.sav');
+    download(new Blob([Module.FS.readFile(savePath())]), savePath().split('/').pop());
   });
   // The label stands for the hidden file input, from the keyboard too.
   document.getElementById('upload-label').addEventListener('keydown', (event) => {
@@ -377,13 +380,48 @@
     const path = savePath();
     Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
     Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    // A save from elsewhere has no about file of this browser's.
+    const about = aboutPath(chosenSlot());
+    if (Module.FS.analyzePath(about).exists) Module.FS.unlink(about);
     await keepSaves();
     showNote('SAVE UPLOADED: LOAD STARTS FROM IT');
     event.target.value = '';
   });
   function enableSaves() {
-    const can = savePath() !== '';
-    for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = !can;
+    const can = page.savePath !== '';
+    for (const id of ['slot', 'save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = !can;
+    showSlots();
+  }
+
+  // --- Save slots: the quick slot (the engine's save.sav) and slots 1 to 9 beside it ---
+  const SLOTS = 10;
+  const slotMenu = document.getElementById('slot');
+  const chosenSlot = () => Number(slotMenu.value || 0);
+  function slotPath(slot) {
+    if (page.savePath === '' || slot === 0) return page.savePath;
+    return page.savePath.replace(/save\.sav$/, 'save-' + slot + '.sav');
+  }
+  const aboutPath = (slot) => slotPath(slot).replace(/\.sav$/, '.about');
+  // What the engine wrote beside a slot's save: its scene and date.
+  function slotLabel(slot) {
+    const name = slot === 0 ? 'Quick slot' : 'Slot ' + slot;
+    const path = slotPath(slot);
+    if (path === '' || !Module.FS.analyzePath(path).exists) return name + ': empty';
+    let scene = '?', date = '';
+    if (Module.FS.analyzePath(aboutPath(slot)).exists) {
+      for (const line of new TextDecoder().decode(Module.FS.readFile(aboutPath(slot))).split('\n')) {
+        const match = /^\s*(scene|date)\s*=\s*(.*?)\s*$/.exec(line);
+        if (match && match[1] === 'scene') scene = match[2];
+        if (match && match[1] === 'date') date = match[2];
+      }
+    }
+    return name + ': ' + scene + (date ? ', ' + date : '');
+  }
+  function showSlots() {
+    const chosen = chosenSlot();
+    slotMenu.textContent = '';
+    for (let slot = 0; slot < SLOTS; ++slot) slotMenu.add(new Option(slotLabel(slot), String(slot)));
+    slotMenu.value = String(chosen);
   }
 
   function download(blob, name) {
@@ -394,12 +432,74 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
+  // --- Backlog: the rows and captions the engine's text tap handed out, as text ---
+  const BACKLOG_ROWS = 300;
+  const backlogList = document.getElementById('backlog-list');
+  let lastSpeaker = '';
+  function addBacklogRow(text, speaker, caption) {
+    const item = document.createElement('li');
+    if (caption) item.className = 'caption';
+    // A speaker's name once, before the rows of a new speaker, unless the row begins with it.
+    if (!caption && speaker !== lastSpeaker) {
+      lastSpeaker = speaker;
+      if (speaker && !text.startsWith('[' + speaker)) {
+        const name = document.createElement('b');
+        name.textContent = speaker + ': ';
+        item.appendChild(name);
+      }
+    }
+    item.appendChild(document.createTextNode(text));
+    backlogList.appendChild(item);
+    while (backlogList.children.length > BACKLOG_ROWS) backlogList.firstChild.remove();
+  }
+  function toggleBacklog() {
+    const panel = document.getElementById('backlog');
+    panel.hidden = !panel.hidden;
+    if (!panel.hidden) panel.scrollTop = panel.scrollHeight;
+  }
+  document.getElementById('backlog-button').addEventListener('click', toggleBacklog);
+
+  // --- Settings kept in the browser: given to the engine as the address's settings are ---
+  const SETTINGS_KEY = 'rpg-settings';
+  const PAGE_SETTINGS = ['text-speed', 'auto-page'];
+  function keptSettings() {
+    try {
+      return JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}');
+    } catch (error) {
+      return {};
+    }
+  }
+  // The address's own settings win over the kept ones.
+  function withKeptSettings(text) {
+    const query = new URLSearchParams(text);
+    const kept = keptSettings();
+    for (const name of PAGE_SETTINGS) if (kept[name] !== undefined && !query.has(name)) query.set(name, kept[name]);
+    return query.toString();
+  }
+  for (const name of PAGE_SETTINGS) {
+    const menu = document.getElementById(name);
+    const value = params.get(name) ?? keptSettings()[name];
+    if (value !== undefined && value !== null) menu.value = value;
+    menu.addEventListener('change', () => {
+      const kept = keptSettings();
+      kept[name] = menu.value;
+      localStorage.setItem(SETTINGS_KEY, JSON.stringify(kept));
+      // The running game takes it at once, through the engine's option table.
+      send(EVENT.SETTING, name + '=' + menu.value, []);
+    });
+  }
+  document.getElementById('settings-button').addEventListener('click', () => {
+    const panel = document.getElementById('settings');
+    panel.hidden = !panel.hidden;
+  });
+
   // --- The end of a run: its messages, the statistics block, the recording ---
   function gameEnded(status, recordingPath) {
     page.status = status;
     offerWaitingLanguages();
     letSleep();
     for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = id !== 'load';
+    slotMenu.disabled = false;
     document.getElementById('messages').textContent = stderr.join('\n');
     let first = -1;
     for (let i = stdout.length - 1; i >= 0 && first < 0; --i) {
@@ -734,7 +834,8 @@
       return;
     }
     canvas.focus({ preventScroll: true });
-    Module.callMain([query, folder]);
+    page.engineQuery = withKeptSettings(query);
+    Module.callMain([page.engineQuery, folder]);
     // The save folder is known once the run has started and stays until it ends.
     if (page.status === null) enableSaves();
     pageLoaded();
