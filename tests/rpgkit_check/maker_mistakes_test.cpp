@@ -302,6 +302,15 @@ std::vector<Mistake> mistakes() {
          return game.check();
        },
        1, "cannot be built: column 1: character U+201C", "write \"\"\" instead"},
+      {"tile sheet that is not a whole number of cells, among the sources",
+       [](const Game& game, std::string& place) {
+         game.write_src("BLANK.tmx", tmx({24, 14, nullptr, PLAYER_AND_FRIEND}));
+         game.write_src("BLANK.txt", CLEAN_SCRIPT);
+         write_png_fixture(game.dir, "src/tiles.png", 20, 16, std::vector<uint8_t>(20 * 16, 1));
+         place = game.src("tiles.png");
+         return game.check();
+       },
+       1, "20x16 is not a whole number of 16x16 cells", ""},
       {"two sources of one scene's script",
        [](const Game& game, std::string& place) {
          fs::create_directories(game.src("old"));

@@ -22,6 +22,7 @@
 #include "command.h"
 #include "palette_match.h"
 #include "platform/data_files.h"
+#include "recipe.h"
 #include "source_builds.h"
 #include "story/dialogue.h"
 #include "story/game_file.h"
@@ -49,7 +50,8 @@ const char* const HELP =
     "With --sources DIR (as often as needed), the scripts (NAME.txt) and Tiled maps (NAME.tmx,\n"
     "NAME.tmj) found in DIR and its subfolders are built first, in place of the data folder's\n"
     "NAME.TLK, NAME.MAP and NAME.DAT, and so are portraits (W5.png, M7.png, M6.png: their\n"
-    "colours at the indices they use compared with RPG.PAL's) and game.txt, the game file's\n"
+    "colours at the indices they use compared with RPG.PAL's), the tile and sprite sheets\n"
+    "(tiles.png, sprites.png, cut as rpgkit build cuts them) and game.txt, the game file's\n"
     "source, in place of GAME.TXT; the report names the sources' files and lines, and every\n"
     "other file (missing ones too) in the data folder DIR, with the line that needs it. A source\n"
     "of a checked scene (or game.txt) that cannot be built, or a second source of one file, is a\n"
@@ -154,6 +156,7 @@ class BuiltSources {
       for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
         if (entry.is_regular_file()) build(entry.path());
       }
+      build_sheets(sources);
     }
   }
   ~BuiltSources() {
@@ -190,8 +193,8 @@ class BuiltSources {
   // the game's.
   void report_failures(const std::vector<std::string>& scenes, CheckReport& report) const {
     for (const Failure& f : failures_) {
-      const bool portrait = extension_of(f.source) == ".png";
-      if (!portrait && !game_file_source(f.source) &&
+      const bool picture = extension_of(f.source) == ".png";
+      if (!picture && !game_file_source(f.source) &&
           std::find(scenes.begin(), scenes.end(), f.scene) == scenes.end())
         continue;
       // The message is "SOURCE[:LINE[:COLUMN]]: what".
@@ -253,6 +256,21 @@ class BuiltSources {
     if (earlier->second != source)
       throw ToolFailure{source + ": a second source of " + built + " besides " + earlier->second +
                         ", which the check uses; keep one of them in the sources"};
+  }
+
+  // The tile and sprite sheets are cut as rpgkit build cuts them; a sheet that cannot be cut
+  // has said why in spr's own line.
+  void build_sheets(const std::string& sources) {
+    for (const RecipeStep& step : recipe(sources, folder_.string(), "")) {
+      const std::string bank = fs::path(step.outputs[0]).filename().string();
+      if (step.command[0] != "spr") continue;
+      if (run_step(step, "check")) {
+        renamed_.push_back({bank, step.sources[0], {}});
+      } else {
+        failures_.push_back(
+            {"", step.sources[0], step.sources[0] + ": the spr line above says why"});
+      }
+    }
   }
 
   void build(const fs::path& source) {

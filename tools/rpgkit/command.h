@@ -11,3 +11,6 @@ struct RpgkitCommand {
 struct RegisterCommand {
   explicit RegisterCommand(RpgkitCommand command);
 };
+
+// The registered command of that name, or nullptr: a command may run another's steps.
+const RpgkitCommand* find_command(const char* name);

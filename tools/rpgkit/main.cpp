@@ -37,6 +37,13 @@ int with_stdout_checked(int status) {
 
 RegisterCommand::RegisterCommand(RpgkitCommand command) { commands().push_back(command); }
 
+const RpgkitCommand* find_command(const char* name) {
+  for (const RpgkitCommand& c : commands()) {
+    if (!std::strcmp(name, c.name)) return &c;
+  }
+  return nullptr;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     tool_say_usage("missing COMMAND");
@@ -46,9 +53,8 @@ int main(int argc, char** argv) {
     print_usage();
     return with_stdout_checked(0);
   }
-  for (const RpgkitCommand& c : commands()) {
-    if (!std::strcmp(argv[1], c.name)) return with_stdout_checked(c.run(argc - 1, argv + 1));
-  }
+  if (const RpgkitCommand* c = find_command(argv[1]))
+    return with_stdout_checked(c->run(argc - 1, argv + 1));
   tool_say_usage("unknown command " + quoted_value(argv[1]));
   return 2;
 }

@@ -7,6 +7,7 @@
 #include "command.h"
 #include "palette_match.h"
 #include "tool_files.h"
+#include "video/image.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,29 @@ void parse_cell(const std::string& text, int& width, int& height) {
   height = int(h);
 }
 
+// "--count used": the cells up to the last one with something drawn in it.
+constexpr const char* COUNT_USED = "used";
+
+// An empty cell is transparent throughout; a cell of colour 0 is a black tile.
+bool cell_empty(const IndexedPng& sheet, int left, int top, int cell_w, int cell_h) {
+  for (int y = 0; y < cell_h; ++y) {
+    const uint8_t* row = sheet.pixels.data() + size_t(top + y) * size_t(sheet.width) + size_t(left);
+    for (int x = 0; x < cell_w; ++x) {
+      if (row[x] != TRANSPARENT_COLOUR) return false;
+    }
+  }
+  return true;
+}
+
+long used_cells(const IndexedPng& sheet, int cell_w, int cell_h) {
+  const int columns = sheet.width / cell_w;
+  long count = long(columns) * (sheet.height / cell_h);
+  while (count > 1 && cell_empty(sheet, int((count - 1) % columns) * cell_w,
+                                 int((count - 1) / columns) * cell_h, cell_w, cell_h))
+    --count;
+  return count;
+}
+
 std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& args,
                                     const GamePalette& palette) {
   int cell_w, cell_h;
@@ -91,8 +115,12 @@ std::vector<Picture> sheet_pictures(const std::string& path, const ParsedArgs& a
   const int columns = sheet.width / cell_w;
   const long cells = long(columns) * (sheet.height / cell_h);
   long count = cells;
-  if (args.has("--count") && !parse_int(args.value("--count"), 1, cells, count))
-    fail(path, "--count must be 1 to " + std::to_string(cells) + ", the cells the sheet holds");
+  if (args.value("--count") == COUNT_USED) {
+    count = used_cells(sheet, cell_w, cell_h);
+  } else if (args.has("--count") && !parse_int(args.value("--count"), 1, cells, count)) {
+    fail(path, "--count must be 1 to " + std::to_string(cells) +
+                   ", the cells the sheet holds, or " + COUNT_USED);
+  }
   std::vector<Picture> pictures;
   for (long c = 0; c < count && pictures.size() <= BANK_IMAGES_MAX; ++c) {
     const int left = int(c % columns) * cell_w;
@@ -191,9 +219,11 @@ int run(int argc, char** argv) {
       "A bank holds up to 200 images, each at most 65535 bytes with its 4-byte header.\n"
       "PNG pixels are palette indices used as they are; colour 255 is transparent. Build\n"
       "warns when a PNG's colours at the indices it uses are not those of the game's palette\n"
-      "(--palette, default the RPG.PAL beside BANK.SPR when there is one).",
+      "(--palette, default the RPG.PAL beside BANK.SPR when there is one). A sheet's cells go\n"
+      "into the bank row by row; --count used leaves out the empty cells at its end (wholly\n"
+      "transparent).",
       {{"build",
-        "spr build DIR|SHEET.png [--cell WxH [--count N]] [--palette RPG.PAL] -o BANK.SPR",
+        "spr build DIR|SHEET.png [--cell WxH [--count N|used]] [--palette RPG.PAL] -o BANK.SPR",
         {"--cell", "--count", "--palette"},
         build,
         {"--palette"}},
