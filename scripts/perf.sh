@@ -10,7 +10,9 @@
 #      presents a second and the browser's share of one core while walking and while waiting;
 #   7. the window under Xvfb: start-up to the first present, its peak memory and threads; its
 #      share of one core (and the X server's) over a fixed replay at 3x, walking at 3x and 6x,
-#      and waiting for a key; then bench_window_present on that X server.
+#      and waiting for a key; then bench_window_present on that X server;
+#   8. live play in a window: a saved one-line script edit to the new line drawable
+#      (bench/live_reload_latency.py, its own Xvfb).
 #   The crowd: a scene of 200 wanderers spread over a 64 x 64 map against one of the player
 #      alone, whole process, in pairs of runs taken in turn (after 5).
 # Usage: scripts/perf.sh [BUILD_DIR]   (default build, the folder and flags of make, make install
@@ -279,3 +281,7 @@ echo "  at the opening's first page:   $(settled_share press_enter "${window[@]}
 echo "-- bench_window_present (on this X server)"
 "$build/bench/bench_window_present" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
   --benchmark_display_aggregates_only=true 2>/dev/null | grep -E '_median|^Benchmark|^-'
+
+section "Live play: a saved one-line script edit to the new line drawable (window, Xvfb)"
+cmake --build "$build" -j "$(nproc)" --target rpgkit >/dev/null
+python3 "$root/bench/live_reload_latency.py" "$build" 15

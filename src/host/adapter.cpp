@@ -4,6 +4,7 @@
 #include "host/headless/headless_device.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/replay_check.h"
+#include "host/live/maker_commands.h"
 #include "host/overlays/posted_notes.h"
 #include "host/picture/frame_hash.h"
 #include "host/run_end/stop_signals.h"
@@ -42,9 +43,11 @@ void show_posted_note() {
   if (!note.empty()) device().show_note(note);
 }
 
-// A poll of the device, which may ask for a load (a window key, the page's picker).
+// A poll of the device, which may ask for a load (a window key, the page's picker), and of the
+// watch on live play's sources.
 void poll_device() {
   device().poll();
+  take_maker_input();
   show_posted_note();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -19,6 +20,15 @@ std::string folder = ".";
 std::string load_error;
 std::string chosen_language;
 std::vector<std::string> language_folders;  // where translated scripts are looked for first
+std::map<std::string, std::string> held;    // by upper-case name
+// Raised at every file held, so each held version has a stamp of its own.
+int64_t held_versions = 0;
+std::map<std::string, int64_t> held_version;  // by upper-case name
+
+std::string held_key(std::string name) {
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
 
 // The game names its files in capitals, as DOS did; a folder on a case-sensitive file system
 // may hold them in another case.
@@ -49,6 +59,19 @@ std::string path_of(const char* name) {
     }
   }
   return path_in_any_case(folder, name);
+}
+
+// The held file the game reads for a name, as path_of finds it in the folder.
+const std::string* held_for(const char* name) {
+  if (held.empty()) return nullptr;
+  if (is_talk_script(name)) {
+    for (const std::string& code : language_fallbacks(chosen_language)) {
+      const std::string* found =
+          held_data_file(std::string(LANGUAGES_FOLDER) + "/" + code + "/" + name);
+      if (found) return found;
+    }
+  }
+  return held_data_file(name);
 }
 
 void find_language_folders() {
@@ -101,6 +124,21 @@ bool language_found() { return !language_folders.empty(); }
 
 const std::string& data_folder() { return folder; }
 
+void hold_data_file(const std::string& name, const std::string& bytes) {
+  held[held_key(name)] = bytes;
+  held_version[held_key(name)] = ++held_versions;
+}
+
+const std::string* held_data_file(const std::string& name) {
+  const auto found = held.find(held_key(name));
+  return found == held.end() ? nullptr : &found->second;
+}
+
+void drop_held_data() {
+  held.clear();
+  held_version.clear();
+}
+
 std::string data_path(const char* name) { return folder + "/" + name; }
 
 std::string data_file_path(const char* name) { return path_of(name); }
@@ -114,8 +152,12 @@ uint64_t data_identity() {
     std::string contents;
     // Bounded only so a FIFO or device cannot stall it; the loaders refuse what is too large.
     std::string error;
-    read_bounded_file(path_in_any_case(folder, name), name, FileKinds::REGULAR,
-                      {SOURCE_FILE_MAX_BYTES, "a data file"}, contents, error);
+    if (const std::string* bytes = held_data_file(name)) {
+      contents = *bytes;
+    } else {
+      read_bounded_file(path_in_any_case(folder, name), name, FileKinds::REGULAR,
+                        {SOURCE_FILE_MAX_BYTES, "a data file"}, contents, error);
+    }
     hash = fnv1a_64(hash, name, std::strlen(name) + 1);
     uint8_t size[8];
     for (int i = 0; i < 8; ++i) size[i] = uint8_t(uint64_t(contents.size()) >> (8 * i));
@@ -132,6 +174,15 @@ FILE* open_data_file(const char* name) {
 }
 
 bool read_data_file(const char* name, SizeLimit limit, std::string& contents) {
+  if (const std::string* bytes = held_for(name)) {
+    if (bytes->size() > limit.bytes) {
+      set_load_error("%s: %zu bytes, more than %zu bytes, the most %s holds", name, bytes->size(),
+                     limit.bytes, limit.kind);
+      return false;
+    }
+    contents = *bytes;
+    return true;
+  }
   std::string error;
   if (read_bounded_file(path_of(name), name, FileKinds::REGULAR, limit, contents, error))
     return true;
@@ -140,6 +191,7 @@ bool read_data_file(const char* name, SizeLimit limit, std::string& contents) {
 }
 
 bool data_file_missing(const char* name) {
+  if (held_for(name)) return false;
   std::error_code error;
   return std::filesystem::symlink_status(path_of(name), error).type() ==
          std::filesystem::file_type::not_found;
@@ -147,6 +199,17 @@ bool data_file_missing(const char* name) {
 
 DataFileStamp data_file_stamp(const char* name) {
   DataFileStamp stamp;
+  // A held file changes only when it is held anew: its version stands for the change time.
+  if (const std::string* bytes = held_for(name)) {
+    for (const auto& [key, held_bytes] : held) {
+      if (&held_bytes != bytes) continue;
+      stamp.known = true;
+      stamp.path = "held " + key;
+      stamp.size = bytes->size();
+      stamp.changed_ns = held_version[key];
+      return stamp;
+    }
+  }
   stamp.path = path_of(name);
   struct stat status;
   if (::stat(stamp.path.c_str(), &status) != 0) return stamp;

@@ -34,6 +34,16 @@ const std::string& language();
 // True when the data folder holds a folder for the chosen language.
 bool language_found();
 
+// The game's data held in memory, as live play holds it: a file of the held set is read from
+// there instead of the folder, so the folder may change under a running game and the game sees
+// only what the host hands it. Names are paths in the data folder ("LANG/ko/VILLAGE.TLK"), in
+// any case.
+void hold_data_file(const std::string& name, const std::string& bytes);
+// The held bytes of a file, or nullptr when it is not held.
+const std::string* held_data_file(const std::string& name);
+// Back to reading every file from the folder.
+void drop_held_data();
+
 // Opens a data file in binary mode; nullptr when it cannot be opened (the error is set).
 FILE* open_data_file(const char* name);
 // Reads a whole data file, a regular file of at most limit.bytes; false with the error set when

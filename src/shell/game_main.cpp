@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int16_t SHADE_PERCENT = 50;
-
 // How far start-up got, so shut-down undoes exactly that, in reverse order.
 enum StartStage { NOTHING_STARTED, GRAPHICS_MODE, FRAMES_ALLOCATED, KEYBOARD_INSTALLED };
 
@@ -87,7 +85,7 @@ int game_main() {
   if (!alloc_buffers()) return fail_start(GRAPHICS_MODE);
   if (!load_palette_file("RPG.PAL")) return fail_start(FRAMES_ALLOCATED);
   apply_palette();
-  build_shade_table(SHADE_PERCENT);
+  build_shade_table(GAME_SHADE_PERCENT);
   install_keyboard();
   if (!load_fonts()) return fail_start(KEYBOARD_INSTALLED);
   if (!load_sprite_bank("TILE.SPR", tile_bank, &tile_count)) return fail_start(KEYBOARD_INSTALLED);

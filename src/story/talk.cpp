@@ -349,6 +349,7 @@ void run_section(int16_t section) {
       talk.skip_depth = int16_t(talk.skip_depth + skip_count_change(line));
       continue;
     }
+    tap_talk_place({section, talk.script.line_number()});
     switch (script_line_kind(line)) {
       case LINE_COMMENT: break;
       case LINE_SECTION_END: end_section(talk); return;
@@ -366,7 +367,9 @@ void run_talk(int16_t section) {
   if (quit_requested()) return;
   if (talk_depth == 0) nested_runs = 0;
   ++talk_depth;
+  const TalkPlace outer = talk_place();
   run_section(section);
+  tap_talk_place(outer);
   --talk_depth;
 }
 

@@ -24,6 +24,8 @@ void set_typing(bool now) {
   for (TextListener* listener : listeners()) listener->typing_changed(now);
 }
 
+TalkPlace place_now;
+
 }  // namespace
 
 void add_text_listener(TextListener* listener) { listeners().push_back(listener); }
@@ -67,3 +69,7 @@ void tap_menu(const char* const* items, int count, int16_t selected) {
 void tap_menu_closed(int16_t chosen) {
   for (TextListener* listener : listeners()) listener->menu_closed(chosen);
 }
+
+TalkPlace talk_place() { return place_now; }
+
+void tap_talk_place(TalkPlace place) { place_now = place; }

@@ -41,8 +41,18 @@ void remove_text_listener(TextListener* listener);
 // True while a row is being typed: the presents made now are the typewriter's.
 bool line_being_typed();
 
-// What the game calls: a row about to be typed (the speaker's name in Johab, without its
+// Where a talk runs: its section and the line of the scene's script being run (counted from 1);
+// section -1 when no talk runs, as between two game-loop frames.
+struct TalkPlace {
+  int16_t section = -1;
+  int line = 0;
+};
+TalkPlace talk_place();
+
+// What the game calls: the talk's place as each line is run (a nested talk's end gives the
+// outer one's back); a row about to be typed (the speaker's name in Johab, without its
 // brackets), the end of its typing, a caption about to be presented.
+void tap_talk_place(TalkPlace place);
 void tap_row_typing(int16_t row, const char* text, const char* speaker);
 void tap_row_typed();
 void tap_caption(const char* text);

@@ -4,6 +4,8 @@
 
 constexpr int PALETTE_ENTRIES = 256;
 constexpr int PALETTE_BYTES = 768;
+// The shade table the game builds from its palette at start-up: each colour's half brightness.
+constexpr int16_t GAME_SHADE_PERCENT = 50;
 
 // 256 x red, green, blue, 6-bit.
 extern uint8_t palette[PALETTE_BYTES];

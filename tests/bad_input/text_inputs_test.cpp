@@ -229,7 +229,7 @@ TEST(BadKeyScript, BadBytesAndShapesStopTheRunNamingTheFileAndLine) {
        "keys.txt:2: unknown key 'U\0p' (a key name or a scan code below 0x80)"s},
       {"byte 0x1A is no end of file", "@1 press Up\n\x1A\n",
        "keys.txt:2: unknown line '\x1A' (expected @TIME, repeat, seed, loaded, language, game, "
-       "build, hashes or checkpoint)"},
+       "build, hashes, checkpoint or data)"},
       {"byte 0x1A after a key", "@1 press Up\x1A\n",
        "keys.txt:1: unknown key 'Up\x1A' (a key name or a scan code below 0x80)"},
       {"a line of 100000 bytes", "@1 press " + long_word + "\n", "keys.txt:1: unknown key 'AAAA"},

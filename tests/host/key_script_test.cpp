@@ -97,7 +97,9 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
       {"@12 load slot x", "or '@12 load HEX'"},
       {"@12 load 0g", "the save's bytes are not hex digits"},
       {"@12 load 012", "the save's bytes are not hex digits"},
-      {"@12 jump Up", "unknown action 'jump' (expected press, release, tap, save or load)"},
+      {"@12 jump Up",
+       "unknown action 'jump' (expected press, release, tap, save, load, reload, goto, flag or "
+       "codes)"},
       {"save", "unknown line 'save'"},
       {"loaded", "expected 'loaded none'"},
       {"loaded menu", "expected 'loaded none'"},
@@ -115,6 +117,17 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
       {"checkpoint 5", "expected 'checkpoint PRESENT HASH'"},
       {"checkpoint 0 00000001", "expected 'checkpoint PRESENT HASH'"},
       {"checkpoint 5 xyz", "expected 'checkpoint PRESENT HASH'"},
+      {"@12 reload now", "expected '@12 reload' or '@12 reload data'"},
+      {"@12 goto VILLAGE 5", "expected '@12 goto SCENE X Y'"},
+      {"@12 goto ../X 5 5", "expected '@12 goto SCENE X Y'"},
+      {"@12 goto VILLAGE 5 3000", "expected '@12 goto SCENE X Y'"},
+      {"@12 flag up 3", "expected '@12 flag set N' or '@12 flag clear N'"},
+      {"@12 flag set x", "expected '@12 flag set N'"},
+      {"@12 codes maybe", "expected '@12 codes on' or '@12 codes off'"},
+      {"data BLANK.TLK 00", "a data line stands before the first event or after a 'reload data'"},
+      {"data ../RPG.PAL 00", "expected 'data NAME HEX' with NAME a path in the data folder"},
+      {"data /etc/passwd 00", "expected 'data NAME HEX'"},
+      {"data RPG.PAL 0g", "the file's bytes are not hex digits"},
   };
   for (const Case& c : cases) {
     KeyScript script;
@@ -124,6 +137,31 @@ TEST(KeyScript, MalformedLinesNameTheFileAndLine) {
     EXPECT_EQ(error.rfind("keys.txt:3: ", 0), 0u) << c.line << " gave " << error;
     EXPECT_NE(error.find(c.message_part), std::string::npos) << c.line << " gave " << error;
   }
+}
+
+// A maker's commands, and the data sets a live run's recording carries: at the start, before
+// any timed event, and after each reload it took.
+TEST(KeyScript, MakerCommandsAndDataSetsReadBackAsWritten) {
+  KeyScript script = parse_ok(
+      "repeat off\nseed 3\n"
+      "data RPG.PAL 0001\ndata LANG/ko/BLANK.TLK -\n"
+      "@10 reload\n@+5 reload data\ndata BLANK.TLK 41\ndata BLANK.DAT 4243\n"
+      "@wait goto VILLAGE 5 7\n@20 flag set 12\n@21 flag clear 499\n@22 codes on\n"
+      "@23 codes off\n");
+  ASSERT_EQ(script.start_data.size(), 2u);
+  EXPECT_EQ(script.start_data[0].name, "RPG.PAL");
+  EXPECT_EQ(script.start_data[0].bytes, std::string("\x00\x01", 2));
+  EXPECT_EQ(script.start_data[1].name, "LANG/ko/BLANK.TLK");
+  EXPECT_EQ(script.start_data[1].bytes, "");
+  ASSERT_EQ(script.events.size(), 8u);  // repeat off is an event too
+  const char* const words[] = {"reload",         "reload data", "goto VILLAGE 5 7", "flag set 12",
+                               "flag clear 499", "codes on",    "codes off"};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(maker_command_words(script.events[i + 1]), words[i]);
+  EXPECT_FALSE(script.events[1].carries_data);
+  ASSERT_EQ(script.events[2].data.size(), 2u);
+  EXPECT_EQ(data_line(script.events[2].data[1]), "data BLANK.DAT 4243");
+  EXPECT_EQ(data_line(script.start_data[1]), "data LANG/ko/BLANK.TLK -");
+  EXPECT_EQ(script.events[3].kind, KEY_AT_WAIT);
 }
 
 TEST(KeyScript, ASaveIsAnEventOfItsOwnAndAPressOfF5StaysAKey) {

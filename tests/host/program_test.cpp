@@ -78,7 +78,7 @@ TEST_F(FrontEndTest, BadOptionsStopWithAMessageAndStatus2) {
        "rpg: " + dir.file("none.txt") + ": cannot open (No such file or directory)\n"},
       {{"--headless", "--input", dir.file("keys.txt")},
        "rpg: " + dir.file("keys.txt") +
-           ":2: unknown action 'jump' (expected press, release, tap, save or load)\n"},
+           ":2: unknown action 'jump' (expected press, release, tap, save, load, reload, goto, flag or codes)\n"},
       {{"--load", dir.file("none.sav")},
        "rpg: --load: '" + dir.file("none.sav") + "' is not a file\n"},
       {{"--load", dir.path()}, "rpg: --load: '" + dir.path() + "' is not a file\n"},

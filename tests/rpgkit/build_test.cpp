@@ -20,6 +20,8 @@ TEST(RpgkitBuild, MakesTheDemoAsItsBuildDoesAndOnlyWhatChangedAfter) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   fs::copy(demo_sources(), dir.file("src"), fs::copy_options::recursive);
+  // A source as new as its output counts as changed: the copies must be older.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const std::string data = dir.file("data");
   expect_rpgkit_ok(dir, {"build", dir.file("src"), "-o", data});
   for (const char* name :

@@ -4,10 +4,12 @@
 #include <iterator>
 
 #include "input/keyboard.h"
+#include "platform/data_files.h"
 #include "shell/game_loop.h"
 #include "shell/title_picture.h"
 #include "story/game_file.h"
 #include "story/talk.h"
+#include "story/text_tap.h"
 #include "text/text.h"
 #include "video/frames.h"
 #include "world/actors.h"
@@ -32,4 +34,6 @@ void reset_game_state() {
   text_shadow = 1;
   game_file = GameFile();
   load_title_picture();
+  tap_talk_place({});
+  drop_held_data();
 }

@@ -142,8 +142,10 @@ bool step_due(const RecipeStep& step) {
   if (!program.empty()) sources.push_back(program.string());
   for (const std::string& source : sources) {
     const fs::file_time_type time = fs::last_write_time(source, error);
-    // A source that cannot be looked at is left for the command to name.
-    if (error || time > oldest_output) return true;
+    // A source that cannot be looked at is left for the command to name. A file's time is
+    // kept in the clock's coarse ticks, so a source saved in the tick its output was made in
+    // may be newer all the same.
+    if (error || time >= oldest_output) return true;
   }
   return false;
 }

@@ -25,7 +25,7 @@ struct RecipeStep {
 // Unifont file is, or when the data folder lacks the fonts (it then says how to get Unifont).
 std::vector<RecipeStep> recipe(const std::string& sources, const std::string& data,
                                const std::string& unifont);
-// An output missing, or a source (or rpgkit itself) newer than an output.
+// An output missing, or a source (or rpgkit itself) newer than an output, or as new.
 bool step_due(const RecipeStep& step);
 // Runs the step's command in this process, its faults said in that command's voice; the
 // caller's voice is back afterwards. False when the command failed.

@@ -81,10 +81,17 @@ void KeyFeed::live_load(const std::string& save_bytes) {
   live_events_.push_back(event);
 }
 
+void KeyFeed::live_command(const KeyEvent& event) {
+  if (scripted_) return;
+  live_events_.push_back(event);
+}
+
 void KeyFeed::deliver_live(bool taken_by_wait) {
   KeyEvent event = std::move(live_events_.front());
   live_events_.pop_front();
-  if (event.save) {
+  if (event.command != MakerCommand::NONE) {
+    deliver_command(event, taken_by_wait);
+  } else if (event.save) {
     deliver_save(event.slot, taken_by_wait);
   } else if (event.load) {
     deliver_load(event, taken_by_wait);
@@ -204,11 +211,13 @@ void KeyFeed::deliver_next(bool taken_by_wait) {
   const KeyEvent& event = events_[next_++];
   uint8_t scan_byte = event.scan_byte;
   previous_delivery_present_ = presents_;
-  if (event.save || event.load) {
+  if (event.save || event.load || event.command != MakerCommand::NONE) {
     // No key moves: a held key goes on repeating.
     apply_settings();
     last_event_pressed_esc_ = false;
-    if (event.save) {
+    if (event.command != MakerCommand::NONE) {
+      deliver_command(event, taken_by_wait);
+    } else if (event.save) {
       deliver_save(event.slot, taken_by_wait);
     } else {
       deliver_load(event, taken_by_wait);
@@ -263,6 +272,14 @@ void KeyFeed::deliver_load(const KeyEvent& event, bool taken_by_wait) {
   std::string bytes = event.load_bytes;
   if (load_handler_ && load_handler_(event, bytes))
     record_line("load " + hex_bytes(bytes), taken_by_wait);
+}
+
+void KeyFeed::deliver_command(const KeyEvent& event, bool taken_by_wait) {
+  KeyEvent taken = event;
+  if (!command_handler_ || !command_handler_(taken)) return;
+  record_line(maker_command_words(taken), taken_by_wait);
+  if (!recording_.active()) return;
+  for (const DataFile& file : taken.data) recording_.write_line(data_line(file) + "\n");
 }
 
 void KeyFeed::record(uint8_t scan_byte, bool taken_by_wait) {

@@ -51,6 +51,12 @@ class KeyFeed {
   // is recorded with its bytes, so a replay loads the same whatever the save folder holds.
   using LoadHandler = std::function<bool(const KeyEvent& event, std::string& bytes)>;
   void set_load_handler(LoadHandler handler) { load_handler_ = std::move(handler); }
+  // A maker's command (a reload, a go-to, a flag): let in like a live key, handed to the command
+  // handler, which fills a reload's data set and has the command done; recorded with its data
+  // set when the handler took it.
+  void live_command(const KeyEvent& event);
+  using CommandHandler = std::function<bool(KeyEvent& event)>;
+  void set_command_handler(CommandHandler handler) { command_handler_ = std::move(handler); }
   // The slot of the save asked for last, which the game's next save goes into.
   int save_slot() const { return save_slot_; }
   // Writes where the game looked for a save and what it found, so a replay loads the same.
@@ -97,6 +103,7 @@ class KeyFeed {
   void deliver_save(int slot, bool taken_by_wait);
   void deliver_load(const KeyEvent& event, bool taken_by_wait);
   void deliver_live(bool taken_by_wait);
+  void deliver_command(const KeyEvent& event, bool taken_by_wait);
   void record(uint8_t scan_byte, bool taken_by_wait);
   void record_line(const std::string& what, bool taken_by_wait);
   void end_if_no_wait_can_come(LoopWaits waits);
@@ -121,6 +128,7 @@ class KeyFeed {
   // Live key bytes, saves and loads wait here until the poll or the wait that lets them in.
   std::deque<KeyEvent> live_events_;
   LoadHandler load_handler_;
+  CommandHandler command_handler_;
   int save_slot_ = QUICK_SLOT;
   // A caption is waiting for Enter: from the text tap's caption to the next Enter let in.
   bool caption_showing_ = false;

@@ -2,6 +2,8 @@
 
 #include "platform/data_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <sstream>
 
@@ -200,6 +202,90 @@ bool parse_run_line(const std::vector<std::string>& words, KeyScript& script, bo
   return true;
 }
 
+// A data file's name: a path inside the data folder, never out of it.
+bool data_name_allowed(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name.size() > 255) return false;
+  for (unsigned char c : name) {
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.' && c != '/') return false;
+  }
+  std::istringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
+}
+
+// "data NAME HEX": a file of the start data set, or of the reload data line it follows.
+bool parse_data(const std::vector<std::string>& words, KeyScript& script, std::string& what) {
+  what = "expected 'data NAME HEX' with NAME a path in the data folder";
+  if (words.size() != 3 || !data_name_allowed(words[1])) return false;
+  DataFile file{words[1], {}};
+  if (words[2] != "-" && !parse_hex(words[2], file.bytes)) {
+    what = "the file's bytes are not hex digits ('-' for an empty file)";
+    return false;
+  }
+  const bool timed_event_seen =
+      std::any_of(script.events.begin(), script.events.end(), [](const KeyEvent& event) {
+        return event.kind != KEY_REPEAT_ON && event.kind != KEY_REPEAT_OFF;
+      });
+  if (!timed_event_seen) {
+    script.start_data.push_back(std::move(file));
+    return true;
+  }
+  KeyEvent& last = script.events.back();
+  if (last.command != MakerCommand::RELOAD || !last.carries_data) {
+    what = "a data line stands before the first event or after a 'reload data' line";
+    return false;
+  }
+  last.data.push_back(std::move(file));
+  return true;
+}
+
+// A maker's command after the time: reload, reload data, goto SCENE X Y, flag set|clear N,
+// codes on|off.
+bool parse_maker_command(const std::vector<std::string>& words, KeyEvent& event,
+                         std::string& what) {
+  const std::string& action = words[1];
+  unsigned long number = 0;
+  if (action == "reload") {
+    what = "expected '" + words[0] + " reload' or '" + words[0] + " reload data'";
+    event.command = MakerCommand::RELOAD;
+    event.carries_data = words.size() == 3 && words[2] == "data";
+    return words.size() == 2 || event.carries_data;
+  }
+  if (action == "goto") {
+    what = "expected '" + words[0] + " goto SCENE X Y' with the cell's column and row";
+    unsigned long x, y;
+    if (words.size() != 5 || !data_name_allowed(words[2]) ||
+        words[2].find('/') != std::string::npos || !parse_number(words[3], false, 2047, x) ||
+        !parse_number(words[4], false, 2047, y))
+      return false;
+    event.command = MakerCommand::GO_TO;
+    event.scene = words[2];
+    event.cell_x = int(x);
+    event.cell_y = int(y);
+    return true;
+  }
+  if (action == "flag") {
+    // Which flags the game has is the game's to say, when the command is taken.
+    what = "expected '" + words[0] + " flag set N' or '" + words[0] + " flag clear N'";
+    if (words.size() != 4 || (words[2] != "set" && words[2] != "clear") ||
+        !parse_number(words[3], false, 65535, number))
+      return false;
+    event.command = words[2] == "set" ? MakerCommand::SET_FLAG : MakerCommand::CLEAR_FLAG;
+    event.flag = int(number);
+    return true;
+  }
+  what = "expected '" + words[0] + " codes on' or '" + words[0] + " codes off'";
+  if (words.size() != 3 || (words[2] != "on" && words[2] != "off")) return false;
+  event.command = words[2] == "on" ? MakerCommand::CODES_ON : MakerCommand::CODES_OFF;
+  return true;
+}
+
+bool is_maker_command(const std::string& word) {
+  return word == "reload" || word == "goto" || word == "flag" || word == "codes";
+}
+
 // One line without its comment, split into words; false with what set when it is malformed.
 bool parse_line(const std::vector<std::string>& words, int line, KeyScript& script,
                 std::string& what) {
@@ -228,6 +314,7 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     return true;
   }
   if (words[0] == "loaded") return parse_loaded(words, script, what);
+  if (words[0] == "data") return parse_data(words, script, what);
   if (words[0] == "language") {
     if (words.size() != 2 || !language_code_allowed(words[1])) {
       what = "expected 'language CODE' with a code such as ko or en_GB";
@@ -245,7 +332,8 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
   if (known) return true;
   if (words[0][0] != '@') {
     what = "unknown line " + quoted_value(words[0]) +
-           " (expected @TIME, repeat, seed, loaded, language, game, build, hashes or checkpoint)";
+           " (expected @TIME, repeat, seed, loaded, language, game, build, hashes, checkpoint "
+           "or data)";
     return false;
   }
   KeyEvent event;
@@ -256,6 +344,11 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
     script.events.push_back(event);
     return true;
   }
+  if (words.size() >= 2 && is_maker_command(words[1])) {
+    if (!parse_maker_command(words, event, what)) return false;
+    script.events.push_back(event);
+    return true;
+  }
   if (words.size() != 3) {
     what = "expected '" + words[0] + " press|release|tap KEY', '" + words[0] + " save' or '" +
            words[0] + " load'";
@@ -263,8 +356,8 @@ bool parse_line(const std::vector<std::string>& words, int line, KeyScript& scri
   }
   const std::string& action = words[1];
   if (action != "press" && action != "release" && action != "tap") {
-    what =
-        "unknown action " + quoted_value(action) + " (expected press, release, tap, save or load)";
+    what = "unknown action " + quoted_value(action) +
+           " (expected press, release, tap, save, load, reload, goto, flag or codes)";
     return false;
   }
   int code = parse_key(words[2]);
@@ -322,6 +415,25 @@ std::string loaded_line(ScriptLoad load, const std::string& save_bytes) {
   std::string line = std::string("loaded ") + LOAD_WORDS[int(load)];
   if (load == ScriptLoad::NONE) return line;
   return line + ' ' + hex_bytes(save_bytes);
+}
+
+std::string maker_command_words(const KeyEvent& event) {
+  switch (event.command) {
+    case MakerCommand::RELOAD: return event.carries_data ? "reload data" : "reload";
+    case MakerCommand::GO_TO:
+      return "goto " + event.scene + " " + std::to_string(event.cell_x) + " " +
+             std::to_string(event.cell_y);
+    case MakerCommand::SET_FLAG: return "flag set " + std::to_string(event.flag);
+    case MakerCommand::CLEAR_FLAG: return "flag clear " + std::to_string(event.flag);
+    case MakerCommand::CODES_ON: return "codes on";
+    case MakerCommand::CODES_OFF: return "codes off";
+    case MakerCommand::NONE: break;
+  }
+  return "";
+}
+
+std::string data_line(const DataFile& file) {
+  return "data " + file.name + " " + (file.bytes.empty() ? "-" : hex_bytes(file.bytes));
 }
 
 bool load_key_script(const std::string& path, KeyScript& script, std::string& error) {

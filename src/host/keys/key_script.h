@@ -21,6 +21,25 @@ enum KeyEventKind : uint8_t {
 constexpr int SAVE_SLOTS = 10;
 constexpr int QUICK_SLOT = 0;
 
+// A data file as a recording carries it: its path in the data folder and its bytes.
+struct DataFile {
+  std::string name;
+  std::string bytes;
+};
+
+// What a maker asks of a live game (docs/headless-input.md): read the data again, go to a scene
+// at a cell, set or clear a flag, show the attribute codes over the map. Each is done at the
+// top of the next game-loop frame.
+enum class MakerCommand : uint8_t {
+  NONE,
+  RELOAD,
+  GO_TO,
+  SET_FLAG,
+  CLEAR_FLAG,
+  CODES_ON,
+  CODES_OFF
+};
+
 struct KeyEvent {
   KeyEventKind kind = KEY_AT_PRESENT;
   long present = 0;       // N
@@ -32,8 +51,23 @@ struct KeyEvent {
   // A load of the save's own bytes instead of a slot's, as a recording writes it.
   bool carries_save = false;
   std::string load_bytes;
+  MakerCommand command = MakerCommand::NONE;
+  std::string scene;  // GO_TO: the scene, and the cell
+  int cell_x = 0;
+  int cell_y = 0;
+  int flag = 0;  // SET_FLAG, CLEAR_FLAG
+  // RELOAD: the data set as it was taken (a recording's "reload data" and its data lines),
+  // instead of taking it anew.
+  bool carries_data = false;
+  std::vector<DataFile> data;
   int line = 0;  // where it stands in the file, for messages
 };
+
+// The words after the time of a maker's command, as a recording writes them and a script
+// gives them ("reload data", "goto VILLAGE 5 7", "flag set 12", "codes on").
+std::string maker_command_words(const KeyEvent& event);
+// "data NAME HEX", as a recording writes each file of a data set.
+std::string data_line(const DataFile& file);
 
 // A seed, from a seed line or --seed, is any 32-bit unsigned number.
 constexpr unsigned long MAX_SEED = 0xFFFFFFFFul;
@@ -57,6 +91,9 @@ struct KeyScript {
   std::string game;
   std::string build;
   RecordedHashes hashes;
+  // The data set the run started from, from the data lines before the first event: a live
+  // run's recording starts with it, so that it replays whatever the data folder holds.
+  std::vector<DataFile> start_data;
 };
 
 // The words of a "loaded" line, which a recording writes where the game looked for a save.

@@ -339,6 +339,11 @@ std::vector<Option> make_option_table() {
       &WindowOptions::voice));
   table.push_back(host_key_setting("--voice-key", "window: the key that turns the voice on and off",
                                    &WindowOptions::voice_key));
+  table.push_back(Option{
+      "--sources", "DIR",
+      "live play: build the game from the sources DIR (rpgkit build), and "
+      "again at every change, the maker's view shown",
+      0, 0, [](HostOptions& o, const std::string& t, long) { o.sources_folder = t; }, nullptr});
   table.push_back(Option{"--help", nullptr, "print this and stop", 0, 0,
                          [](HostOptions& o, const std::string&, long) { o.show_help = true; },
                          nullptr});

@@ -26,6 +26,7 @@ struct HostOptions {
   std::string language;           // "" for the game's own lines
   std::string config_file;        // empty: the user's settings file (none when headless)
   std::string write_config_file;  // write the default settings there and stop
+  std::string sources_folder;     // live play from these sources; "" for none
   WindowOptions window;
   bool show_help = false;
   bool show_version = false;

@@ -17,6 +17,9 @@
 #include "host/keys/key_script.h"
 #include "host/keys/monkey_input.h"
 #include "host/keys/replay_check.h"
+#include "host/live/data_set.h"
+#include "host/live/live_sources.h"
+#include "host/live/maker_commands.h"
 #include "host/overlays/settings_screen.h"
 #include "host/program/default_data.h"
 #include "host/program/options.h"
@@ -36,6 +39,8 @@
 namespace {
 
 HostOptions options;
+// The data folder live play made for itself, removed at the end; "" when it was given.
+std::string made_data_folder;
 std::unique_ptr<MonkeyInput> monkey;
 std::unique_ptr<Device> installed_device;
 
@@ -69,6 +74,13 @@ void check_combinations() {
     throw UsageError{"--shot needs --frames"};
   }
   std::error_code error;
+  if (!options.sources_folder.empty()) {
+    if (!options.replay_file.empty()) throw UsageError{"give --sources or --replay, not both"};
+    if (!std::filesystem::is_directory(options.sources_folder, error))
+      throw UsageError{"--sources: '" + options.sources_folder + "' is not a folder"};
+    // The folder the sources are built into is made when it is not there yet.
+    std::filesystem::create_directories(options.data_folder, error);
+  }
   if (!std::filesystem::is_directory(options.data_folder, error)) {
     throw UsageError{"--data: '" + options.data_folder + "' is not a folder"};
   }
@@ -199,6 +211,45 @@ void choose_language(const std::string& language) {
                    options.data_folder + ": the game's own lines are shown");
 }
 
+void remove_made_data_folder() {
+  if (made_data_folder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(made_data_folder, ignored);
+  made_data_folder.clear();
+}
+
+// Live play builds into a folder of its own unless --data names one.
+std::string make_live_data_folder() {
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "rpg-live-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw UsageError{"--sources: cannot make a data folder " + pattern};
+  return pattern;
+}
+
+// The first build; a build that fails is said, and the game starts with what there is.
+void start_live_sources() {
+  set_live_sources(options.sources_folder, options.data_folder, rpgkit_beside_program());
+  const SourceBuild build = build_live_sources();
+  std::fputs(build.messages.c_str(), stderr);
+  if (!build.ok) report_error("the sources did not all build; the game starts with what did");
+}
+
+// A live run, and a run whose script reloads or carries data, plays with its data held in
+// memory: the data folder may change under it, and only a reload hands the game the change.
+// A recording of it starts with the whole data set, so that it replays anywhere.
+void hold_game_data(const KeyScript& script) {
+  bool reloads = false;
+  for (const KeyEvent& event : script.events) reloads |= event.command == MakerCommand::RELOAD;
+  drop_held_data();
+  if (options.sources_folder.empty() && !reloads && script.start_data.empty()) return;
+  std::vector<DataFile> start = script.start_data;
+  if (start.empty()) start = read_data_folder(options.data_folder);
+  hold_data_set(start);
+  Recording& recording = key_feed().recording();
+  if (!recording.active()) return;
+  for (const DataFile& file : start) recording.write_line(data_line(file) + "\n");
+}
+
 // A scripted run takes its language from the command line, else from the script (as a replay
 // does from its recording), never from the settings file.
 void start_key_feed(const std::string& command_line_language) {
@@ -206,6 +257,7 @@ void start_key_feed(const std::string& command_line_language) {
       options.replay_file.empty() ? options.input_file : options.replay_file;
   long seed = options.seed;
   std::string language = options.language;
+  KeyScript held_script;
   SaveSettings saves;
   saves.save_dir = options.save_dir;
   saves.load_file = options.load_file;
@@ -226,8 +278,11 @@ void start_key_feed(const std::string& command_line_language) {
     saves.script_save = script.loaded_save;
     if (seed < 0) seed = script.seed;
     language = command_line_language.empty() ? script.language : command_line_language;
+    // A live run's recording names the game of the data set it carries.
+    hold_data_set(script.start_data);
     if (!options.replay_file.empty()) check_replay_origin(script);
     key_feed().start_script(script.events);
+    held_script = script;
     if (options.monkey_seed >= 0) {
       monkey = std::make_unique<MonkeyInput>(uint32_t(options.monkey_seed), options.monkey_esc);
       key_feed().set_event_source([] { return monkey->next_event(); });
@@ -249,6 +304,13 @@ void start_key_feed(const std::string& command_line_language) {
   }
   platform_set_seed_override(seed);
   choose_language(language);
+  hold_game_data(held_script);
+  start_maker_commands(!options.sources_folder.empty());
+  if (!options.sources_folder.empty() && !options.headless) {
+    std::string error;
+    if (!watch_live_sources(error))
+      report_warning(error + ": changed sources are not seen in this run");
+  }
 }
 
 void start_device() {
@@ -306,16 +368,20 @@ bool start_host(int argc, char** argv, int* exit_status) {
       return false;
     }
     read_settings(argc, argv, command_line);
+    if (options.data_folder.empty() && !options.sources_folder.empty())
+      options.data_folder = made_data_folder = make_live_data_folder();
     if (options.data_folder.empty())
       options.data_folder = default_data_folder(RPG_DATA_FROM_PROGRAM);
     check_combinations();
     install_stop_signals();
+    if (!options.sources_folder.empty()) start_live_sources();
     set_data_folder(options.data_folder);
     start_key_feed(command_line.language);
     start_device();
   } catch (const UsageError& error) {
     report_error(error.message);
     key_feed().recording().finish();
+    remove_made_data_folder();
     *exit_status = EXIT_USAGE;
     return false;
   }
@@ -324,6 +390,9 @@ bool start_host(int argc, char** argv, int* exit_status) {
 
 void stop_host() {
   report_replay_check();
+  stop_live_sources();
+  drop_held_data();
+  remove_made_data_folder();
   key_feed().recording().finish();
   check_stdout_closed();
   remove_stop_signals();

@@ -1,7 +1,7 @@
 // The window: the picture shown (sdl_presenter) through the colour registers with the host's
-// note and screens over it, presents paced to the 70 Hz refresh of mode 13h (the typewriter's by
-// the text speed), the keys (sdl_keyboard) and pads (sdl_pads) turned into set-1 scan bytes,
-// and fullscreen (sdl_fullscreen).
+// note, screens and live play's maker's view over it, presents paced to the 70 Hz refresh of
+// mode 13h (the typewriter's by the text speed), the keys (sdl_keyboard) and pads (sdl_pads)
+// turned into set-1 scan bytes, and fullscreen (sdl_fullscreen).
 #include "host/sdl/sdl_device.h"
 
 #include <SDL.h>
@@ -16,6 +16,7 @@
 #include "host/keys/key_feed.h"
 #include "host/overlays/backlog.h"
 #include "host/overlays/host_note.h"
+#include "host/overlays/maker_view.h"
 #include "host/overlays/overlay.h"
 #include "host/overlays/settings_screen.h"
 #include "host/picture/display_picture.h"
@@ -114,6 +115,7 @@ class SdlDevice : public Device {
   Overlay* overlay_ = nullptr;
   Backlog backlog_;
   SettingsAccess* settings_ = nullptr;
+  unsigned drawn_maker_view_ = 0;
   std::vector<RowSpan> changed_;
   long uploads_ = 0;
 
@@ -224,9 +226,13 @@ void SdlDevice::wait_for_refresh() {
 constexpr int JOINED_ROW_GAP = 3;
 
 void SdlDevice::show(const uint8_t* frame, const uint8_t* dac) {
-  if (!shown_ || std::memcmp(dac, shown_dac_, DAC_BYTES) != 0) {
-    std::memcpy(shown_dac_, dac, DAC_BYTES);
-    presenter_.colours_changed();
+  const bool new_colours = !shown_ || std::memcmp(dac, shown_dac_, DAC_BYTES) != 0;
+  // The maker's view tells of the game's state, which changes without a changed row.
+  if (new_colours || maker_view_shown()) {
+    if (new_colours) {
+      std::memcpy(shown_dac_, dac, DAC_BYTES);
+      presenter_.colours_changed();
+    }
     std::memcpy(shown_frame_, frame, DISPLAY_BYTES);
     shown_ = true;
     redraw();
@@ -262,8 +268,9 @@ void SdlDevice::draw_rows(const std::vector<RowSpan>& spans) {
   ++uploads_;
   const uint8_t* picture = shown_frame_;
   bool noted = note_.visible(now_ms());
-  if (overlay_ || noted) {
+  if (overlay_ || noted || maker_view_shown()) {
     std::memcpy(noted_frame_, shown_frame_, DISPLAY_BYTES);
+    draw_maker_view(noted_frame_, shown_dac_);
     if (overlay_) overlay_->draw(noted_frame_, shown_dac_);
     if (noted) note_.draw(noted_frame_, shown_dac_);
     picture = noted_frame_;
@@ -275,6 +282,10 @@ void SdlDevice::poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   if (note_.ended(now_ms())) draw_rows({HostNote::rows_covered()});
+  if (maker_view_revision() != drawn_maker_view_) {
+    drawn_maker_view_ = maker_view_revision();
+    redraw();
+  }
   held_keys_.tick(now_ms());
 }
 

@@ -15,6 +15,7 @@ ORDER = [
     ["overlays"],
     ["storage"],
     ["voice"],
+    ["live"],
     ["device.h"],
     ["headless", "sdl", "web"],
     ["adapter", "devices"],
