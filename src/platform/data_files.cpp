@@ -143,7 +143,18 @@ std::string data_path(const char* name) { return folder + "/" + name; }
 
 std::string data_file_path(const char* name) { return path_of(name); }
 
-uint64_t data_identity() {
+uint64_t given_identity = 0;
+
+uint64_t live_identity(const std::string& sources_folder) {
+  const uint64_t hash = fnv1a_64(FNV1A_64_START, sources_folder.data(), sources_folder.size());
+  return LIVE_IDENTITY_MARK | ((hash ^ (hash >> 32)) & 0xFFFFFFFFull);
+}
+
+void set_game_identity(uint64_t identity) { given_identity = identity; }
+
+uint64_t data_identity() { return given_identity != 0 ? given_identity : data_content_identity(); }
+
+uint64_t data_content_identity() {
   // A missing file counts as empty: start-up reports it anyway.
   static const char* const identity_files[] = {"RPG.PAL",   "TILE.SPR",  "SPRITE.SPR",
                                                "BLANK.MAP", "BLANK.DAT", "BLANK.TLK"};

@@ -19,6 +19,17 @@ std::string data_file_path(const char* name);
 // look and its start (the palette, the two banks, the first scene's three files, in the game's
 // own language). Saves carry it, and the host keeps each game's saves in a folder named by it.
 uint64_t data_identity();
+// Live play's saves carry the identity of the sources folder instead, so they survive its edits
+// and live in a save folder of their own: the mark in their top 32 bits tells them from a game's.
+constexpr uint64_t LIVE_IDENTITY_MARK = 0x4c495645ull << 32;  // "LIVE"
+uint64_t live_identity(const std::string& sources_folder);
+inline bool is_live_identity(uint64_t identity) {
+  return (identity >> 32) == (LIVE_IDENTITY_MARK >> 32);
+}
+// The identity data_identity gives from now on; 0 goes back to the data's own.
+void set_game_identity(uint64_t identity);
+// The data's own identity, whatever was given: what a recording names its game by.
+uint64_t data_content_identity();
 
 // Translated talk scripts: LANG/<code>/SCENE.TLK in the data folder. With a language chosen,
 // a talk script is read from the folder of the code, else of its language alone ("ko_KR",

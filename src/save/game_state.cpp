@@ -33,11 +33,19 @@ bool restore_game(const std::string& bytes, const std::string& name) {
     return false;
   }
   uint64_t this_game = data_identity();
+  if (game.game != this_game && is_live_identity(game.game)) {
+    set_load_error(
+        "%s: a maker's save, made in live play (rpg --sources) and kept apart from the "
+        "player's saves; load it in live play of the same sources folder",
+        name.c_str());
+    return false;
+  }
   if (game.game != this_game) {
-    set_load_error("%s: made by another game, or by this one before its start-up files changed "
-                   "(the palette, the two image banks or the first scene): the save's game is "
-                   "%016" PRIx64 ", this one is %016" PRIx64,
-                   name.c_str(), game.game, this_game);
+    set_load_error(
+        "%s: made by another game, or by this one before its start-up files changed "
+        "(the palette, the two image banks or the first scene): the save's game is "
+        "%016" PRIx64 ", this one is %016" PRIx64,
+        name.c_str(), game.game, this_game);
     return false;
   }
   std::string map_file = game.scene + ".MAP";

@@ -237,4 +237,43 @@ TEST(MakerCommands, GoToAndFlagsChangeTheGameAtAFrameTopAndReplay) {
   EXPECT_TRUE(flags[40]);
 }
 
+// A save made in live play names the sources folder, not the data: it loads after an edit of
+// the start-up files, and the normal program refuses it, saying what it is.
+TEST(MakerSaves, SurviveEditsAndTheNormalProgramRefusesThem) {
+  SKIP_WITHOUT_RPGKIT();
+  const std::string tools = fs::path(rpgkit_test::rpgkit_path()).parent_path().string();
+  ScopedEnvironment path("PATH", (tools + ":" + std::getenv("PATH")).c_str());
+  Sources sources;
+  sources.dir.write("keys", std::string("@5 press Enter\n@+1 release Enter\n@+10 save\n"
+                                        "@+10 press Esc\n"));
+  const std::string saves = sources.dir.file("saves");
+  const std::string data = sources.dir.file("data");
+  reset_game_state();
+  const ProgramRun made =
+      run_rpg(sources.dir, {"--headless", "--sources", sources.folder, "--data", data, "--input",
+                            sources.dir.file("keys"), "--save-dir", saves});
+  ASSERT_EQ(made.status, 0) << made.errors;
+  const std::string save = saves + "/save.sav";
+  ASSERT_TRUE(fs::exists(save)) << made.errors;
+
+  // The first scene's script is a start-up file of the game's identity.
+  sources.write("scripts/BLANK.txt", FLAG_SCRIPT);
+  reset_game_state();
+  const ProgramRun loaded =
+      run_rpg(sources.dir, {"--headless", "--sources", sources.folder, "--data", data, "--load",
+                            save, "--max-presents", "20"});
+  // Loaded and played on, to the end of its (empty) key script: a refusal would end it with 1.
+  EXPECT_EQ(loaded.status, 3) << loaded.errors;
+  EXPECT_EQ(loaded.errors.find("made by another game"), std::string::npos) << loaded.errors;
+
+  reset_game_state();
+  const ProgramRun refused =
+      run_rpg(sources.dir, {"--headless", "--data", data, "--load", save, "--max-presents", "20"});
+  EXPECT_EQ(refused.status, 1) << refused.errors;
+  EXPECT_NE(refused.errors.find(save + ": a maker's save, made in live play (rpg --sources) and "
+                                       "kept apart from the player's saves"),
+            std::string::npos)
+      << refused.errors;
+}
+
 }  // namespace

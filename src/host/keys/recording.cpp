@@ -46,7 +46,7 @@ bool Recording::start(const std::string& path, unsigned seed, const std::string&
   // The recording lists the repeats it saw as presses, so a replay must not add its own. The
   // game and the build let a replay refuse another game and warn of another build.
   char game[32];
-  std::snprintf(game, sizeof game, "game %016" PRIx64 "\n", data_identity());
+  std::snprintf(game, sizeof game, "game %016" PRIx64 "\n", data_content_identity());
   const std::string head = std::string("# key events recorded by rpg\nrepeat off\n") + game +
                            "build " RPG_VERSION "\nseed " + std::to_string(seed) + "\n" +
                            (language.empty() ? "" : "language " + language + "\n");

@@ -191,7 +191,7 @@ std::string window_title() {
 void check_replay_origin(KeyScript& script) {
   const std::string& file = options.replay_file;
   char identity[17];
-  std::snprintf(identity, sizeof identity, "%016" PRIx64, data_identity());
+  std::snprintf(identity, sizeof identity, "%016" PRIx64, data_content_identity());
   if (!script.game.empty() && script.game != identity) {
     throw UsageError{file + ": a replay of another game (recorded with game " + script.game +
                      "; the game in " + options.data_folder + " is " + identity + "): refused"};
@@ -209,6 +209,13 @@ void choose_language(const std::string& language) {
   if (!language.empty() && !language_found())
     report_warning("no translation " + std::string(LANGUAGES_FOLDER) + "/" + language + " in " +
                    options.data_folder + ": the game's own lines are shown");
+}
+
+// The sources folder's own name for the maker's saves, the same by whatever path it is given.
+std::string absolute_sources() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::canonical(options.sources_folder, error);
+  return error ? options.sources_folder : folder.string();
 }
 
 void remove_made_data_folder() {
@@ -375,12 +382,14 @@ bool start_host(int argc, char** argv, int* exit_status) {
     check_combinations();
     install_stop_signals();
     if (!options.sources_folder.empty()) start_live_sources();
+    set_game_identity(options.sources_folder.empty() ? 0 : live_identity(absolute_sources()));
     set_data_folder(options.data_folder);
     start_key_feed(command_line.language);
     start_device();
   } catch (const UsageError& error) {
     report_error(error.message);
     key_feed().recording().finish();
+    set_game_identity(0);
     remove_made_data_folder();
     *exit_status = EXIT_USAGE;
     return false;
@@ -392,6 +401,7 @@ void stop_host() {
   report_replay_check();
   stop_live_sources();
   drop_held_data();
+  set_game_identity(0);
   remove_made_data_folder();
   key_feed().recording().finish();
   check_stdout_closed();
