@@ -23,7 +23,7 @@ set(never_sleeping
   std::__2::__libcpp_allocate* std::__2::__libcpp_deallocate* std::__2::__shared_count*
   std::__2::basic_string* std::__2::__basic_string_common* std::__2::to_string* std::__2::sto*
   std::__2::__fs::*
-  std::__2::basic_streambuf* std::__2::basic_stringbuf* std::__2::basic_istream*
+  std::__2::basic_streambuf* std::__2::basic_istream*
   std::__2::basic_ostream* std::__2::basic_ios* std::__2::basic_istringstream*
   std::__2::ostreambuf_iterator* std::__2::ios_base* std::__2::locale* std::__2::ctype*
   std::__2::num_get* std::__2::num_put* std::__2::__num_get* std::__2::__num_put*
