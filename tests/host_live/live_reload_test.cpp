@@ -179,6 +179,8 @@ TEST(LiveReload, EditsBetweenReloadsReachTheRunningGameAndItsRecordingReplays) {
   const std::string recorded = read_file(recording);
   EXPECT_NE(recorded.find("@"), std::string::npos);
   EXPECT_NE(recorded.find(" reload data\ndata BLANK.TLK "), std::string::npos);
+  // A run with reloads is no replay to share: no hash lines for a verdict.
+  EXPECT_EQ(recorded.find("\nhashes "), std::string::npos);
   fs::remove_all(sources.folder);
   reset_game_state();
   const ProgramRun replay =

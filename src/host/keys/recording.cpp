@@ -43,6 +43,7 @@ bool Recording::start(const std::string& path, unsigned seed, const std::string&
   written_ = 0;
   failed_ = false;
   hash_lines_ = HashLines();
+  hashes_left_out_ = false;
   // The recording lists the repeats it saw as presses, so a replay must not add its own. The
   // game and the build let a replay refuse another game and warn of another build.
   char game[32];
@@ -62,12 +63,12 @@ bool Recording::start(const std::string& path, unsigned seed, const std::string&
 }
 
 void Recording::add_present_hash(uint32_t hash) {
-  if (file_) write_line(hash_lines_.add(hash));
+  if (file_ && !hashes_left_out_) write_line(hash_lines_.add(hash));
 }
 
 void Recording::finish() {
   if (!file_) return;
-  write_line(hash_lines_.finish());
+  if (!hashes_left_out_) write_line(hash_lines_.finish());
   if (!file_) return;  // that line passed the limit, and the recording is closed
   int error_number = 0;
   if (std::fflush(file_) != 0) {

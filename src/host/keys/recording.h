@@ -19,6 +19,9 @@ class Recording {
   void finish();
   // The frame hash of the present just made, kept in the recording's hash lines.
   void add_present_hash(uint32_t hash);
+  // A run whose data changes as it goes (live play, reloads) is for its maker, not a replay to
+  // share and check: its recording replays, but carries no hash lines to give a verdict on.
+  void leave_out_hashes() { hashes_left_out_ = true; }
   bool active() const { return file_ != nullptr; }
   // Writes and flushes one line, unless it would take the recording past its limit; then the
   // recording ends there, whole, and the run fails.
@@ -35,4 +38,5 @@ class Recording {
   size_t written_ = 0;
   size_t limit_ = KEY_SCRIPT_LIMIT.bytes;
   HashLines hash_lines_;
+  bool hashes_left_out_ = false;
 };

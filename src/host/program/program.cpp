@@ -254,6 +254,7 @@ void hold_game_data(const KeyScript& script) {
   hold_data_set(start);
   Recording& recording = key_feed().recording();
   if (!recording.active()) return;
+  recording.leave_out_hashes();
   for (const DataFile& file : start) recording.write_line(data_line(file) + "\n");
 }
 
