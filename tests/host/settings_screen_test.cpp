@@ -12,8 +12,11 @@ namespace {
 
 class FakeSettings : public SettingsAccess {
  public:
-  std::map<std::string, std::string> values = {
-      {"scaling", "integer"}, {"text-speed", "designed"}, {"key-up", "Up"}, {"screenshots", ""}};
+  std::map<std::string, std::string> values = {{"scaling", "integer"},
+                                               {"text-speed", "designed"},
+                                               {"key-up", "Up"},
+                                               {"voice", "false"},
+                                               {"screenshots", ""}};
   std::vector<std::vector<std::string>> saved;
   std::string value(const std::string& name) const override {
     auto found = values.find(name);
@@ -69,8 +72,19 @@ TEST(SettingsScreen, ChangesGoThroughTheTableAndOnlyThoseAreSaved) {
   screen.handle(ENTER);
   screen.handle(in(OverlayInput::BACK, "Pad B"));
   EXPECT_EQ(settings.values["key-up"], "W");
-  // The folder is typed: Backspace takes back a whole character, Enter sets it.
+  // The voice is a choice, the language a code typed for the next start.
   for (int i = 0; i < 20; ++i) screen.handle(DOWN);
+  screen.handle(LEFT);  // the folder, the last row: no choices, nothing changes
+  for (int i = 0; i < 2; ++i) screen.handle(in(OverlayInput::UP, "Up"));
+  screen.handle(RIGHT);
+  EXPECT_EQ(settings.values["voice"], "true");
+  screen.handle(DOWN);
+  screen.handle(ENTER);
+  for (const char* typed : {"e", "n"}) screen.handle(in(OverlayInput::OTHER, "", typed));
+  screen.handle(ENTER);
+  EXPECT_EQ(settings.values["language"], "en");
+  // The folder is typed: Backspace takes back a whole character, Enter sets it.
+  screen.handle(DOWN);
   screen.handle(ENTER);
   for (const char* typed : {"/", "p", "i", "c", "é"})
     screen.handle(in(OverlayInput::OTHER, "", typed));
@@ -80,8 +94,8 @@ TEST(SettingsScreen, ChangesGoThroughTheTableAndOnlyThoseAreSaved) {
   EXPECT_EQ(settings.values["screenshots"], "/pic ");
   EXPECT_FALSE(screen.handle(ESC));
   ASSERT_EQ(settings.saved.size(), 1u);
-  EXPECT_EQ(settings.saved[0],
-            (std::vector<std::string>{"scaling", "text-speed", "key-up", "screenshots"}));
+  EXPECT_EQ(settings.saved[0], (std::vector<std::string>{"scaling", "text-speed", "key-up", "voice",
+                                                         "language", "screenshots"}));
 }
 
 TEST(SettingsScreen, NothingChangedSavesNothing) {

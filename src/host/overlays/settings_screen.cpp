@@ -40,6 +40,9 @@ SettingsScreen::SettingsScreen(SettingsAccess& access) : access_(access) {
       {"pad-x", "Pad X", Kind::PAD, PAD_ACTIONS},
       {"pad-y", "Pad Y", Kind::PAD, PAD_ACTIONS},
       {"pad-start", "Pad Start", Kind::PAD, PAD_ACTIONS},
+      {"voice", "Voice", Kind::CHOICES, {"false", "true"}},
+      // The game's lines take a language at start-up, so this counts from the next one.
+      {"language", "Language (next start)", Kind::TEXT, {}},
       {"screenshots", "Pictures folder", Kind::TEXT, {}},
   };
 }

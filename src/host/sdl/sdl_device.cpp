@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -438,6 +439,10 @@ void SdlDevice::open_settings() {
   SettingsScreen screen(*settings_);
   run_overlay(screen);
   if (!screen.changed().empty()) take_up_settings(settings_->window());
+  // Only a change made here turns the voice: its key may have turned it since the file was read.
+  const std::vector<std::string>& changed = screen.changed();
+  if (std::find(changed.begin(), changed.end(), "voice") != changed.end())
+    voice_.set_on(settings_->window().voice);
 }
 
 void SdlDevice::take_up_settings(const WindowOptions& now) {
