@@ -24,14 +24,7 @@ async function openPage(address, contextOptions = {}) {
   return { page, requests };
 }
 
-async function part(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    check(false, name + ': ' + error.message.split('\n')[0]);
-  }
-  for (const context of browser.contexts()) await context.close();
-}
+const part = h.partRunner(browser, check);
 
 // The demo with a game file of its own in place of the demo's, zipped with its files at the top
 // (stored, with level 0).

@@ -15,14 +15,7 @@ const browser = await h.launch(playwright);
 const demoData = path.join(h.env.native, 'data');
 const pageErrors = [];
 
-async function part(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    check(false, name + ': ' + error.message.split('\n')[0]);
-  }
-  for (const context of browser.contexts()) await context.close();
-}
+const part = h.partRunner(browser, check);
 
 // A copy of the site of its own, so that it can be changed and its server stopped.
 function siteCopy(name) {

@@ -38,15 +38,7 @@ function keyEvents(text) {
 const compareWithReplay = (page, name, text, labels, data = demoData) =>
   h.compareWithReplay({ page, check, root, base: server.base, data, name, text, labels });
 
-// One part of the test; an exception fails it and the next part still runs.
-async function part(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    check(false, name + ': ' + error.message.split('\n')[0]);
-  }
-  for (const context of browser.contexts()) await context.close();
-}
+const part = h.partRunner(browser, check);
 
 // --- The demo: title, opening, village walk, Esc; recorded and replayed natively ---
 await part('the demo', async () => {

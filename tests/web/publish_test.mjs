@@ -16,14 +16,7 @@ const browser = await h.launch(playwright);
 const demoData = path.join(h.env.native, 'data');
 const pageErrors = [];
 
-async function part(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    check(false, name + ': ' + error.message.split('\n')[0]);
-  }
-  for (const context of browser.contexts()) await context.close();
-}
+const part = h.partRunner(browser, check);
 
 const staging = path.join(root, 'staging');
 const installed = spawnSync('cmake', ['--install', h.env.native, '--prefix', staging], { encoding: 'utf8' });

@@ -17,14 +17,7 @@ const browser = await h.launch(playwright);
 const demoData = path.join(h.env.native, 'data');
 const pageErrors = [];
 
-async function part(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    check(false, name + ': ' + error.message.split('\n')[0]);
-  }
-  for (const context of browser.contexts()) await context.close();
-}
+const part = h.partRunner(browser, check);
 
 async function openPage(address) {
   const context = await browser.newContext();

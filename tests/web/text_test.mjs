@@ -21,14 +21,7 @@ async function openPage(query) {
   return page;
 }
 
-async function part(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    check(false, name + ': ' + error.message.split('\n')[0]);
-  }
-  for (const context of browser.contexts()) await context.close();
-}
+const part = h.partRunner(browser, check);
 
 // A key held until the engine took it, as a hand holds it.
 async function press(page, key) {

@@ -145,6 +145,18 @@ export function recording(page) {
 }
 
 // Checks, counted; the summary line is the last thing printed.
+// One part of a test: an exception fails it and the next part still runs, in fresh contexts.
+export function partRunner(browser, check) {
+  return async function part(name, body) {
+    try {
+      await body();
+    } catch (error) {
+      check(false, name + ': ' + error.message.split('\n')[0]);
+    }
+    for (const context of browser.contexts()) await context.close();
+  };
+}
+
 export function checker() {
   let passed = 0;
   let failed = 0;
