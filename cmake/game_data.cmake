@@ -1,41 +1,40 @@
-# The data folders of the games the build makes (the demo, the sample) from their sources.
+# The data folders of the games the build makes (the demo, the sample) from their sources, by
+# `rpgkit build`: the recipe is rpgkit's alone (`rpgkit build --help`).
 
-# One rpgkit run making DATA/OUTPUT from the listed sources, in the calling folder; the outputs
-# join the caller's list named OUTPUTS.
-function(game_data_file data outputs output)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "ARGS;SOURCES;EXTRA_OUTPUTS")
-  get_filename_component(output_folder ${data}/${output} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${data}/${output} ${arg_EXTRA_OUTPUTS}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
-    COMMAND $<TARGET_FILE:rpgkit> ${arg_ARGS}
-    DEPENDS rpgkit ${arg_SOURCES}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    COMMENT "rpgkit: ${output}"
-    VERBATIM)
-  set(${outputs} ${${outputs}} ${data}/${output} ${arg_EXTRA_OUTPUTS} PARENT_SCOPE)
+set(RPG_UNIFONT_HEX /usr/share/unifont/unifont.hex CACHE FILEPATH "GNU Unifont hex file for the fonts")
+
+# TARGET makes DATA from the sources folder SOURCES. The build knows every file under SOURCES
+# (a file added or removed configures again) and runs rpgkit build when one of them, rpgkit or
+# Unifont is newer than the target's stamp; rpgkit then makes again only the files whose sources
+# changed. What reads the data depends on the target and on its stamp, the target's property
+# GAME_DATA_STAMP (both, or a parallel build may run rpgkit build twice at once).
+function(game_data target sources data)
+  file(GLOB_RECURSE source_files CONFIGURE_DEPENDS ${sources}/*)
+  set(made ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  add_custom_command(OUTPUT ${made}
+    COMMAND $<TARGET_FILE:rpgkit> build ${sources} --unifont ${RPG_UNIFONT_HEX} -o ${data}
+    COMMAND ${CMAKE_COMMAND} -E touch ${made}
+    DEPENDS rpgkit ${source_files} ${RPG_UNIFONT_HEX}
+    COMMENT "rpgkit build: ${data}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${made})
+  set_property(TARGET ${target} PROPERTY GAME_DATA_STAMP ${made})
 endfunction()
 
-# A scene's three files from its Tiled map and its script: maps/SCENE.tmx, scripts/SCENE.txt.
-function(game_data_scene data outputs scene)
-  set(src ${CMAKE_CURRENT_SOURCE_DIR})
-  set(made ${${outputs}})
-  game_data_file(${data} made ${scene}.MAP ARGS map build ${src}/maps/${scene}.tmx -o ${data}/${scene}.MAP
-                 --dat ${data}/${scene}.DAT
-                 SOURCES ${src}/maps/${scene}.tmx ${src}/maps/tiles.tsx ${src}/maps/attr.tsx ${src}/maps/sprites.tsx
-                 EXTRA_OUTPUTS ${data}/${scene}.DAT)
-  game_data_file(${data} made ${scene}.TLK ARGS tlk build ${src}/scripts/${scene}.txt -o ${data}/${scene}.TLK
-                 SOURCES ${src}/scripts/${scene}.txt)
-  set(${outputs} ${made} PARENT_SCOPE)
-endfunction()
-
-# The target that fails the build on any rpgkit check warning of the game in DATA (made from
-# the list named OUTPUTS), read from the scenes given after it.
-function(game_data_check target data outputs)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND $<TARGET_FILE:rpgkit> check --data ${data} ${ARGN}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS rpgkit ${${outputs}} COMMENT "rpgkit check: ${data}" VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${stamp})
+# The target that fails the build on any rpgkit check warning of the game in DATA, made by
+# DATA_TARGET, read from SCENES in the game's own lines and in each language of LANGUAGES.
+function(game_data_check target data data_target)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "SCENES;LANGUAGES")
+  set(checked ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  set(checks COMMAND $<TARGET_FILE:rpgkit> check --data ${data} ${arg_SCENES})
+  foreach(language ${arg_LANGUAGES})
+    list(APPEND checks
+         COMMAND $<TARGET_FILE:rpgkit> check --data ${data} --language ${language} ${arg_SCENES})
+  endforeach()
+  get_property(stamp TARGET ${data_target} PROPERTY GAME_DATA_STAMP)
+  add_custom_command(OUTPUT ${checked}
+    ${checks}
+    COMMAND ${CMAKE_COMMAND} -E touch ${checked}
+    DEPENDS rpgkit ${stamp} COMMENT "rpgkit check: ${data}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${checked})
+  add_dependencies(${target} ${data_target})
 endfunction()

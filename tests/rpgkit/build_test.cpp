@@ -16,7 +16,7 @@ std::string demo_sources() { return std::string(RPG_TEST_SOURCE_DIR) + "/assets"
 
 fs::file_time_type time_of(const std::string& path) { return fs::last_write_time(path); }
 
-TEST(RpgkitBuild, MakesTheDemoAsItsBuildDoesAndOnlyWhatChangedAfter) {
+TEST(RpgkitBuild, MakesTheDemoWhereverItsSourcesLieAndOnlyWhatChangedAfter) {
   SKIP_WITHOUT_RPGKIT();
   TempDir dir;
   fs::copy(demo_sources(), dir.file("src"), fs::copy_options::recursive);
@@ -28,9 +28,10 @@ TEST(RpgkitBuild, MakesTheDemoAsItsBuildDoesAndOnlyWhatChangedAfter) {
        {"RPG.PAL", "TILE.SPR", "SPRITE.SPR", "ENGLISH.FNT", "HANGUL.FNT", "W5.FCE", "VILLAGE.MAP",
         "VILLAGE.DAT", "VILLAGE.TLK", "LANG/ko/VILLAGE.TLK"}) {
     SCOPED_TRACE(name);
-    const std::string built_by_cmake = std::string(RPG_TEST_BINARY_DIR) + "/data/" + name;
-    if (!fs::exists(built_by_cmake)) continue;
-    EXPECT_EQ(read_file(data + "/" + name), read_file(built_by_cmake));
+    // The build's own data folder, made from assets/ where they lie.
+    const std::string built = std::string(RPG_TEST_BINARY_DIR) + "/data/" + name;
+    if (!fs::exists(built)) continue;
+    EXPECT_EQ(read_file(data + "/" + name), read_file(built));
   }
 
   const auto map_time = time_of(data + "/VILLAGE.MAP");
