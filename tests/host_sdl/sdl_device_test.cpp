@@ -16,12 +16,15 @@
 #include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
+#include "host/overlays/maker_view.h"
 #include "host/program/settings_file.h"
 #include "host/storage/save_store.h"
 #include "platform/platform.h"
 #include "support/scoped_environment.h"
 #include "support/sdl_window.h"
 #include "support/temp_dir.h"
+#include "text/fonts.h"
+#include "world/scene.h"
 
 namespace {
 
@@ -385,6 +388,59 @@ TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
   EXPECT_EQ(rgb_at(2, 2), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(rgb_at(639, 399), (std::vector<int>{40, 0, 195}));
   EXPECT_EQ(rgb_at(638, 398), (std::vector<int>{40, 0, 195}));
+}
+
+// Live play's view is drawn over the window's copy of the picture: the game's frame, the one a
+// run hashes and records, stays as the game drew it, and the view goes when it is turned off.
+TEST_F(WindowTest, TheMakersViewIsDrawnOverTheShownCopyNeverIntoTheGamesFrame) {
+  WindowOptions twice;
+  twice.scale = 2;
+  open_window(twice);
+  platform_set_mode(VIDEO_MODE_13H);
+  // Colour 1 the darkest, 2 the brightest: the view's inks.
+  dac_write_index(0);
+  for (int colour = 0; colour < 256; ++colour) {
+    const uint8_t level = colour == 1 ? 0 : colour == 2 ? 63 : 30;
+    for (int part = 0; part < 3; ++part) dac_write_data(level);
+  }
+  uint8_t saved_font[sizeof latin_font];
+  std::memcpy(saved_font, latin_font, sizeof latin_font);
+  std::memset(latin_font, 0, sizeof latin_font);
+  std::memset(latin_font + 16 * 'W', 0xFF, 16);  // the first line starts with the scene
+  const std::string saved_scene = current_map;
+  std::strcpy(current_map, "W");
+  uint8_t* frame = display_memory();
+  for (int i = 0; i < DISPLAY_BYTES; ++i) frame[i] = uint8_t(3 + i % 7);
+  const std::vector<uint8_t> drawn(frame, frame + DISPLAY_BYTES);
+  auto rgb_at = [](int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    Uint32 pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<uint8_t*>(surface->pixels) + 2 * y * surface->pitch +
+                    2 * x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+  };
+  const std::vector<int> white = {255, 255, 255}, black = {0, 0, 0};
+
+  set_maker_view(true);
+  pump_keys();
+  platform_present();
+  EXPECT_EQ(std::vector<uint8_t>(frame, frame + DISPLAY_BYTES), drawn);
+  EXPECT_EQ(rgb_at(3, 8), white) << "the W's ink";
+  EXPECT_EQ(rgb_at(12, 8), black) << "the box of the blank after it";
+  const std::vector<int> grey = rgb_at(200, 100);
+  EXPECT_NE(grey, white);
+  EXPECT_NE(grey, black);
+
+  set_maker_view(false);
+  pump_keys();
+  EXPECT_EQ(rgb_at(3, 8), grey);
+  EXPECT_EQ(rgb_at(12, 8), grey);
+  std::memcpy(latin_font, saved_font, sizeof latin_font);
+  std::strcpy(current_map, saved_scene.c_str());
 }
 
 TEST_F(WindowTest, ModeSwitchShowsAndHidesTheWindow) {

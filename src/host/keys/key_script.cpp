@@ -242,19 +242,21 @@ bool parse_data(const std::vector<std::string>& words, KeyScript& script, std::s
 }
 
 // A maker's command after the time: reload, reload data, goto SCENE X Y, flag set|clear N,
-// codes on|off.
+// codes on|off. The time is "" for a typed command, which carries no data set.
 bool parse_maker_command(const std::vector<std::string>& words, KeyEvent& event,
                          std::string& what) {
   const std::string& action = words[1];
+  const std::string time = words[0].empty() ? "" : words[0] + " ";
   unsigned long number = 0;
   if (action == "reload") {
-    what = "expected '" + words[0] + " reload' or '" + words[0] + " reload data'";
+    what = words[0].empty() ? "expected 'reload'"
+                            : "expected '" + time + "reload' or '" + time + "reload data'";
     event.command = MakerCommand::RELOAD;
-    event.carries_data = words.size() == 3 && words[2] == "data";
+    event.carries_data = words.size() == 3 && words[2] == "data" && !words[0].empty();
     return words.size() == 2 || event.carries_data;
   }
   if (action == "goto") {
-    what = "expected '" + words[0] + " goto SCENE X Y' with the cell's column and row";
+    what = "expected '" + time + "goto SCENE X Y' with the cell's column and row";
     unsigned long x, y;
     if (words.size() != 5 || !data_name_allowed(words[2]) ||
         words[2].find('/') != std::string::npos || !parse_number(words[3], false, 2047, x) ||
@@ -268,7 +270,7 @@ bool parse_maker_command(const std::vector<std::string>& words, KeyEvent& event,
   }
   if (action == "flag") {
     // Which flags the game has is the game's to say, when the command is taken.
-    what = "expected '" + words[0] + " flag set N' or '" + words[0] + " flag clear N'";
+    what = "expected '" + time + "flag set N' or '" + time + "flag clear N'";
     if (words.size() != 4 || (words[2] != "set" && words[2] != "clear") ||
         !parse_number(words[3], false, 65535, number))
       return false;
@@ -276,7 +278,7 @@ bool parse_maker_command(const std::vector<std::string>& words, KeyEvent& event,
     event.flag = int(number);
     return true;
   }
-  what = "expected '" + words[0] + " codes on' or '" + words[0] + " codes off'";
+  what = "expected '" + time + "codes on' or '" + time + "codes off'";
   if (words.size() != 3 || (words[2] != "on" && words[2] != "off")) return false;
   event.command = words[2] == "on" ? MakerCommand::CODES_ON : MakerCommand::CODES_OFF;
   return true;
@@ -398,6 +400,20 @@ bool parse_key_script(const std::string& text, const std::string& file_name, Key
     }
   }
   return true;
+}
+
+bool parse_typed_maker_command(const std::string& line, KeyEvent& event, std::string& error) {
+  std::istringstream split(line);
+  std::vector<std::string> words = {""};
+  for (std::string word; split >> word;) words.push_back(word);
+  event = KeyEvent();
+  if (words.size() < 2 || !is_maker_command(words[1])) {
+    error =
+        "no maker's command (expected reload, goto SCENE X Y, flag set N, flag clear N, codes on "
+        "or codes off)";
+    return false;
+  }
+  return parse_maker_command(words, event, error);
 }
 
 std::string hex_bytes(const std::string& bytes) {

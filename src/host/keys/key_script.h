@@ -105,3 +105,6 @@ std::string hex_bytes(const std::string& bytes);
 bool parse_key_script(const std::string& text, const std::string& file_name, KeyScript& script,
                       std::string& error);
 bool load_key_script(const std::string& path, KeyScript& script, std::string& error);
+// A maker's command as typed, in a script's words without the time ("goto VILLAGE 5 7"); a
+// data set comes only from a recording. False with what is wrong.
+bool parse_typed_maker_command(const std::string& line, KeyEvent& event, std::string& error);

@@ -1,5 +1,6 @@
 #include "host/live/maker_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/between_frames/frame_top.h"
@@ -32,8 +33,15 @@ void go_to(const std::string& scene, int cell_x, int cell_y) {
     report_error(last_load_error() + "; the game stays where it was");
     return;
   }
-  set_actor_x(0, int16_t(cell_x * CELL_SIZE + CELL_SIZE / 2));
-  set_actor_y(0, int16_t(cell_y * CELL_SIZE + CELL_SIZE));
+  // Off the map the player would stand undrawn, where no step leads back.
+  const int x = std::min(cell_x, map_width - 1), y = std::min(cell_y, map_height - 1);
+  if (x != cell_x || y != cell_y)
+    report_warning("cell " + std::to_string(cell_x) + ", " + std::to_string(cell_y) +
+                   " is outside the " + std::to_string(map_width) + " x " +
+                   std::to_string(map_height) + " map of " + scene + ": the player stands at " +
+                   std::to_string(x) + ", " + std::to_string(y));
+  set_actor_x(0, int16_t(x * CELL_SIZE + CELL_SIZE / 2));
+  set_actor_y(0, int16_t(y * CELL_SIZE + CELL_SIZE));
   centre_camera_on(0);
 }
 
@@ -92,18 +100,15 @@ void take_maker_input() {
     key_feed().live_command(reload);
   }
   for (std::string line; take_terminal_line(line);) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
     // The script's own reader, so a typed command means what the same words in a script mean.
-    KeyScript typed;
+    KeyEvent typed;
     std::string error;
-    const bool read = parse_key_script("@0 " + line, "the terminal", typed, error);
-    if (!read || typed.events.size() != 1 || typed.events[0].command == MakerCommand::NONE ||
-        typed.events[0].carries_data) {
-      report_warning("'" + line +
-                     "' is no maker's command: reload, goto SCENE X Y, flag set N, flag clear N, "
-                     "codes on, codes off");
+    if (!parse_typed_maker_command(line, typed, error)) {
+      report_warning("typed '" + line + "': " + error + "; nothing was done");
       continue;
     }
-    key_feed().live_command(typed.events[0]);
+    key_feed().live_command(typed);
   }
 }
