@@ -59,7 +59,7 @@ TEST_F(ReloadTest, TheScenesMapAndActorsComeInAndThePlayerStaysInsideTheMap) {
   const uint32_t random = game_rand_state();
   const Actor player = actors[0];
 
-  // The map shrinks to the screen's 24 x 14 cells; the actor file moves character 1, adds
+  // The map shrinks to 24 x 14 cells; the actor file moves character 1, adds
   // character 2, and would put the player at cell (1, 1).
   testing::internal::CaptureStderr();
   put_data_in_place({{"FIELD.MAP", map_of(24, 14)},
