@@ -12,7 +12,6 @@ import * as h from '../tests/web/lib/harness.mjs';
 const WALK_MS = 5000;
 const BLOCKED_MS = 5000;
 const SHARE_MS = 5000;
-const CLOCK_TICKS_PER_S = 100;
 
 const site = path.join(h.env.web, 'site');
 const gzipped = (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
@@ -63,44 +62,56 @@ function frame() {
 });
 </script></body></html>`);
 const server = await h.serve(root);
-const browser = await h.launch(playwright);
+let browser = await h.launch(playwright);
 
-// CPU ticks of the browser, by kind of process: every process under this one but the server.
-function browserTicks() {
-  const children = new Map();
+// CPU time of the browser's threads in nanoseconds, by kind of process and thread: every process
+// under this one but the server. The scheduler's own counts (schedstat), not clock ticks, which
+// come at 100 a second and make a share of one or two per cent over 5 s mostly noise.
+function browserTimes() {
+  const processes = new Map();
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       const stat = fs.readFileSync('/proc/' + pid + '/stat', 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
       const type = /--type=([a-z-]+)/.exec(fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8'));
-      children.set(pid, { name, type: type ? type[1] : 'browser', parent: fields[1],
-                          ticks: Number(fields[11]) + Number(fields[12]) });
+      processes.set(pid, { name, type: type ? type[1] : 'browser', parent: fields[1] });
     } catch { /* gone */ }
   }
-  const ticks = {};
+  const times = new Map();  // thread id -> {type, ns}
   const queue = [String(process.pid)];
   while (queue.length) {
     const pid = queue.pop();
-    for (const [child, info] of children) {
+    for (const [child, info] of processes) {
       if (info.parent !== pid || /python/.test(info.name)) continue;
-      ticks[info.type] = (ticks[info.type] || 0) + info.ticks;
       queue.push(child);
+      try {
+        for (const task of fs.readdirSync('/proc/' + child + '/task')) {
+          const ns = Number(fs.readFileSync('/proc/' + child + '/task/' + task + '/schedstat', 'utf8').split(' ')[0]);
+          times.set(task, { type: info.type, ns });
+        }
+      } catch { /* gone */ }
     }
   }
-  return ticks;
+  return times;
 }
 
+// The share of one core over the run of during(), by kind of process; a thread that ended
+// meanwhile is left out.
 async function share(ms, during) {
-  const before = browserTicks();
+  const before = browserTimes();
   const start = Date.now();
   await during();
   const seconds = (Date.now() - start) / 1000;
-  const after = browserTicks();
-  const percent = (type) => (100 * ((after[type] || 0) - (before[type] || 0))) / CLOCK_TICKS_PER_S / seconds;
-  const types = Object.keys(after);
+  const after = browserTimes();
+  const byType = {};
+  for (const [task, { type, ns }] of after) {
+    byType[type] = (byType[type] || 0) + ns - (before.has(task) ? before.get(task).ns : 0);
+  }
+  const percent = (type) => (100 * byType[type]) / 1e9 / seconds;
+  const types = Object.keys(byType);
   const total = types.reduce((sum, type) => sum + percent(type), 0);
-  return { total, text: total.toFixed(1) + '% of one core (' + types.map((t) => t + ' ' + percent(t).toFixed(1)).join(', ') + ')' };
+  return { total, text: total.toFixed(2) + '% of one core (' + types.map((t) => t + ' ' + percent(t).toFixed(2)).join(', ') + ')' };
 }
 
 // Loads the page (or the bare page) afresh, FIRST_LOADS times in turn with the bare page.
@@ -133,11 +144,15 @@ console.log('== First frame after navigation (' + FIRST_LOADS + ' loads each): '
             ' x; target <= 1.5 x; against a bare page that first fetches the game\'s zip, ' +
             median(fetchFirsts).toFixed(0) + ' ms: ' + (median(firsts) / median(fetchFirsts)).toFixed(2) + ' x');
 
+// The shares in a browser of their own: the loads above leave work behind them (their service
+// workers keeping the page's files), which would fall on whatever is measured next.
+await browser.close();
+browser = await h.launch(playwright);
 const viewport = process.env.RPG_PERF_VIEWPORT ? process.env.RPG_PERF_VIEWPORT.split('x').map(Number) : [1280, 720];
 // The canvas's size on the page, for the bare pages.
 let page = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
 await page.goto(server.base + '/site/index.html');
-await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+await page.waitForFunction(() => Module.page.firstFrameMs !== null, null, { timeout: 20000 });
 const shown = await page.evaluate(() => {
   const r = document.getElementById('screen').getBoundingClientRect();
   return [Math.round(r.width), Math.round(r.height)];
@@ -159,10 +174,16 @@ const against = (a, b, target) => a.text + ' against the bare page\'s ' + b.text
   (a.total / b.total).toFixed(2) + ' x; target <= ' + target + ' x';
 page = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
 await page.goto(server.base + '/site/index.html');
-await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+await page.waitForFunction(() => Module.page.firstFrameMs !== null, null, { timeout: 20000 });
+await page.waitForTimeout(500);
+const titleLooking = await share(SHARE_MS, () => page.waitForTimeout(SHARE_MS));
+console.log('== Browser at the title menu, no key, just opened, looking for gamepads (' + SHARE_MS / 1000 + ' s): ' +
+            titleLooking.text);
+// Left alone: the page has stopped looking for gamepads.
+await page.waitForFunction(() => !Module.page.lookingForPads, null, { timeout: 60000, polling: 1000 });
 await page.waitForTimeout(500);
 const title = await share(SHARE_MS, () => page.waitForTimeout(SHARE_MS));
-console.log('== Browser at the title menu, no key (' + SHARE_MS / 1000 + ' s): ' + against(title, bareStill, 1.2));
+console.log('== Browser at the title menu, left alone (' + SHARE_MS / 1000 + ' s): ' + against(title, bareStill, 1.2));
 const press = async (key) => {
   await page.keyboard.down(key);
   await page.waitForTimeout(80);

@@ -52,7 +52,7 @@ await part('the name and the legend', async () => {
   ];
   for (const [query, name] of cases) {
     const { page, requests } = await openPage('/site/index.html' + query);
-    await page.waitForFunction(() => Module.page.presents >= 2 || Module.page.status !== null, null, { timeout: 20000 });
+    await page.waitForFunction(() => Module.page.presents >= 1 || Module.page.status !== null, null, { timeout: 20000 });
     check((await page.title()) === name, query + ': the title is ' + JSON.stringify(await page.title()) + ', not ' + name);
     check((await page.textContent('h1')) === name, query + ': the heading is ' + JSON.stringify(await page.textContent('h1')));
     if (query) {
@@ -62,7 +62,7 @@ await part('the name and the legend', async () => {
   }
 
   const { page } = await openPage('/site/index.html');
-  await page.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   check(await page.isHidden('#legend table'), 'the legend is open before it is asked for');
   const before = await page.evaluate(() => document.getElementById('screen').clientWidth);
   await page.click('#legend summary');

@@ -31,7 +31,7 @@ async function visit(context, address) {
   return page;
 }
 
-const plays = (page) => page.waitForFunction(() => Module.page.presents >= 5 || Module.page.status !== null,
+const plays = (page) => page.waitForFunction(() => Module.page.presents >= 1 || Module.page.status !== null,
                                              null, { timeout: 20000 }).then(() => h.state(page));
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 // Asks the page until the asynchronous test holds (true) or 20 s have passed (false).
@@ -98,7 +98,7 @@ await part('a second visit with the server gone', async () => {
   for (const [address, title] of [[addresses[0], null], [addresses[1], otherTitle]]) {
     const page = await visit(context, address);
     const now = await plays(page);
-    check(now.status === null && now.presents >= 5, address + ' offline: ' + JSON.stringify(now) + ' ' +
+    check(now.status === null && now.presents >= 1, address + ' offline: ' + JSON.stringify(now) + ' ' +
           (await page.textContent('#messages')));
     if (title) check((await page.title()) === title, address + ' offline: the title ' + await page.title());
     // Playing on: a key still moves the game on.
@@ -160,7 +160,7 @@ await part('where workers are refused', async () => {
     await context.addInitScript(refusal);
     const page = await visit(context, server.base + '/app/index.html');
     const now = await plays(page);
-    check(now.status === null && now.presents >= 5, 'a page whose worker is refused: ' + JSON.stringify(now));
+    check(now.status === null && now.presents >= 1, 'a page whose worker is refused: ' + JSON.stringify(now));
     await context.close();
   }
   // In another site's frame (another host name is another site).
@@ -170,7 +170,7 @@ await part('where workers are refused', async () => {
   const host = await visit(context, server.base + '/host.html');
   await host.waitForFunction(() => document.querySelector('iframe').contentWindow, null, { timeout: 10000 });
   const frame = await (await host.$('iframe')).contentFrame();
-  await frame.waitForFunction(() => window.Module && Module.page.presents >= 5, null, { timeout: 20000 });
+  await frame.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
   check(await frame.evaluate(() => Module.page.status === null), 'the page in another site\'s frame ended');
   await server.stop();
 });

@@ -43,7 +43,7 @@ const part = h.partRunner(browser, check);
 // --- The demo: title, opening, village walk, Esc; recorded and replayed natively ---
 await part('the demo', async () => {
   const page = await openPage('?record=1&seed=4242');
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   const labels = ['title'];
   await h.capture(page, 'title');
   let presents = (await h.state(page)).presents;
@@ -82,7 +82,7 @@ await part('the demo', async () => {
   check(/^seed 4242$/m.test(text) && /^@wait press Space$/m.test(text), 'the recording: ' + text.slice(0, 200));
   await compareWithReplay(page, 'demo', text, labels);
   await page.click('#again');
-  await page.waitForFunction(() => Module.page && Module.page.presents >= 2 && Module.page.status === null, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page && Module.page.presents >= 1 && Module.page.status === null, null, { timeout: 20000 });
   check(true, 'play again starts a new run');
   await page.context().close();
 });
@@ -113,7 +113,7 @@ await part('a second game', async () => {
         !fs.existsSync(path.join(root, 'no.zip')), 'rpgkit pack of a folder without a game: ' + refused.stderr);
   for (const zip of ['second.zip', 'in-folder.zip']) {
     const page = await openPage('?record=1&game=/' + zip);
-    await page.waitForFunction(() => Module.page.presents >= 5 || Module.page.status !== null, null, { timeout: 20000 });
+    await page.waitForFunction(() => Module.page.presents >= 1 || Module.page.status !== null, null, { timeout: 20000 });
     await h.capture(page, 'title');
     const presents = (await h.state(page)).presents;
     await press(page, 'Enter');
@@ -171,7 +171,7 @@ await part('the touch pad', async () => {
   await desktop.context().close();
 
   const page = await openPage('?record=1', { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   check(await page.isVisible('#pad'), 'no touch pad on a touch device');
   let presents = (await h.state(page)).presents;
   await page.tap('#pad button[data-code="Enter"]');
@@ -199,7 +199,7 @@ await part('the touch pad', async () => {
 // --- Saves: the save button, the browser's storage, Load, and a save file down and up again ---
 await part('saves', async () => {
   const page = await openPage('?record=1');
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   check(await page.isEnabled('#save'), 'the save button is off while the game runs');
   let presents = (await h.state(page)).presents;
   await press(page, 'Enter');
@@ -221,7 +221,7 @@ await part('saves', async () => {
   check(download.suggestedFilename() === 'save.sav' && saved.length > 0, 'the downloaded save: ' + saved.length + ' bytes');
   // Load starts again from the save, kept in the browser's storage over the reload.
   await Promise.all([page.waitForNavigation(), page.click('#load')]);
-  await page.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  await page.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
   check(/[?&]load=/.test(page.url()), 'Load did not start from the save: ' + page.url());
   await h.capture(page, 'loaded');
   // A key the game ignores, so the replay runs on past the moment taken.
@@ -234,11 +234,11 @@ await part('saves', async () => {
 
   // A fresh browser: the save file uploaded, then Load.
   const fresh = await openPage('?record=1');
-  await fresh.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await fresh.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   await fresh.setInputFiles('#upload-save', savedFile);
   await fresh.waitForFunction(() => /UPLOADED/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
   await Promise.all([fresh.waitForNavigation(), fresh.click('#load')]);
-  await fresh.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  await fresh.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
   await h.capture(fresh, 'uploaded');
   await press(fresh, 'F1');
   await fresh.waitForTimeout(100);
@@ -257,7 +257,7 @@ await part('saves', async () => {
 // --- Save slots, the backlog as text, and a setting kept over a reload ---
 await part('slots, backlog and settings', async () => {
   const page = await openPage('');
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   let presents = (await h.state(page)).presents;
   await press(page, 'Enter');
   for (const key of ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter']) {
@@ -297,13 +297,13 @@ await part('slots, backlog and settings', async () => {
         fs.readFileSync(await download.path()).equals(Buffer.from(inBrowser)), 'slot 2 downloaded: ' + download.suggestedFilename());
   await Promise.all([page.waitForNavigation(), page.click('#load')]);
   check(/[?&]load=[^&]*save-2\.sav/.test(decodeURIComponent(page.url())), 'Load did not take slot 2: ' + page.url());
-  await page.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  await page.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
 
   // A setting chosen on the page is kept over a reload and handed to the engine.
   await page.click('#settings-button');
   await page.selectOption('#text-speed', 'instant');
   await page.reload();
-  await page.waitForFunction(() => window.Module && Module.page.presents >= 3, null, { timeout: 20000 });
+  await page.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
   check(await page.inputValue('#text-speed') === 'instant', 'the text speed was not kept over the reload');
   check(/(^|&)text-speed=instant(&|$)/.test(await page.evaluate(() => Module.page.engineQuery)),
         'the engine was not given the kept setting: ' + await page.evaluate(() => Module.page.engineQuery));
@@ -316,7 +316,7 @@ await part('layout and frame', async () => {
     return [canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height];
   });
   const page = await openPage('', { viewport: { width: 1280, height: 720 } });
-  await page.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   check(JSON.stringify(await size(page)) === '[960,600,320,200]', 'whole factor 3 at 1280 x 720: ' + await size(page));
   await page.setViewportSize({ width: 700, height: 500 });
   await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, null, { timeout: 5000 })
@@ -329,7 +329,7 @@ await part('layout and frame', async () => {
   await page.context().close();
 
   const wide = await openPage('?aspect=1', { viewport: { width: 1280, height: 720 } });
-  await wide.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  await wide.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   const [w, hgt] = await size(wide);
   check(Math.abs(w / hgt - 4 / 3) < 0.01 && hgt > 600, 'the 4:3 shape with aspect=1: ' + w + ' x ' + hgt);
   await wide.context().close();
@@ -339,7 +339,7 @@ await part('layout and frame', async () => {
                    '<!DOCTYPE html><p>a game site</p><iframe src="/site/index.html?record=1" width="700" height="500"></iframe>');
   const host = await openPage('', {}, null, '/host.html');
   const frame = host.frames().find((f) => f.url().includes('/site/'));
-  await frame.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await frame.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   await host.click('iframe');
   await host.keyboard.down('Enter');
   await host.waitForTimeout(80);
@@ -358,7 +358,7 @@ await part('a gamepad', async () => {
     addEventListener('load', () => dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: window.fakePad })));
   };
   const page = await openPage('?record=1', {}, fakePad);
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   const set = (what) => page.evaluate((w) => {
     for (const [i, down] of w.buttons || []) window.fakePad.buttons[i].pressed = down;
     if (w.axes) window.fakePad.axes = w.axes;

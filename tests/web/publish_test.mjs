@@ -44,7 +44,7 @@ async function playsTheGame(what, address) {
   const requests = [];
   page.on('request', (request) => requests.push(new URL(request.url()).pathname));
   await page.goto(server.base + address + '?record=1');
-  await page.waitForFunction(() => Module.page.presents >= 5 || Module.page.status !== null, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1 || Module.page.status !== null, null, { timeout: 20000 });
   check((await page.title()) === 'Second Sight', what + ': the title is ' + JSON.stringify(await page.title()));
   await h.capture(page, 'title');
   const presents = (await h.state(page)).presents;

@@ -51,7 +51,7 @@ let recorded = '';
 let link = '';
 await part('a run shared', async () => {
   const page = await openPage('/site/index.html?seed=4242');
-  await page.waitForFunction(() => Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   let presents = (await h.state(page)).presents;
   await page.click('#screen');
   await press(page, 'Enter');
@@ -93,7 +93,7 @@ await part('one key moved', async () => {
         'natively, a key moved from present ' + moved.present + ': ' + said);
   // Dropped on a page set to go as fast as it can: the same frames, so the same verdict.
   const page = await openPage('/site/index.html?speed=0');
-  await page.waitForFunction(() => Module.page.presents >= 2, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   await Promise.all([page.waitForNavigation(), page.setInputFiles('#open-replay', file)]);
   await ended(page);
   const shown = await messages(page);

@@ -17,7 +17,7 @@ async function openPage(query) {
   const page = await context.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
   await page.goto(server.base + '/site/index.html' + query);
-  await page.waitForFunction(() => Module.page && Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page && Module.page.presents >= 1, null, { timeout: 20000 });
   return page;
 }
 
@@ -88,7 +88,7 @@ await part('the English demo chosen on the page', async () => {
   check(JSON.stringify(offered) === JSON.stringify(['', 'en', 'ko']), 'the languages offered: ' + offered);
   await Promise.all([page.waitForNavigation(), page.selectOption('#language', 'en')]);
   check(new URL(page.url()).searchParams.get('language') === 'en', 'the choice is not in the address: ' + page.url());
-  await page.waitForFunction(() => Module.page && Module.page.presents >= 5, null, { timeout: 20000 });
+  await page.waitForFunction(() => Module.page && Module.page.presents >= 1, null, { timeout: 20000 });
   check(await page.inputValue('#language') === 'en', 'the selector does not show the choice');
   const pages = await pagesOfTheOpening(page, 7);
   for (const lines of pages) {

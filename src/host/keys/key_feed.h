@@ -32,6 +32,7 @@ class KeyFeed {
   // of AUTO_PAGE_KEY, which the game reads only as "any key", recorded like a key of the
   // player's (0: never). Never at a caption, which waits for Enter held.
   void set_auto_page(int ms) { auto_page_ms_ = ms; }
+  int auto_page_ms() const { return auto_page_ms_; }
   static constexpr uint8_t AUTO_PAGE_KEY = 0x44;  // F10
   // The text tap's caption (the host's listener tells the feed): no page turns by itself until
   // the Enter the caption waits for has come.

@@ -33,10 +33,8 @@ const mode_t startup_umask = ::umask(USUAL_UMASK);
 constexpr int COLOURS = 256;
 constexpr int LONGEST_KEY_CODE = 32;
 constexpr int64_t NS_PER_MS = 1000000;
-// The title menu with nothing held shows the same picture until a key comes: its present
-// sleeps until one does, waking this often all the same, so what counts presents never
-// waits long for the next.
-constexpr int TITLE_WAIT_MS = 100;
+// A sleep that only the page's next event ends: the page has no clock of its own to look at.
+constexpr int UNTIL_AN_EVENT = -1;
 
 // What the page queues (page.js has the same numbers): a keyboard key by its code (values:
 // pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
@@ -89,13 +87,14 @@ EM_JS(void, page_backlog_row, (const char* text, const char* speaker, int captio
 EM_JS(void, page_toggle_backlog, (), { Module.page.toggleBacklog(); });
 // Where this game's save lives ("" when saves go nowhere), for the page's save buttons.
 EM_JS(void, page_set_save_path, (const char* path), { Module.page.savePath = UTF8ToString(path); });
-// Sleeps until a key comes or ms pass, so a blocked game costs the browser nothing.
+// Sleeps until a key comes or ms pass (UNTIL_AN_EVENT: until a key), so a blocked game costs
+// the browser nothing.
 EM_ASYNC_JS(void, page_wait_for_key, (int ms), {
   Module.page.waiting = true;
   await Module.page.waitForKey(ms);
 });
 // The same sleep at the title menu, which is not one of the game's waits for a key.
-EM_ASYNC_JS(void, page_sleep_until_key, (int ms), { await Module.page.waitForKey(ms); });
+EM_ASYNC_JS(void, page_sleep_until_key, (), { await Module.page.waitForKey(-1); });
 // clang-format on
 
 // The present interval of --speed N: N times 70 a second, 0 for unpaced.
@@ -127,8 +126,13 @@ class WebDevice : public Device {
     // The browser paints and takes input only while the game sleeps, so every present sleeps,
     // a late one too.
     int64_t wait_ns = pacer_.wait_before_present(int64_t(emscripten_get_now() * NS_PER_MS));
-    if (at_title_ && !held_keys_.any_down() && unchanged(frame, dac)) {
-      page_sleep_until_key(TITLE_WAIT_MS);
+    // The title menu with nothing held shows the same picture until a key comes, so its present
+    // sleeps until one does; a replay's keys come from its script, so a replay never sleeps.
+    bool title_present = title_pass_;
+    title_pass_ = false;
+    if (title_present && !key_feed().scripted() && !held_keys_.any_down() &&
+        unchanged(frame, dac)) {
+      page_sleep_until_key();
       pacer_.restart();
     } else {
       emscripten_sleep(unsigned(wait_ns / NS_PER_MS));
@@ -145,7 +149,12 @@ class WebDevice : public Device {
     while ((kind = page_take_event(code, sizeof code, values)) >= 0) handle(kind, code, values);
     held_keys_.tick(now_ms());
   }
-  void wait_for_event(int timeout_ms) override { page_wait_for_key(timeout_ms); }
+  // Only a page turning by itself and a held control's repeats need the clock during a wait;
+  // without them the wait sleeps until the page's next event.
+  void wait_for_event(int timeout_ms) override {
+    bool timed = key_feed().auto_page_ms() > 0 || held_keys_.any_down();
+    page_wait_for_key(timed ? timeout_ms : UNTIL_AN_EVENT);
+  }
   int64_t now_ms() override { return int64_t(emscripten_get_now() - start_ms_); }
   // A pause still hands the browser its turn, however fast the speed.
   void delay(unsigned ms) override {
@@ -153,7 +162,9 @@ class WebDevice : public Device {
   }
   // Beside the picture rather than over it; the page also keeps a written save for good.
   void show_note(const std::string& text) override { page_show_note(text.c_str()); }
-  void loop_pass(LoopWaits waits) override { at_title_ = waits == LoopWaits::NONE; }
+  // Each pass of the title menu presents once; what comes after the menu (the opening) makes
+  // presents of its own with no pass before them.
+  void loop_pass(LoopWaits waits) override { title_pass_ = waits == LoopWaits::NONE; }
   void offer_settings(SettingsAccess* settings) override { settings_ = settings; }
 
  private:
@@ -262,7 +273,7 @@ class WebDevice : public Device {
   uint8_t shown_frame_[DISPLAY_BYTES] = {};
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
-  bool at_title_ = false;
+  bool title_pass_ = false;
   uint32_t colours_[COLOURS] = {};
   uint32_t pixels_[DISPLAY_BYTES] = {};
 };

@@ -65,6 +65,7 @@
       layout();
       if (fullscreen) toggleFullscreen();
     },
+    // Resolved by the next event, or after ms (none when ms < 0).
     waitForKey(ms) {
       return new Promise((resolve) => {
         const done = () => {
@@ -72,7 +73,7 @@
           page.wake = null;
           resolve();
         };
-        const timer = setTimeout(done, ms);
+        const timer = ms >= 0 ? setTimeout(done, ms) : undefined;
         page.wake = done;
         if (page.events.length) done();
       });
@@ -289,12 +290,37 @@
   }
   // Looked at each frame only while a pad is connected, so a page without one stays idle.
   let polling = false;
-  window.addEventListener('gamepadconnected', () => {
+  function padConnected() {
+    try { localStorage.setItem(PADS_KEY, '1'); } catch { /* storage refused: looked for as before */ }
     if (!polling) {
       polling = true;
       requestAnimationFrame(pollGamepads);
     }
-  });
+  }
+  // The browser polls for pads 250 times a second while a page listens for one, which keeps a
+  // page far from idle while nothing changes. So the page listens while a pad may come: for
+  // PAD_LOOK_MS after it opens and after each click or tap on it, and always in a browser that
+  // has played it with a pad.
+  const PAD_LOOK_MS = 30000;
+  const PADS_KEY = 'rpg-pads';
+  let padLookEnd = null;
+  page.lookingForPads = false;
+  function padsPlayedHere() {
+    try { return localStorage.getItem(PADS_KEY) === '1'; } catch { return false; }
+  }
+  function stopLookingForPads() {
+    if (polling || padsPlayedHere()) return;
+    window.removeEventListener('gamepadconnected', padConnected);
+    page.lookingForPads = false;
+  }
+  function lookForPads() {
+    window.addEventListener('gamepadconnected', padConnected);
+    page.lookingForPads = true;
+    clearTimeout(padLookEnd);
+    padLookEnd = setTimeout(stopLookingForPads, PAD_LOOK_MS);
+  }
+  lookForPads();
+  document.addEventListener('pointerdown', lookForPads);
 
   // --- Size: the largest whole factor that fits, or the 4:3 shape ---
   const PAD_GAPS = 32;
