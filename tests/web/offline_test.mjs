@@ -138,8 +138,10 @@ await part('a new build', async () => {
   });
   const after = (await cacheNames(second)).filter((n) => / build /.test(n));
   check(after.length === 1 && after[0].endsWith(' build next-build'), 'the caches after the move: ' + JSON.stringify(after));
-  // The running page plays on under the new worker.
+  // The running page plays on under the new worker: a key still moves it on.
   const presents = (await h.state(second)).presents;
+  await second.click('#screen');
+  await h.press(second, 'Enter');
   await second.waitForFunction((n) => Module.page.presents > n, presents, { timeout: 5000 });
   await second.close();
   const third = await visit(context, address);

@@ -47,6 +47,10 @@ await part('the demo', async () => {
   const labels = ['title'];
   await h.capture(page, 'title');
   let presents = (await h.state(page)).presents;
+  // The title menu, its picture unchanged and no key down, sleeps until a key comes.
+  await page.waitForTimeout(500);
+  check((await h.state(page)).presents === presents, 'the title presented with no key: ' + presents + ' then ' +
+        (await h.state(page)).presents);
   await press(page, 'Enter');
   // The opening's pages, its caption, the village's arrival.
   const keys = ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter', 'Space'];
