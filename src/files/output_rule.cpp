@@ -27,16 +27,40 @@ bool lies_inside(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
+struct OutputRule::Place {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  // Only for a file not made yet: what it would be once made.
+  fs::path resolved;
+};
+
+namespace {
+
+OutputRule::Place place_of(const std::string& path) {
+  OutputRule::Place place;
+  struct stat status;
+  place.exists = ::stat(path.c_str(), &status) == 0;
+  if (place.exists) {
+    place.device = status.st_dev;
+    place.inode = status.st_ino;
+  } else {
+    place.resolved = resolved(path);
+  }
+  return place;
+}
+
+bool same_place(const OutputRule::Place& a, const OutputRule::Place& b) {
+  if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
+  if (a.exists != b.exists) return false;
+  return !a.resolved.empty() && a.resolved == b.resolved;
+}
+
+}  // namespace
+
 bool same_file(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  struct stat first, second;
-  bool first_exists = ::stat(a.c_str(), &first) == 0;
-  bool second_exists = ::stat(b.c_str(), &second) == 0;
-  if (first_exists && second_exists)
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  if (first_exists != second_exists) return false;
-  fs::path resolved_a = resolved(a), resolved_b = resolved(b);
-  return !resolved_a.empty() && resolved_a == resolved_b;
+  return same_place(place_of(a), place_of(b));
 }
 
 void OutputRule::reads_file(const std::string& name, const std::string& path) {
@@ -60,29 +84,37 @@ void OutputRule::writes_file(const std::string& name, const std::string& path) {
   if (!path.empty()) outputs_.push_back({name, path});
 }
 
-std::string OutputRule::check(const Named& output, size_t other_outputs_from,
-                              const char* unread) const {
+std::vector<OutputRule::Place> OutputRule::places(const std::vector<Named>& named) const {
+  std::vector<Place> found;
+  for (const Named& file : named) found.push_back(place_of(file.path));
+  return found;
+}
+
+std::string OutputRule::check(const Named& output, const Place& at,
+                              const std::vector<Place>& inputs, const std::vector<Place>& outputs,
+                              size_t other_outputs_from, const char* unread) const {
   const std::string refused = ": refused, nothing was " + std::string(unread) + "written";
   const std::string head = output.name + " " + output.path;
-  for (const Named& input : inputs_) {
-    if (same_file(output.path, input.path))
-      return head + " is the same file as " + input.name + " " + input.path + refused;
+  for (size_t i = 0; i < inputs_.size(); ++i) {
+    if (same_place(at, inputs[i]))
+      return head + " is the same file as " + inputs_[i].name + " " + inputs_[i].path + refused;
   }
   for (size_t o = other_outputs_from; o < outputs_.size(); ++o) {
-    if (same_file(output.path, outputs_[o].path))
+    if (same_place(at, outputs[o]))
       return head + " is the same file as " + outputs_[o].name + " " + outputs_[o].path + refused;
   }
-  struct stat status;
-  if (::stat(output.path.c_str(), &status) == 0) {
+  if (at.exists) {
     for (const FolderFile& file : folder_files_) {
-      if (file.device == status.st_dev && file.inode == status.st_ino)
+      if (file.device == at.device && file.inode == at.inode)
         return head + " is the same file as " + file.path + " in " + folders_[file.folder].name +
                refused;
     }
   }
-  const fs::path where = resolved(output.path);
+  fs::path where;
   for (const Folder& folder : folders_) {
-    if (folder.whole == Whole::YES && lies_inside(where, resolved(folder.path)))
+    if (folder.whole != Whole::YES) continue;
+    if (where.empty()) where = resolved(output.path);
+    if (lies_inside(where, resolved(folder.path)))
       return head + " lies inside " + folder.name + " " + folder.path +
              ", which goes into it whole" + refused;
   }
@@ -90,13 +122,14 @@ std::string OutputRule::check(const Named& output, size_t other_outputs_from,
 }
 
 std::string OutputRule::refusal() const {
+  const std::vector<Place> inputs = places(inputs_), outputs = places(outputs_);
   for (size_t o = 0; o < outputs_.size(); ++o) {
-    std::string why = check(outputs_[o], o + 1, "read or ");
+    std::string why = check(outputs_[o], outputs[o], inputs, outputs, o + 1, "read or ");
     if (!why.empty()) return why;
   }
   return std::string();
 }
 
 std::string OutputRule::refusal_of(const std::string& name, const std::string& path) const {
-  return check({name, path}, 0, "");
+  return check({name, path}, place_of(path), places(inputs_), places(outputs_), 0, "");
 }

@@ -24,6 +24,9 @@ class OutputRule {
   // checked against the inputs and the outputs named before it.
   std::string refusal_of(const std::string& name, const std::string& path) const;
 
+  // Where a path leads, looked up once for all the comparisons of a check.
+  struct Place;
+
  private:
   struct Named {
     std::string name;
@@ -40,7 +43,10 @@ class OutputRule {
     std::string path;
     Whole whole;
   };
-  std::string check(const Named& output, size_t other_outputs_from, const char* unread) const;
+  std::vector<Place> places(const std::vector<Named>& named) const;
+  std::string check(const Named& output, const Place& at, const std::vector<Place>& inputs,
+                    const std::vector<Place>& outputs, size_t other_outputs_from,
+                    const char* unread) const;
 
   std::vector<Named> inputs_;
   std::vector<Named> outputs_;

@@ -15,8 +15,6 @@
   // The game reads keys as held at its presents, so a key sent for a tap stays down this long.
   const TAP_MS = 100;
   const GAME_FOLDER = '/game';
-  // The game the page plays without ?game=: the demo in the built site, a maker's when published.
-  const DEFAULT_GAME = 'game.zip';
   const STATISTICS_RULE = /^\*{10,}$/;
   // The engine's default save folder lies under its home folder; kept in the browser's storage.
   const SAVE_ROOT = '/home/web_user/.local/share';
@@ -576,14 +574,12 @@
     return /^LANG\/[A-Za-z][A-Za-z0-9_]*\/[^/]+$/i.test(path);
   }
 
-  // Fetched and unpacked while the engine loads; written into its file system once it runs.
-  async function fetchGame(url) {
-    let response;
-    try {
-      response = await fetch(url);
-    } catch (error) {
-      throw new Error(url + ': cannot be downloaded (' + error.message + ')');
-    }
+  // Unpacked while the engine loads, from the answer to the page's first request (index.html);
+  // written into its file system once it runs.
+  async function fetchGame(url, asked) {
+    const answer = await asked;
+    if (answer.error) throw new Error(url + ': cannot be downloaded (' + answer.error.message + ')');
+    const response = answer.value;
     if (!response.ok) throw new Error(url + ': cannot be downloaded (HTTP ' + response.status + ')');
     const bytes = await downloadBounded(url, response);
     let files;
@@ -896,16 +892,27 @@
     document.getElementById('game-name').textContent = name;
   }
 
-  // Opened from the disk, the engine cannot fetch its own files: the page says how to serve it.
-  const servedAsFile = location.protocol === 'file:';
-  const gameUrl = params.get('game') || DEFAULT_GAME;
-  const gameFetched = servedAsFile ? null : fetchGame(gameUrl);
+  const { servedAsFile, gameUrl } = window.pageStart;
+  const gameFetched = servedAsFile ? null : fetchGame(gameUrl, window.pageStart.game);
   if (gameFetched) gameFetched.then(showGameName, () => {});
+
+  // The engine's code, compiled while the page's scripts load, made an instance of for rpg.js.
+  function instantiateEngine(imports, receive) {
+    window.pageStart.engine
+      .then((compiled) => {
+        if (compiled.error) throw compiled.error;
+        return WebAssembly.instantiate(compiled.value, imports).then((instance) => [instance, compiled.value]);
+      })
+      .then(([instance, compiled]) => receive(instance, compiled),
+            (error) => failBeforeStart('rpg.wasm: ' + error.message));
+    return {};
+  }
 
   window.Module = {
     page,
     print: (line) => { stdout.push(line); console.log(line); },
     printErr: (line) => { stderr.push(line); console.warn(line); },
+    instantiateWasm: instantiateEngine,
     onRuntimeInitialized: start,
   };
   if (servedAsFile) document.getElementById('served-as-file').hidden = false;
