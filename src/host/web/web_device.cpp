@@ -58,10 +58,10 @@ constexpr std::pair<int, PadButton> STANDARD_BUTTONS[] = {
 
 // clang-format off
 EM_JS(int, page_present, (), { return typeof Module.page === 'object' ? 1 : 0; });
-// Rows first .. first + rows - 1 of the picture, the only ones that changed.
+// Rows first .. first + rows - 1 of the picture, the only ones that changed: the canvas reads
+// them where they are.
 EM_JS(void, page_show_rows, (const uint32_t* pixels, int first, int rows), {
-  Module.page.show(HEAPU8.subarray(pixels + first * 320 * 4, pixels + (first + rows) * 320 * 4),
-                   first, rows);
+  Module.page.show(HEAPU8.buffer, pixels, first, rows);
 });
 EM_JS(void, page_count_present, (int presents), {
   Module.page.presents = presents;

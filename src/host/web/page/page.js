@@ -33,7 +33,9 @@
   // so a new picture goes out without waiting on the page's own frames (about half the renderer's
   // work while walking).
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  const image = context.createImageData(PICTURE_WIDTH, PICTURE_HEIGHT);
+  // The engine's picture, read by the canvas where the engine keeps it: made again only when the
+  // engine's memory has grown (which moves it).
+  let image = null;
   const pad = document.getElementById('pad');
   const stdout = [];
   const stderr = [];
@@ -49,9 +51,12 @@
     status: null,      // the run's exit status once it has ended
     savePath: '',      // this game's save file, set by the engine as the run starts
     wake: null,
-    // Rows first .. first + rows - 1 of the picture, the ones that changed: only they are put.
-    show(bytes, first, rows) {
-      image.data.set(bytes, first * PICTURE_WIDTH * 4);
+    // Rows first .. first + rows - 1 of the picture at offset at of the engine's memory, the ones
+    // that changed: only they are put.
+    show(memory, at, first, rows) {
+      if (!image || image.data.buffer !== memory || image.data.byteOffset !== at) {
+        image = new ImageData(new Uint8ClampedArray(memory, at, PICTURE_WIDTH * PICTURE_HEIGHT * 4), PICTURE_WIDTH);
+      }
       context.putImageData(image, 0, 0, 0, first, PICTURE_WIDTH, rows);
       if (page.firstFrameMs === null) {
         page.firstFrameMs = performance.now();
