@@ -239,6 +239,47 @@ TEST(MakerCommands, GoToAndFlagsChangeTheGameAtAFrameTopAndReplay) {
   EXPECT_TRUE(flags[40]);
 }
 
+// Rows as they are typed; the script is edited as its first row shows.
+struct RowsSeen : TextListener {
+  const Sources* sources = nullptr;
+  std::vector<std::string> rows;
+  void row_typed(const TappedRow& row) override {
+    rows.push_back(row.text);
+    if (row.text == "One.") sources->write("scripts/BLANK.txt", "##0\n##1\nNew.\n");
+  }
+};
+
+// A flag set and a reload asked on the first page of a talk wait for its end: its second page
+// is as the flags were when it began, from the script it began with; the next talk has both.
+TEST(MakerCommands, AskedDuringATalkTheyWaitForItsEnd) {
+  SKIP_WITHOUT_RPGKIT();
+  const std::string tools = fs::path(rpgkit_test::rpgkit_path()).parent_path().string();
+  ScopedEnvironment path("PATH", (tools + ":" + std::getenv("PATH")).c_str());
+  Sources sources;
+  sources.write("scripts/BLANK.txt",
+                "##0\n##1\nOne.\nTwo.\nThree.\n#if set flag(9)\nFlagged.\n#endif\nFour.\n");
+  sources.dir.write("keys", std::string("seed 1\nrepeat off\n@5 press Enter\n@+1 release Enter\n"
+                                        "@+10 press Right\n@+60 release Right\n"
+                                        "@wait flag set 9\n@wait reload\n"
+                                        "@wait press Space\n@+1 release Space\n"
+                                        "@wait press Space\n@+1 release Space\n"
+                                        "@+10 press Left\n@+30 release Left\n"
+                                        "@+10 press Right\n@+60 release Right\n"
+                                        "@wait press Space\n@+1 release Space\n@+30 press Esc\n"));
+  reset_game_state();
+  RowsSeen seen;
+  seen.sources = &sources;
+  add_text_listener(&seen);
+  const ProgramRun live =
+      run_rpg(sources.dir, {"--headless", "--sources", sources.folder, "--input",
+                            sources.dir.file("keys"), "--max-presents", "5000"});
+  remove_text_listener(&seen);
+  ASSERT_EQ(live.status, 0) << live.errors;
+  EXPECT_EQ(seen.rows, (std::vector<std::string>{"One.", "Two.", "Three.", "Four.", "New."}))
+      << live.errors;
+  EXPECT_TRUE(flags[9]);
+}
+
 // A save made in live play names the sources folder, not the data: it loads after an edit of
 // the start-up files, and the normal program refuses it, saying what it is.
 TEST(MakerSaves, SurviveEditsAndTheNormalProgramRefusesThem) {
