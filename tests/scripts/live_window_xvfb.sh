@@ -1,0 +1,84 @@
+#!/bin/bash
+# Live play as a maker starts it, `rpg --sources DIR` in a window on a private X server: the game
+# is built into a folder of its own, a script saved while the game runs comes in, commands typed
+# on the terminal reach the game (a bad one is said), the recording keeps them, and the folder it
+# built into is gone at the end. Skips (77) without Xvfb or xte.
+set -u
+source "$(dirname "$0")/lib/xvfb.sh"
+rpg="$RPG_BINARY_DIR/rpg"
+timeout=$xvfb_timeout
+require_tools xte xwininfo
+[ -x "$RPG_BINARY_DIR/tools/rpgkit" ] || { echo "SKIP: rpgkit is not built"; exit 77; }
+
+work=$(mktemp -d)
+rpg_pid=""
+stop() {
+  [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 1' INT TERM HUP
+fail() { echo "FAIL: $*"; exit 1; }
+expect_said() {  # expect_said PATTERN WHAT: waits until the game's stderr holds it
+  local deadline=$((SECONDS + timeout))
+  while ((SECONDS < deadline)); do
+    grep -qF -- "$1" "$work/rpg.err" && return 0
+    kill -0 $rpg_pid 2>/dev/null || fail "rpg ended before $2: $(cat "$work/rpg.err")"
+    sleep 0.1
+  done
+  fail "$2: never said ($(cat "$work/rpg.err"))"
+}
+
+# The demo's sources, its first scene without the opening, so the title's new game walks at once.
+src="$work/src"
+cp -r "$RPG_SOURCE_DIR/assets" "$src"
+rm -rf "$src/CMakeLists.txt" "$src/playthrough.keys" "$src/lang"
+printf '##0\n##1\nHello.\n' >"$src/scripts/BLANK.txt"
+mkdir "$work/tmp"
+start_xvfb 640 480
+# The terminal the maker types on.
+mkfifo "$work/terminal"
+exec 7<>"$work/terminal"
+# As run_in_window, with the terminal for its input (a command in the background reads nothing
+# unless it is told).
+(
+  suppress_library_leaks
+  TMPDIR="$work/tmp" exec "$rpg" --sources "$src" --scale 1 --record "$work/live.keys" <&7 \
+    >"$work/rpg.out" 2>"$work/rpg.err"
+) &
+rpg_pid=$!
+[ -n "$(find_window $rpg_pid 320x200 "Baram Village")" ] || fail "no window: $(cat "$work/rpg.err")"
+ls -d "$work"/tmp/rpg-live-* >/dev/null 2>&1 || fail "no data folder of its own in $work/tmp"
+# Keys go to the window under the pointer: there is no window manager to give it the focus.
+xte "mousemove 320 240"
+sleep 0.5
+xte "keydown Return" "usleep 150000" "keyup Return"
+sleep 1
+
+echo "flag set 30" >&7
+echo "codes on" >&7
+echo "flag set three" >&7
+expect_said "rpg: warning: typed 'flag set three': expected 'flag set N' or 'flag clear N'" \
+  "the bad command"
+printf '##0\n##1\nA new line.\n' >"$src/scripts/BLANK.txt"
+expect_said "rpg: reloaded BLANK.TLK" "the saved script"
+
+# Esc until the game loop takes it.
+for ((i = 0; i < timeout * 2; i++)); do
+  kill -0 $rpg_pid 2>/dev/null || break
+  xte "keydown Escape" "usleep 100000" "keyup Escape"
+  sleep 0.5
+done
+kill -0 $rpg_pid 2>/dev/null && fail "Esc did not end the game: $(cat "$work/rpg.err")"
+wait $rpg_pid
+status=$?
+rpg_pid=""
+[ $status -eq 0 ] || fail "rpg ended with status $status: $(cat "$work/rpg.err")"
+for line in " flag set 30" " codes on" " reload data"; do
+  grep -q -- "$line\$" "$work/live.keys" || fail "the recording lacks '$line': $(grep '^@' "$work/live.keys")"
+done
+grep -q "^data BLANK.TLK " "$work/live.keys" || fail "the recording lacks the reloaded script"
+grep -q "three" "$work/live.keys" && fail "the bad command was recorded"
+ls -d "$work"/tmp/rpg-live-* >/dev/null 2>&1 && fail "the data folder it built into is left behind"
+echo "ok: built, reloaded, typed commands taken and recorded, its data folder removed"
