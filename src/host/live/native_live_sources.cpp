@@ -41,6 +41,13 @@ void watch_folder(const fs::path& folder) {
   if (descriptor >= 0) watched[descriptor] = folder;
 }
 
+// A game started in the background of a shell (rpg --sources DIR &) would be stopped by the
+// terminal the moment it read what was typed there for the shell.
+bool terminal_is_ours() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 }  // namespace
 
 void set_live_sources(const std::string& sources, const std::string& data,
@@ -148,7 +155,7 @@ void stop_live_sources() {
 bool take_terminal_line(std::string& line) {
   if (watch_fd < 0) return false;
   pollfd terminal = {STDIN_FILENO, POLLIN, 0};
-  if (typed.find('\n') == std::string::npos && poll(&terminal, 1, 0) == 1 &&
+  if (typed.find('\n') == std::string::npos && terminal_is_ours() && poll(&terminal, 1, 0) == 1 &&
       (terminal.revents & POLLIN)) {
     char buffer[512];
     const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
