@@ -1,5 +1,6 @@
-// One whole game-loop frame on the demo village, as the game loop plays it while the player
-// stands, headless, in rounds interleaved with the two-memcpy floor.
+// Whole frames on the demo village, headless, in rounds interleaved with the two-memcpy floor:
+// a game-loop frame as the game loop plays it while the player stands, and a present of the
+// walk, as the smooth step makes it while the camera follows the player.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "shell/game_loop.h"
 #include "video/frames.h"
 #include "video/palette.h"
+#include "world/actor_drawing.h"
 #include "world/actors.h"
 #include "world/map.h"
 
@@ -53,5 +55,39 @@ void BM_game_loop_frame_village(benchmark::State& state) {
 }
 // One iteration: the rounds inside it give the figures, its time is the frame's median.
 BENCHMARK(BM_game_loop_frame_village)->Iterations(1)->UseManualTime();
+
+// The player a pixel on and the camera with it, the scene drawn and presented: back and forth
+// over a cell, so the camera moves on every present.
+void walk_one_pixel() {
+  static int step = 0;
+  int16_t way = step++ / CELL_SIZE % 2 == 0 ? 1 : -1;
+  actors[0].x = int16_t(actors[0].x + way);
+  set_camera(int16_t(camera_x + way), camera_y);
+  draw_scene();
+  present_frame();
+  benchmark::ClobberMemory();
+}
+
+void BM_game_loop_frame_village_walking(benchmark::State& state) {
+  if (!load_village()) {
+    state.SkipWithError(("cannot load the demo village: " + last_load_error()).c_str());
+    return;
+  }
+  centre_camera_on(0);
+  int16_t before = camera_x;
+  walk_one_pixel();
+  if (camera_x == before) {
+    state.SkipWithError("the camera does not follow the player here: the map is too narrow");
+    return;
+  }
+  rounds::Workload walk{"walk", walk_one_pixel};
+  for (auto _ : state) {
+    std::vector<rounds::Times> times = rounds::measure(state, {rounds::floor_two_copies(), walk});
+    rounds::report_ratio(state, "walk_over_floor", times[1], times[0]);
+    state.SetIterationTime(times[1].median_us * 1e-6);
+  }
+  free_buffers();
+}
+BENCHMARK(BM_game_loop_frame_village_walking)->Iterations(1)->UseManualTime();
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "world/actor_drawing.h"
 #include "world/actors.h"
 #include "world/map.h"
+#include "world/map_drawing.h"
 #include "world/movement.h"
 #include "world/wandering.h"
 

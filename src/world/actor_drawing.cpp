@@ -9,6 +9,7 @@
 #include "world/actors.h"
 #include "world/depth_order.h"
 #include "world/map.h"
+#include "world/map_drawing.h"
 
 namespace {
 

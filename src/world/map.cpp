@@ -1,15 +1,12 @@
-// The tile map of the current scene: the .MAP file, the camera and its clamps, drawing the
-// visible cells.
+// The tile map of the current scene: the .MAP file, the camera and its clamps.
 #include "world/map.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "images/file_bytes.h"
 #include "platform/data_files.h"
-#include "video/blit.h"
 #include "video/frames.h"
 
 int16_t map_width = 0;
@@ -27,21 +24,6 @@ constexpr long MAX_CELLS = 65535;
 constexpr int16_t MAX_SIDE_CELLS = 2047;
 constexpr SizeLimit MAP_FILE_LIMIT = {MAP_HEADER_BYTES + SIZES_BYTES + 2 * MAX_CELLS,
                                       "a .MAP file"};
-// 21 x 14 cells cover the screen for every offset of 0..15 pixels.
-constexpr int16_t DRAWN_COLUMNS = 21;
-constexpr int16_t DRAWN_ROWS = 14;
-constexpr int NO_MAP_COLOUR = 0;
-
-// Screen pixels where there is no map to show, clipped to the frame.
-void fill_no_map(int x, int y, int width, int height) {
-  int left = std::max(x, 0);
-  int top = std::max(y, 0);
-  int right = std::min(x + width, FRAME_WIDTH);
-  int bottom = std::min(y + height, FRAME_HEIGHT);
-  if (right <= left) return;
-  for (int row = top; row < bottom; ++row)
-    std::memset(back_buffer + row * FRAME_WIDTH + left, NO_MAP_COLOUR, size_t(right - left));
-}
 
 }  // namespace
 
@@ -109,28 +91,4 @@ void set_camera(int16_t x, int16_t y) {
   if (y < 0) y = 0;
   camera_x = x;
   camera_y = y;
-}
-
-void draw_map() {
-  int16_t ox = int16_t(camera_x % CELL_SIZE);
-  int16_t oy = int16_t(camera_y % CELL_SIZE);
-  int16_t c0 = int16_t(camera_x / CELL_SIZE);
-  int16_t r0 = int16_t(camera_y / CELL_SIZE);
-  // A camera left of or above the map at a non-multiple of 16 gives a negative offset: the
-  // cells then start inside the screen, and the strip before them shows no map.
-  if (ox < 0) fill_no_map(0, 0, -ox, FRAME_HEIGHT);
-  if (oy < 0) fill_no_map(0, 0, FRAME_WIDTH, -oy);
-  for (int16_t j = 0; j < DRAWN_ROWS; ++j) {
-    for (int16_t i = 0; i < DRAWN_COLUMNS; ++i) {
-      int16_t x = int16_t(i * CELL_SIZE - ox);
-      int16_t y = int16_t(j * CELL_SIZE - oy);
-      uint8_t tile, attr;
-      const Image* image = nullptr;
-      if (map_cell(int16_t(c0 + i), int16_t(r0 + j), &tile, &attr)) image = tile_image(tile);
-      if (image)
-        blit_image(x, y, image);
-      else
-        fill_no_map(x, y, CELL_SIZE, CELL_SIZE);
-    }
-  }
 }

@@ -28,7 +28,6 @@ extern int16_t camera_y;
 // 0 or above 65535, or a file shorter than its sizes say; the current map then stays as it was.
 bool load_map_file(const char* name);
 void set_camera(int16_t x, int16_t y);
-void draw_map();
 
 // A cell's codes, or false for a cell outside the map. Drawing asks this for every cell of
 // every frame, so it is here to be inlined.

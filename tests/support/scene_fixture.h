@@ -25,6 +25,7 @@
 #include "video/palette.h"
 #include "world/actors.h"
 #include "world/map.h"
+#include "world/map_drawing.h"
 
 // The colour of every map cell, and what shading turns it into.
 constexpr uint8_t GROUND_COLOUR = 3;

@@ -8,6 +8,7 @@
 #include "world/actor_drawing.h"
 #include "world/actors.h"
 #include "world/map.h"
+#include "world/map_drawing.h"
 #include "world_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "platform/data_files.h"
 #include "world/map.h"
+#include "world/map_drawing.h"
 #include "world_fixture.h"
 
 namespace {
