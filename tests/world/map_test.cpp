@@ -89,6 +89,103 @@ INSTANTIATE_TEST_SUITE_P(Cameras, DrawMap,
                                            std::pair{-40, 7}, std::pair{600, 450},
                                            std::pair{-2000, 5000}));
 
+// The kept picture stands in for a fresh drawing only while it is one: after every change a
+// frame may see, draw_map gives the pixels that drawing every cell gives.
+class KeptMap : public DrawMap {
+ protected:
+  // draw_map over a frame of another colour, against every cell drawn afresh.
+  void expect_fresh_frame(const std::string& step) {
+    clear_back_buffer(77);
+    draw_map();
+    std::vector<uint8_t> kept(back_buffer, back_buffer + FRAME_BYTES);
+    clear_back_buffer(78);
+    draw_whole_map();
+    int first_wrong = -1;
+    for (int i = 0; i < FRAME_BYTES && first_wrong < 0; ++i)
+      if (kept[i] != back_buffer[i]) first_wrong = i;
+    EXPECT_EQ(first_wrong, -1) << step << ": pixel (" << first_wrong % FRAME_WIDTH << ", "
+                               << first_wrong / FRAME_WIDTH << ") differs, camera (" << camera_x
+                               << ", " << camera_y << ")";
+  }
+
+  // The camera moved by (dx, dy) count times, a frame after each move.
+  void walk(int dx, int dy, int count) {
+    for (int k = 0; k < count; ++k) {
+      camera_x = int16_t(camera_x + dx);
+      camera_y = int16_t(camera_y + dy);
+      expect_fresh_frame("walk (" + std::to_string(dx) + ", " + std::to_string(dy) + ") step " +
+                         std::to_string(k));
+    }
+  }
+
+  static uint8_t& tile_at(int col, int row) { return tile_layer[row * map_width + col]; }
+};
+
+TEST_F(KeptMap, CameraMovesOfEveryKindGiveFreshFrames) {
+  camera_x = 37;
+  camera_y = 21;
+  expect_fresh_frame("first frame");
+  expect_fresh_frame("the same camera");
+  // Single pixels each way and diagonally, whole cells, a cell and one more, a long jump, and
+  // walks long enough to wrap round the kept picture several times.
+  const int moves[][3] = {{1, 0, 20},   {-1, 0, 20}, {0, 1, 20},    {0, -1, 20}, {1, 1, 5},
+                          {-1, 1, 5},   {2, -2, 9},  {16, 0, 3},    {0, 16, 3},  {-16, -16, 2},
+                          {17, 0, 1},   {-1, 0, 2},  {0, -17, 1},   {0, 1, 2},   {-7, 5, 3},
+                          {100, 90, 1}, {1, 2, 120}, {-2, -1, 150}, {0, 0, 2}};
+  for (const auto& m : moves) walk(m[0], m[1], m[2]);
+  // Past the map's right and bottom edges, where cells show no map, and to its origin.
+  camera_x = 300;
+  camera_y = 250;
+  walk(3, 4, 15);
+  camera_x = 0;
+  camera_y = 0;
+  walk(0, 0, 1);
+  walk(1, 1, 3);
+  walk(-1, -1, 3);
+}
+
+TEST_F(KeptMap, ChangedCellsAndTilesAreDrawn) {
+  camera_x = 40;
+  camera_y = 24;
+  expect_fresh_frame("first frame");
+  tile_at(5, 4) = 9;
+  expect_fresh_frame("a visible cell's tile changed");
+  tile_at(24, 4) = 0;
+  expect_fresh_frame("a cell out of view changed");
+  walk(4, 0, 20);  // brings column 24 into view
+  tile_at(25, 5) = 3;
+  walk(-1, 0, 1);
+  std::swap(tile_bank[2], tile_bank[3]);
+  expect_fresh_frame("two tiles swapped in the bank");
+  free_image(tile_bank[8]);
+  tile_bank[8] = solid_image(16, 16, 201);
+  expect_fresh_frame("a tile replaced");
+  tile_count = 100;
+  expect_fresh_frame("fewer tiles in the bank");
+  std::vector<uint8_t> other(40 * 30, 7), attrs(40 * 30, ATTR_NONE);
+  load_map(40, 30, other, attrs);
+  expect_fresh_frame("another map of the same size");
+  walk(1, 1, 2);
+  load_map(12, 9, std::vector<uint8_t>(108, 4), std::vector<uint8_t>(108, ATTR_NONE));
+  walk(0, 0, 1);
+}
+
+TEST_F(KeptMap, CamerasLeftOfTheMapAndOddTilesAreDrawnEveryTime) {
+  camera_x = 3;
+  camera_y = 2;
+  expect_fresh_frame("first frame");
+  walk(-1, -1, 6);  // to (-3, -4): strips before the map show no map
+  walk(1, 1, 6);
+  // A tile larger than a cell reaches into the cells after it, so nothing is kept.
+  free_image(tile_bank[0]);
+  tile_bank[0] = solid_image(24, 20, 150);
+  expect_fresh_frame("a tile larger than a cell");
+  walk(1, 0, 3);
+  free_image(tile_bank[0]);
+  tile_bank[0] = solid_image(16, 16, tile_colour(1));
+  walk(0, 1, 3);
+}
+
 TEST_F(WorldTest, TileOneShowsTheFirstBankEntry) {
   tile_bank[0] = solid_image(16, 16, 42);
   tile_count = 1;
