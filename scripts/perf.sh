@@ -86,11 +86,17 @@ counter() {
   awk -v b="$1" -v c="$2=" 'index($1, b) == 1 {
     for (i = 2; i <= NF; ++i) if (index($i, c) == 1) v = substr($i, length(c) + 1) } END { print v }' "$bench_out"
 }
-frame=BM_game_loop_frame_village
+frame=BM_game_loop_frame_village/
 if [ -n "$(counter $frame frame_median_us)" ]; then
   printf 'whole game-loop frame: median %s us = %s x the two-memcpy floor (%s us); minimum %s us = %s x %s us; target: median <= 1.6 x\n' \
     "$(counter $frame frame_median_us)" "$(counter $frame frame_over_floor_median)" "$(counter $frame floor_median_us)" \
     "$(counter $frame frame_min_us)" "$(counter $frame frame_over_floor_min)" "$(counter $frame floor_min_us)"
+fi
+walking=BM_game_loop_frame_village_walking/
+if [ -n "$(counter $walking walk_median_us)" ]; then
+  printf 'walking present (the camera a pixel on each time): median %s us = %s x the two-memcpy floor (%s us); minimum %s us = %s x %s us\n' \
+    "$(counter $walking walk_median_us)" "$(counter $walking walk_over_floor_median)" "$(counter $walking floor_median_us)" \
+    "$(counter $walking walk_min_us)" "$(counter $walking walk_over_floor_min)" "$(counter $walking floor_min_us)"
 fi
 actors=BM_actor_frames
 if [ -n "$(counter $actors one_median_us)" ]; then
