@@ -1,7 +1,11 @@
 // Characters in depth order, each followed by the map cells that stand in front of it.
 #include "world/actor_drawing.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "images/bank_stamp.h"
 
 #include "video/blit.h"
 #include "video/frames.h"
@@ -104,6 +108,63 @@ struct NearList {
 
 NearList near_list;
 
+// The scene as last drawn, map and actors, kept while the map's picture and all that the
+// actors' drawing reads stay as they were: a crowd's wanderers step once a tick, and the frames
+// between draw nothing new.
+struct KeptScene {
+  bool made = false;
+  uint32_t map_version = 0;
+  int16_t camera_x = 0, camera_y = 0;
+  int16_t table_size = 0;
+  Actor table[ACTOR_CAPACITY];
+  // The attribute codes of the visible cells, row by row: they say which cells stand in front.
+  std::vector<uint8_t> attrs;
+  BankStamp sprites;
+  uint8_t picture[FRAME_BYTES];
+
+  static int drawn_actors() { return std::clamp<int>(actor_count, 0, ACTOR_CAPACITY); }
+
+  template <typename Visit>
+  static void each_visible_attr_row(Visit visit) {
+    if (!attr_layer) return;
+    VisibleCells w = visible_cells();
+    for (int row = w.row0; row < w.row1; ++row)
+      visit(attr_layer + long(row) * map_width + w.col0, size_t(w.col1 - w.col0));
+  }
+
+  bool holds() {
+    bool same_sprites = sprites.still_holds(sprite_bank, sprite_count);
+    if (!same_sprites || !made || map_version != map_picture_version() || camera_x != ::camera_x ||
+        camera_y != ::camera_y || table_size != actor_count)
+      return false;
+    if (std::memcmp(table, actors, size_t(drawn_actors()) * sizeof(Actor)) != 0) return false;
+    size_t at = 0;
+    bool same = true;
+    each_visible_attr_row([&](const uint8_t* codes, size_t count) {
+      same =
+          same && at + count <= attrs.size() && std::memcmp(attrs.data() + at, codes, count) == 0;
+      at += count;
+    });
+    return same && at == attrs.size();
+  }
+
+  void take() {
+    made = true;
+    map_version = map_picture_version();
+    camera_x = ::camera_x;
+    camera_y = ::camera_y;
+    table_size = actor_count;
+    std::memcpy(table, actors, size_t(drawn_actors()) * sizeof(Actor));
+    attrs.clear();
+    each_visible_attr_row([&](const uint8_t* codes, size_t count) {
+      attrs.insert(attrs.end(), codes, codes + count);
+    });
+    std::memcpy(picture, back_buffer, FRAME_BYTES);
+  }
+};
+
+KeptScene kept_scene;
+
 }  // namespace
 
 void draw_actor(int16_t n) {
@@ -127,6 +188,16 @@ void draw_actors() {
 }
 
 void draw_scene() {
+  // Only a scene whose map stood still is kept: a walk changes every frame.
+  bool map_unchanged = map_picture_unchanged();
+  if (map_unchanged && kept_scene.holds()) {
+    std::memcpy(back_buffer, kept_scene.picture, FRAME_BYTES);
+    return;
+  }
   draw_map();
   draw_actors();
+  if (map_unchanged)
+    kept_scene.take();
+  else
+    kept_scene.made = false;
 }

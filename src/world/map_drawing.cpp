@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "images/bank_stamp.h"
 #include "images/sprite_bank.h"
 #include "video/blit.h"
 #include "video/frames.h"
@@ -73,37 +74,6 @@ void draw_area(int left, int right, int top, int bottom) {
   }
 }
 
-// What the tile bank held when it was last looked at. When every tile is a whole cell, each
-// cell's pixels come from that cell alone; a smaller tile leaves pixels of the frame before,
-// and a larger one reaches into the cells drawn after it, so no kept picture can stand in.
-struct TileStamp {
-  bool made = false;
-  uint32_t generation = 0;
-  int16_t count = 0;
-  Image* held[BANK_CAPACITY];
-  bool whole_cells = false;
-
-  // False, with the stamp taken afresh, when the bank is not the one stamped.
-  bool still_holds() {
-    int images = std::clamp<int>(tile_count, 0, BANK_CAPACITY);
-    size_t bytes = size_t(images) * sizeof tile_bank[0];
-    if (made && generation == image_generation() && count == tile_count &&
-        std::memcmp(held, tile_bank, bytes) == 0)
-      return true;
-    made = true;
-    generation = image_generation();
-    count = tile_count;
-    std::memcpy(held, tile_bank, bytes);
-    whole_cells = true;
-    for (int i = 0; i < images; ++i) {
-      const Image* image = tile_bank[i];
-      if (image && (image_width(image) != CELL_SIZE || image_height(image) != CELL_SIZE))
-        whole_cells = false;
-    }
-    return false;
-  }
-};
-
 // The map's picture at the kept camera, held as a ring: screen pixel (x, y) is byte
 // (start + 320 y + x) mod 64000. A camera moved by (dx, dy) then finds every pixel it keeps
 // at start + 320 dy + dx, and the bytes of the strips it uncovers are those that scrolled off.
@@ -117,23 +87,13 @@ struct KeptPicture {
   int16_t width = 0, height = 0;
   std::vector<uint8_t> cells;
 
-  // The visible cells that lie on the map: columns [col0, col1), rows [row0, row1).
-  struct Window {
-    int col0, col1, row0, row1;
-  };
-  static Window window() {
-    int c0 = ::camera_x / CELL_SIZE, r0 = ::camera_y / CELL_SIZE;
-    return {std::max(c0, 0), std::clamp(c0 + DRAWN_COLUMNS, 0, int(map_width)), std::max(r0, 0),
-            std::clamp(r0 + DRAWN_ROWS, 0, int(map_height))};
-  }
-
   bool serves() const {
     if (!made || layer != tile_layer || width != map_width || height != map_height) return false;
     if (::camera_x < 0 || ::camera_y < 0) return false;
     if (std::abs(::camera_x - camera_x) > CELL_SIZE || std::abs(::camera_y - camera_y) > CELL_SIZE)
       return false;
     if (!tile_layer) return true;
-    Window w = window();
+    VisibleCells w = visible_cells();
     for (int row = w.row0; row < w.row1; ++row) {
       size_t at = size_t(row) * size_t(width) + size_t(w.col0);
       if (std::memcmp(tile_layer + at, cells.data() + at, size_t(w.col1 - w.col0)) != 0)
@@ -157,7 +117,7 @@ struct KeptPicture {
       cells.assign(tile_layer, tile_layer + size);
     } else if (tile_layer) {
       // The same map: only the visible cells can differ from what is held.
-      Window w = window();
+      VisibleCells w = visible_cells();
       for (int row = w.row0; row < w.row1; ++row) {
         size_t at = size_t(row) * size_t(width) + size_t(w.col0);
         std::memcpy(cells.data() + at, tile_layer + at, size_t(w.col1 - w.col0));
@@ -217,8 +177,26 @@ struct KeptPicture {
   }
 };
 
-TileStamp tiles;
+BankStamp tile_stamp;
+// Whether every tile is a whole cell. Then each cell's pixels come from that cell alone; a
+// smaller tile leaves pixels of the frame before, and a larger one reaches into the cells drawn
+// after it, so no kept picture can stand in.
+bool whole_cells = false;
 KeptPicture kept;
+uint32_t version = 0;
+
+// Whether a kept picture may serve; a changed bank drops the kept one.
+bool tiles_allow_keeping() {
+  if (tile_stamp.still_holds(tile_bank, tile_count)) return whole_cells;
+  kept.made = false;
+  whole_cells = true;
+  for (int i = 0; i < std::clamp<int>(tile_count, 0, BANK_CAPACITY); ++i) {
+    const Image* image = tile_bank[i];
+    if (image && (image_width(image) != CELL_SIZE || image_height(image) != CELL_SIZE))
+      whole_cells = false;
+  }
+  return whole_cells;
+}
 
 }  // namespace
 
@@ -233,11 +211,28 @@ void draw_whole_map() {
 }
 
 void draw_map() {
-  bool same_tiles = tiles.still_holds();
-  if (tiles.whole_cells && same_tiles && kept.serves()) return kept.draw_moved();
+  bool keeping = tiles_allow_keeping();
+  if (keeping && kept.serves()) {
+    if (camera_x != kept.camera_x || camera_y != kept.camera_y) ++version;
+    return kept.draw_moved();
+  }
   draw_whole_map();
-  if (tiles.whole_cells)
+  ++version;
+  if (keeping)
     kept.take();
   else
     kept.made = false;
+}
+
+VisibleCells visible_cells() {
+  int c0 = camera_x / CELL_SIZE, r0 = camera_y / CELL_SIZE;
+  return {std::max(c0, 0), std::clamp(c0 + DRAWN_COLUMNS, 0, int(map_width)), std::max(r0, 0),
+          std::clamp(r0 + DRAWN_ROWS, 0, int(map_height))};
+}
+
+uint32_t map_picture_version() { return version; }
+
+bool map_picture_unchanged() {
+  return tiles_allow_keeping() && kept.serves() && camera_x == kept.camera_x &&
+         camera_y == kept.camera_y;
 }

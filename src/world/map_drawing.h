@@ -1,5 +1,6 @@
 // Drawing the map's visible cells into back_buffer, and the drawn map kept between frames.
 #pragma once
+#include <cstdint>
 
 // The cells under the camera. The picture drawn last is kept: while the camera, the visible
 // cells and the tile bank stay as they were, a frame starts from one copy of it, and a camera
@@ -8,3 +9,12 @@
 void draw_map();
 // Every visible cell drawn afresh, the kept picture neither used nor changed.
 void draw_whole_map();
+// The cells a frame shows that lie on the map: columns [col0, col1), rows [row0, row1).
+struct VisibleCells {
+  int col0, col1, row0, row1;
+};
+VisibleCells visible_cells();
+// Changes whenever draw_map gives a picture other than the one before.
+uint32_t map_picture_version();
+// Whether draw_map would now give the picture it gave last, of map_picture_version().
+bool map_picture_unchanged();

@@ -360,4 +360,78 @@ TEST_F(WorldTest, LowerFeetAreDrawnLaterAndTheExchangeOrderDecidesTies) {
   EXPECT_EQ(actors[3].y, 79);
 }
 
+// A scene kept from the frame before stands in only while it is the same scene: after every
+// change a frame may see, draw_scene gives the pixels of the map and the actors drawn afresh.
+class KeptScene : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    make_overlay_tiles();
+    make_keyed_sprites(16, 24);
+    load_plain_map(40, 30, GROUND_TILE, ATTR_NONE);
+    for (int16_t n = 1; n <= 5; ++n) place_actor(n, int16_t(40 + 32 * n), 96, 0, DIR_DOWN, 0, 0);
+    camera_x = 16;
+    camera_y = 8;
+  }
+
+  void expect_fresh_scene(const std::string& step) {
+    clear_back_buffer(77);
+    draw_scene();
+    std::vector<uint8_t> kept(back_buffer, back_buffer + FRAME_BYTES);
+    clear_back_buffer(78);
+    draw_whole_map();
+    draw_actors();
+    int first_wrong = -1;
+    for (int i = 0; i < FRAME_BYTES && first_wrong < 0; ++i)
+      if (kept[i] != back_buffer[i]) first_wrong = i;
+    EXPECT_EQ(first_wrong, -1) << step << ": pixel (" << first_wrong % FRAME_WIDTH << ", "
+                               << first_wrong / FRAME_WIDTH << ") differs";
+  }
+};
+
+TEST_F(KeptScene, EveryChangeToWhatTheSceneShowsIsDrawn) {
+  struct Step {
+    const char* name;
+    void (*change)();
+  };
+  const Step steps[] = {
+      {"first frame", [] {}},
+      {"nothing changed", [] {}},
+      {"an actor a pixel on", [] { actors[2].x = int16_t(actors[2].x + 1); }},
+      {"an actor's walking frame", [] { actors[3].frame = 1; }},
+      {"an actor's direction", [] { actors[3].direction = DIR_LEFT; }},
+      {"an actor gone", [] { actors[4].active = 0; }},
+      {"one actor more", [] { place_actor(6, 120, 140, 8, DIR_UP, 0, 0); }},
+      {"fewer actors counted", [] { actor_count = 4; }},
+      {"a cell in front of an actor", [] { set_attr(4, 5, ATTR_UNDER); }},
+      {"a cell's tile", [] { tile_layer[5 * map_width + 6] = 1; }},
+      {"a sprite replaced",
+       [] {
+         free_image(sprite_bank[0]);
+         sprite_bank[0] = solid_image(16, 24, 250);
+       }},
+      {"two sprites swapped", [] { std::swap(sprite_bank[0], sprite_bank[2]); }},
+      {"the camera a pixel on", [] { camera_x = int16_t(camera_x + 1); }},
+      {"the camera still", [] {}},
+      {"the map drawn elsewhere in between",
+       [] {
+         camera_x = 100;
+         draw_map();
+         tile_layer[5 * map_width + 7] = 1;
+         camera_x = 17;
+         draw_map();
+       }},
+      {"a tile replaced",
+       [] {
+         free_image(tile_bank[1]);
+         tile_bank[1] = solid_image(16, 16, 9);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    expect_fresh_scene(step.name);
+    expect_fresh_scene(std::string(step.name) + ", then nothing");
+  }
+}
+
 }  // namespace
