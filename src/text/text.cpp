@@ -3,6 +3,7 @@
 // the others go pixel by pixel through put_pixel, which drops what lies off the frame.
 #include "text/text.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -26,17 +27,33 @@ constexpr int HANGUL_ADVANCE = 16;
 constexpr int BITS_PER_BYTE = 8;
 constexpr int TEXT_BUFFER_BYTES = 256;
 
-// Whole bytes per row and wholly inside the frame: no bounds test per pixel.
+// For each byte of a bitmap, the eight pixels it sets as bytes of 0xFF, its first bit (0x80)
+// the first pixel, in memory order.
+constexpr std::array<uint64_t, 256> make_pixel_masks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < BITS_PER_BYTE; ++k)
+      if (bits & (0x80 >> k)) masks[bits] |= uint64_t(0xFF) << (8 * k);
+  return masks;
+}
+constexpr std::array<uint64_t, 256> PIXEL_MASKS = make_pixel_masks();
+
+// Whole bytes per row and wholly inside the frame: no bounds test per pixel, and each byte of
+// the bitmap is one blend of eight pixels, the same at every optimisation level.
 void draw_byte_rows(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
                     uint8_t colour, bool rising) {
   int bytes_per_row = width / BITS_PER_BYTE;
   uint8_t* row = back_buffer + y * FRAME_WIDTH + x;
   for (int16_t r = 0; r < height; ++r, row += FRAME_WIDTH) {
+    uint64_t colours = uint64_t(colour) * 0x0101010101010101u;
     for (int b = 0; b < bytes_per_row; ++b) {
-      uint8_t bits = *bitmap++;
+      uint64_t mask = PIXEL_MASKS[*bitmap++];
+      if (!mask) continue;
       uint8_t* out = row + b * BITS_PER_BYTE;
-      for (int k = 0; bits && k < BITS_PER_BYTE; ++k, bits = uint8_t(bits << 1))
-        if (bits & 0x80) out[k] = colour;
+      uint64_t pixels;
+      std::memcpy(&pixels, out, sizeof pixels);
+      pixels = (pixels & ~mask) | (colours & mask);
+      std::memcpy(out, &pixels, sizeof pixels);
     }
     if (rising) ++colour;
   }

@@ -145,18 +145,24 @@ void keyed_other_widths(uint8_t* destination, const uint8_t* source, int columns
   each_row(destination, source, columns, rows, stride, KeyedRow{});
 }
 
-void copy_opaque(uint8_t* destination, const uint8_t* source, int columns, int rows, int stride) {
-  by_size(destination, source, columns, rows, stride, Move16{}, opaque_other_widths);
-}
+struct CopyOpaque {
+  void operator()(uint8_t* destination, const uint8_t* source, int columns, int rows,
+                  int stride) const {
+    by_size(destination, source, columns, rows, stride, Move16{}, opaque_other_widths);
+  }
+};
 
-void copy_keyed(uint8_t* destination, const uint8_t* source, int columns, int rows, int stride) {
-  by_size(destination, source, columns, rows, stride, KeyedRow{}, keyed_other_widths);
-}
-
-using CopyRect = void (*)(uint8_t*, const uint8_t*, int, int, int);
+struct CopyKeyed {
+  void operator()(uint8_t* destination, const uint8_t* source, int columns, int rows,
+                  int stride) const {
+    by_size(destination, source, columns, rows, stride, KeyedRow{}, keyed_other_widths);
+  }
+};
 
 // The edges are worked out in int, so an image reaching past 32767 is clipped like any other
-// instead of wrapping round to a negative edge. The visible part is at most 320 x 200.
+// instead of wrapping round to a negative edge. The visible part is at most 320 x 200. The copy
+// is a type, so it is inlined at every optimisation level.
+template <typename CopyRect>
 inline void clip_and_copy(int16_t x, int16_t y, const Image* image, CopyRect copy) {
   if (!image) return;
   int width = image_width(image);
@@ -173,6 +179,7 @@ inline void clip_and_copy(int16_t x, int16_t y, const Image* image, CopyRect cop
   copy(back_buffer + top * FRAME_WIDTH + left, first, right - left + 1, bottom - top + 1, width);
 }
 
+template <typename CopyRect>
 inline void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0,
                               int16_t src_y0, int16_t src_x1, int16_t src_y1, uint16_t stride,
                               CopyRect copy) {
@@ -183,19 +190,19 @@ inline void copy_clipped_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixel
 }  // namespace
 
 void blit_image_clipped(int16_t x, int16_t y, const Image* image) {
-  clip_and_copy(x, y, image, copy_opaque);
+  clip_and_copy(x, y, image, CopyOpaque{});
 }
 
 void blit_image_keyed(int16_t x, int16_t y, const Image* image) {
-  clip_and_copy(x, y, image, copy_keyed);
+  clip_and_copy(x, y, image, CopyKeyed{});
 }
 
 void blit_rows(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0, int16_t src_y0,
                int16_t src_x1, int16_t src_y1, uint16_t stride) {
-  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, copy_opaque);
+  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, CopyOpaque{});
 }
 
 void blit_rows_keyed(int16_t dst_x, int16_t dst_y, const uint8_t* pixels, int16_t src_x0,
                      int16_t src_y0, int16_t src_x1, int16_t src_y1, uint16_t stride) {
-  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, copy_keyed);
+  copy_clipped_rows(dst_x, dst_y, pixels, src_x0, src_y0, src_x1, src_y1, stride, CopyKeyed{});
 }

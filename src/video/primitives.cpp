@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "video/frames.h"
 #include "video/palette.h"
@@ -13,6 +14,13 @@ namespace {
 bool in_frame(int x, int y) { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
 
 uint8_t* pixel_at(int x, int y) { return back_buffer + y * FRAME_WIDTH + x; }
+
+// Eight pixels through the table, the look-ups written out when compiling, so no optimisation
+// level leaves them a loop.
+template <size_t... K>
+inline uint64_t shade_eight(uint64_t pixels, std::index_sequence<K...>) {
+  return ((uint64_t(shade_table[(pixels >> (8 * K)) & 0xFF]) << (8 * K)) | ...);
+}
 
 // The part of the inclusive span [low, high] that lies in [0, limit); empty when first > last.
 struct Span {
@@ -64,9 +72,7 @@ void shade_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     for (; x + 8 <= columns.last + 1; x += 8) {
       uint64_t pixels;
       std::memcpy(&pixels, row + x, sizeof pixels);
-      uint64_t shaded = 0;
-      for (int k = 0; k < 8; ++k)
-        shaded |= uint64_t(shade_table[(pixels >> (8 * k)) & 0xFF]) << (8 * k);
+      uint64_t shaded = shade_eight(pixels, std::make_index_sequence<8>{});
       std::memcpy(row + x, &shaded, sizeof shaded);
     }
     for (; x <= columns.last; ++x) row[x] = shade_table[row[x]];
