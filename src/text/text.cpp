@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "text/fonts.h"
 #include "video/frames.h"
@@ -38,25 +39,40 @@ constexpr std::array<uint64_t, 256> make_pixel_masks() {
 }
 constexpr std::array<uint64_t, 256> PIXEL_MASKS = make_pixel_masks();
 
+// One byte of a bitmap over eight pixels: a blend, with no branch on the bits.
+inline void blend_byte(uint8_t* out, uint8_t bits, uint64_t colours) {
+  uint64_t mask = PIXEL_MASKS[bits];
+  uint64_t pixels;
+  std::memcpy(&pixels, out, sizeof pixels);
+  pixels = (pixels & ~mask) | (colours & mask);
+  std::memcpy(out, &pixels, sizeof pixels);
+}
+
 // Whole bytes per row and wholly inside the frame: no bounds test per pixel, and each byte of
-// the bitmap is one blend of eight pixels, the same at every optimisation level.
-void draw_byte_rows(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
-                    uint8_t colour, bool rising) {
-  int bytes_per_row = width / BITS_PER_BYTE;
+// the bitmap one blend of eight pixels. The row's bytes are a count known when compiling for
+// the fonts' 8 and 16 pixels, so every optimisation level writes them out alike.
+template <bool RISING, typename BytesPerRow>
+void draw_byte_rows(int16_t x, int16_t y, const uint8_t* bitmap, BytesPerRow bytes_per_row,
+                    int16_t height, uint8_t colour) {
   uint8_t* row = back_buffer + y * FRAME_WIDTH + x;
-  for (int16_t r = 0; r < height; ++r, row += FRAME_WIDTH) {
+  for (int16_t r = 0; r < height; ++r, row += FRAME_WIDTH, bitmap += int(bytes_per_row)) {
     uint64_t colours = uint64_t(colour) * 0x0101010101010101u;
-    for (int b = 0; b < bytes_per_row; ++b) {
-      uint64_t mask = PIXEL_MASKS[*bitmap++];
-      if (!mask) continue;
-      uint8_t* out = row + b * BITS_PER_BYTE;
-      uint64_t pixels;
-      std::memcpy(&pixels, out, sizeof pixels);
-      pixels = (pixels & ~mask) | (colours & mask);
-      std::memcpy(out, &pixels, sizeof pixels);
-    }
-    if (rising) ++colour;
+    for (int b = 0; b < int(bytes_per_row); ++b)
+      blend_byte(row + b * BITS_PER_BYTE, bitmap[b], colours);
+    if constexpr (RISING) ++colour;
   }
+}
+
+template <bool RISING>
+void draw_byte_rows(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int16_t height,
+                    uint8_t colour) {
+  int bytes_per_row = width / BITS_PER_BYTE;
+  if (bytes_per_row == 1)
+    draw_byte_rows<RISING>(x, y, bitmap, std::integral_constant<int, 1>{}, height, colour);
+  else if (bytes_per_row == 2)
+    draw_byte_rows<RISING>(x, y, bitmap, std::integral_constant<int, 2>{}, height, colour);
+  else
+    draw_byte_rows<RISING>(x, y, bitmap, bytes_per_row, height, colour);
 }
 
 // The bit cursor runs on across row ends: rows are not padded to whole bytes.
@@ -64,7 +80,10 @@ void draw_bitmap(int16_t x, int16_t y, const uint8_t* bitmap, int16_t width, int
                  uint8_t colour, bool rising) {
   bool inside = x >= 0 && y >= 0 && x + width <= FRAME_WIDTH && y + height <= FRAME_HEIGHT;
   if (inside && width % BITS_PER_BYTE == 0) {
-    draw_byte_rows(x, y, bitmap, width, height, colour, rising);
+    if (rising)
+      draw_byte_rows<true>(x, y, bitmap, width, height, colour);
+    else
+      draw_byte_rows<false>(x, y, bitmap, width, height, colour);
     return;
   }
   uint8_t mask = 0x80;
