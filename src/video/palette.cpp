@@ -1,6 +1,7 @@
 // The program's palette, the DAC registers behind the three ports, fades and the shade table.
 #include "video/palette.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -20,10 +21,6 @@ constexpr int16_t FARTHEST_DISTANCE = 30000;
 int16_t scale_component(uint8_t component, int16_t percent) {
   int16_t held = percent < 0 ? int16_t(0) : percent > 100 ? int16_t(100) : percent;
   return int16_t(int16_t(component * held) / 100);
-}
-
-int16_t distance(int16_t red, int16_t green, int16_t blue, const uint8_t* entry) {
-  return int16_t(std::abs(red - entry[0]) + std::abs(green - entry[1]) + std::abs(blue - entry[2]));
 }
 
 // One fade pass: every DAC entry moves one step towards the target of its own components.
@@ -84,20 +81,27 @@ void fade_out() {
 }
 
 void build_shade_table(int16_t percent) {
+  // The components side by side, so the search below is the same few operations on each
+  // candidate: a loop every optimisation level vectorises alike.
+  int32_t reds[PALETTE_ENTRIES], greens[PALETTE_ENTRIES], blues[PALETTE_ENTRIES];
+  for (int k = 0; k < PALETTE_ENTRIES; ++k) {
+    reds[k] = palette[k * 3];
+    greens[k] = palette[k * 3 + 1];
+    blues[k] = palette[k * 3 + 2];
+  }
   for (int i = 0; i < PALETTE_ENTRIES; ++i) {
     const uint8_t* entry = &palette[i * 3];
-    int16_t red = scale_component(entry[0], percent);
-    int16_t green = scale_component(entry[1], percent);
-    int16_t blue = scale_component(entry[2], percent);
-    int16_t best = FARTHEST_DISTANCE;
-    // "<=" lets a later candidate at the same distance win: ties go to the highest index.
+    int32_t red = scale_component(entry[0], percent);
+    int32_t green = scale_component(entry[1], percent);
+    int32_t blue = scale_component(entry[2], percent);
+    // The nearest entry, and of those at the same distance the highest index: the least of
+    // distance x 256 + (255 - index).
+    int32_t best = FARTHEST_DISTANCE * PALETTE_ENTRIES;
     for (int k = 0; k < PALETTE_ENTRIES; ++k) {
-      int16_t d = distance(red, green, blue, &palette[k * 3]);
-      if (d <= best) {
-        shade_table[i] = uint8_t(k);
-        best = d;
-      }
+      int32_t d = std::abs(red - reds[k]) + std::abs(green - greens[k]) + std::abs(blue - blues[k]);
+      best = std::min(best, d * PALETTE_ENTRIES + (PALETTE_ENTRIES - 1 - k));
     }
+    shade_table[i] = uint8_t(PALETTE_ENTRIES - 1 - best % PALETTE_ENTRIES);
   }
 }
 
