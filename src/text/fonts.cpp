@@ -60,10 +60,21 @@ bool load_blocks(const char* name, const char* kind, const Block (&blocks)[N]) {
   return true;
 }
 
+// A piece is ORed in 16 bytes at a time in the compiler's vector form, at every optimisation
+// level.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+static_assert(HANGUL_GLYPH_BYTES % sizeof(Bytes16) == 0, "a glyph is whole vectors");
+
 void or_glyph(uint8_t* work, const uint8_t* table, int set, int per_set, int glyph) {
   if (glyph == 0) return;
   const uint8_t* piece = table + (set * per_set + glyph) * HANGUL_GLYPH_BYTES;
-  for (int k = 0; k < HANGUL_GLYPH_BYTES; ++k) work[k] |= piece[k];
+  for (size_t k = 0; k < HANGUL_GLYPH_BYTES; k += sizeof(Bytes16)) {
+    Bytes16 bits, more;
+    std::memcpy(&bits, work + k, sizeof bits);
+    std::memcpy(&more, piece + k, sizeof more);
+    bits |= more;
+    std::memcpy(work + k, &bits, sizeof bits);
+  }
 }
 
 }  // namespace
