@@ -226,8 +226,10 @@ void draw_map() {
 
 VisibleCells visible_cells() {
   int c0 = camera_x / CELL_SIZE, r0 = camera_y / CELL_SIZE;
-  return {std::max(c0, 0), std::clamp(c0 + DRAWN_COLUMNS, 0, int(map_width)), std::max(r0, 0),
-          std::clamp(r0 + DRAWN_ROWS, 0, int(map_height))};
+  // A camera past the map's far edge shows none of its cells: the spans are then empty.
+  int col0 = std::clamp(c0, 0, int(map_width)), row0 = std::clamp(r0, 0, int(map_height));
+  return {col0, std::clamp(c0 + DRAWN_COLUMNS, col0, int(map_width)), row0,
+          std::clamp(r0 + DRAWN_ROWS, row0, int(map_height))};
 }
 
 uint32_t map_picture_version() { return version; }

@@ -413,6 +413,16 @@ TEST_F(KeptScene, EveryChangeToWhatTheSceneShowsIsDrawn) {
       {"two sprites swapped", [] { std::swap(sprite_bank[0], sprite_bank[2]); }},
       {"the camera a pixel on", [] { camera_x = int16_t(camera_x + 1); }},
       {"the camera still", [] {}},
+      {"the camera past the map's right edge",
+       [] {
+         camera_x = 2000;
+         camera_y = 8;
+       }},
+      {"the camera back over the map",
+       [] {
+         camera_x = 17;
+         camera_y = 8;
+       }},
       {"the map drawn elsewhere in between",
        [] {
          camera_x = 100;

@@ -137,6 +137,13 @@ TEST_F(KeptMap, CameraMovesOfEveryKindGiveFreshFrames) {
   camera_x = 300;
   camera_y = 250;
   walk(3, 4, 15);
+  // Wholly past those edges, as a script can put the camera.
+  camera_x = 2000;
+  camera_y = 100;
+  walk(1, 1, 3);
+  camera_x = 100;
+  camera_y = 1500;
+  walk(1, -1, 3);
   camera_x = 0;
   camera_y = 0;
   walk(0, 0, 1);
