@@ -30,7 +30,7 @@ std::vector<SlotEntry> slots_used(std::vector<int> used) {
 
 // What a picker chooses after these inputs.
 int choice(PickerPurpose purpose, std::vector<int> used, std::vector<OverlayInput> inputs) {
-  SlotPicker picker(purpose, slots_used(std::move(used)));
+  SlotPicker picker(purpose, slots_used(std::move(used)), "");
   for (OverlayInput input : inputs) {
     if (!picker.handle(key(input))) break;
   }

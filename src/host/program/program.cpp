@@ -173,17 +173,9 @@ void read_settings(int argc, char** argv, const HostOptions& command_line) {
   parse_command_line(argc, argv, options);
 }
 
-// The window's title: the setting, else the game file's name, else the name of the data folder
-// the game comes from.
+// The window's title: the setting, else the game's name.
 std::string window_title() {
-  if (!options.window.title.empty()) return options.window.title;
-  std::string declared = declared_game_name();
-  if (!declared.empty()) return declared;
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::weakly_canonical(options.data_folder, error);
-  if (error) folder = std::filesystem::absolute(options.data_folder, error);
-  std::string name = folder.filename().string();
-  return name.empty() ? "rpg" : name;
+  return options.window.title.empty() ? game_name() : options.window.title;
 }
 
 // A replay of another game cannot show what was recorded: refused. Another build of this game

@@ -15,8 +15,8 @@ std::string slot_label(int slot) { return slot == QUICK_SLOT ? "Q" : std::to_str
 
 }  // namespace
 
-SlotPicker::SlotPicker(PickerPurpose purpose, std::vector<SlotEntry> slots)
-    : purpose_(purpose), slots_(std::move(slots)), selected_(0) {
+SlotPicker::SlotPicker(PickerPurpose purpose, std::vector<SlotEntry> slots, std::string game_name)
+    : purpose_(purpose), slots_(std::move(slots)), game_name_(std::move(game_name)), selected_(0) {
   // The first slot offered: for a save the first empty one, else the first that can be chosen.
   int first = -1;
   for (const SlotEntry& entry : slots_) {
@@ -90,4 +90,5 @@ void SlotPicker::draw(uint8_t* picture, const uint8_t* dac) const {
   }
   draw_text(picture, DETAIL_X, PICTURE_Y + 92, shown->about.scene, colours.bright, colours.dark,
             17);
+  draw_text(picture, DETAIL_X, PICTURE_Y + 110, game_name_, colours.middle, colours.dark, 17);
 }

@@ -1,6 +1,8 @@
-// The slot picker over the picture: the slots with their scenes, the chosen one's picture and
-// date; arrows (or the pad's d-pad) move, Enter (A) chooses, Esc (B) leaves without a choice.
+// The slot picker over the picture: the slots with their scenes, the chosen one's picture, date
+// and the game's name; arrows (or the pad's d-pad) move, Enter (A) chooses, Esc (B) leaves without
+// a choice.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "host/overlays/overlay.h"
@@ -13,7 +15,7 @@ enum class PickerPurpose {
 
 class SlotPicker : public Overlay {
  public:
-  SlotPicker(PickerPurpose purpose, std::vector<SlotEntry> slots);
+  SlotPicker(PickerPurpose purpose, std::vector<SlotEntry> slots, std::string game_name);
   bool handle(const OverlayKey& key) override;
   void draw(uint8_t* picture, const uint8_t* dac) const override;
   // The slot chosen, or NO_CHOICE.
@@ -25,6 +27,7 @@ class SlotPicker : public Overlay {
 
   PickerPurpose purpose_;
   std::vector<SlotEntry> slots_;
+  std::string game_name_;
   int selected_;
   int chosen_ = NO_CHOICE;
 };
