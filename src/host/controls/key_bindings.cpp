@@ -36,3 +36,24 @@ std::string join_key_list(const std::vector<std::string>& names) {
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
   return text;
 }
+
+std::vector<Set1Key> bound_keys(const std::vector<KeyBinding>& bindings,
+                                const std::vector<Set1Key>& own,
+                                const std::function<int(const std::string& name)>& key_named) {
+  std::vector<Set1Key> bound = own;
+  for (Set1Key& key : bound) {
+    for (const KeyBinding& binding : bindings) {
+      if (binding.code == key.code) key = Set1Key{};
+    }
+  }
+  for (const KeyBinding& binding : bindings) {
+    for (const std::string& name : binding.host_keys) {
+      int index = key_named(name);
+      if (index < 0 || index >= int(own.size())) continue;
+      const Set1Key& its_own = own[size_t(index)];
+      bound[size_t(index)] =
+          Set1Key{binding.code, its_own.code == binding.code && its_own.extended};
+    }
+  }
+  return bound;
+}

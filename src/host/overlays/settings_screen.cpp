@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "host/overlays/overlay_drawing.h"
+#include "host/overlays/settings_rows.h"
 #include "platform/platform.h"
 
 namespace {
@@ -16,38 +17,11 @@ constexpr int LABEL_BYTES = 16;
 constexpr int VALUE_X = MARGIN + 8 * (LABEL_BYTES + 1);
 constexpr int VALUE_BYTES = (DISPLAY_WIDTH - VALUE_X - MARGIN) / 8;
 
-const std::vector<std::string> PAD_ACTIONS = {
-    "Space", "Enter", "Backspace", "Esc", "Up", "Down", "Left", "Right", "save", "backlog", "none"};
-
 }  // namespace
 
-SettingsScreen::SettingsScreen(SettingsAccess& access) : access_(access) {
-  rows_ = {
-      {"scaling", "Scaling", Kind::CHOICES, {"integer", "sharp", "smooth"}},
-      {"fullscreen", "Fullscreen", Kind::CHOICES, {"false", "true"}},
-      {"text-speed", "Text speed", Kind::CHOICES, {"designed", "fast", "instant"}},
-      {"auto-page", "Auto page (ms)", Kind::CHOICES, {"0", "2000", "4000", "8000"}},
-      {"backlog-key", "Backlog key", Kind::KEY, {}},
-      {"key-up", "Up", Kind::KEY, {}},
-      {"key-down", "Down", Kind::KEY, {}},
-      {"key-left", "Left", Kind::KEY, {}},
-      {"key-right", "Right", Kind::KEY, {}},
-      {"key-space", "Space (talk)", Kind::KEY, {}},
-      {"key-enter", "Enter", Kind::KEY, {}},
-      {"key-backspace", "Backspace", Kind::KEY, {}},
-      {"pad-a", "Pad A", Kind::PAD, PAD_ACTIONS},
-      {"pad-b", "Pad B", Kind::PAD, PAD_ACTIONS},
-      {"pad-x", "Pad X", Kind::PAD, PAD_ACTIONS},
-      {"pad-y", "Pad Y", Kind::PAD, PAD_ACTIONS},
-      {"pad-start", "Pad Start", Kind::PAD, PAD_ACTIONS},
-      {"voice", "Voice", Kind::CHOICES, {"false", "true"}},
-      // The game's lines take a language at start-up, so this counts from the next one.
-      {"language", "Language (next start)", Kind::TEXT, {}},
-      {"screenshots", "Pictures folder", Kind::TEXT, {}},
-  };
-}
+SettingsScreen::SettingsScreen(SettingsAccess& access) : access_(access), rows_(setting_rows()) {}
 
-void SettingsScreen::change(const Row& row, const std::string& value) {
+void SettingsScreen::change(const SettingRow& row, const std::string& value) {
   std::string error;
   if (!access_.set(row.name, value, error)) {
     said_ = error;
@@ -60,7 +34,7 @@ void SettingsScreen::change(const Row& row, const std::string& value) {
 }
 
 // The next or the previous of the row's values, from the one it has.
-void SettingsScreen::step(const Row& row, int by) {
+void SettingsScreen::step(const SettingRow& row, int by) {
   const std::vector<std::string>& choices = row.choices;
   std::string now = access_.value(row.name);
   auto found = std::find_if(choices.begin(), choices.end(), [&now](const std::string& choice) {
@@ -74,9 +48,9 @@ void SettingsScreen::step(const Row& row, int by) {
 }
 
 bool SettingsScreen::handle(const OverlayKey& key) {
-  const Row& row = rows_[selected_];
+  const SettingRow& row = rows_[selected_];
   if (asking_) {
-    if (row.kind == Kind::KEY) {
+    if (row.kind == SettingRow::Kind::KEY) {
       // The key pressed is the key: Esc gives the row up instead.
       if (key.name.empty() && !key.text.empty()) return true;  // the typing of the same key
       asking_ = false;
@@ -140,7 +114,7 @@ void SettingsScreen::draw(uint8_t* picture, const uint8_t* dac) const {
   darken_picture(picture, colours);
   draw_text(picture, MARGIN, 2, "Settings", colours.middle, colours.dark);
   for (size_t i = top_; i < rows_.size() && i < top_ + VISIBLE_ROWS; ++i) {
-    const Row& row = rows_[i];
+    const SettingRow& row = rows_[i];
     int y = TOP + ROW_HEIGHT * int(i - top_);
     bool selected = i == selected_;
     if (selected)
@@ -148,15 +122,16 @@ void SettingsScreen::draw(uint8_t* picture, const uint8_t* dac) const {
     draw_text(picture, MARGIN, y, row.label, colours.bright, colours.dark, LABEL_BYTES);
     std::string value = access_.value(row.name);
     if (selected && asking_) {
-      value = row.kind == Kind::KEY ? "press the key for " + row.label : typed_ + "_";
+      value = row.kind == SettingRow::Kind::KEY ? "press the key for " + row.label : typed_ + "_";
     }
     draw_text(picture, VALUE_X, y, value.empty() ? "(none)" : value, colours.bright, colours.dark,
               VALUE_BYTES);
   }
-  std::string bottom = !said_.empty() ? said_
-                       : asking_      ? (rows_[selected_].kind == Kind::KEY ? "Esc: keep the key"
-                                                                            : "Enter: done, Esc: keep")
-                                      : "Enter or Left/Right: change, Esc: done";
+  std::string bottom =
+      !said_.empty() ? said_
+      : asking_      ? (rows_[selected_].kind == SettingRow::Kind::KEY ? "Esc: keep the key"
+                                                                       : "Enter: done, Esc: keep")
+                     : "Enter or Left/Right: change, Esc: done";
   draw_text(picture, MARGIN, TOP + ROW_HEIGHT * VISIBLE_ROWS + 4, bottom, colours.middle,
             colours.dark, 38);
 }

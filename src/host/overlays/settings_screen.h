@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/overlays/overlay.h"
+#include "host/overlays/settings_rows.h"
 #include "host/picture/window_options.h"
 
 // What the screen reads and changes, given by the program, which owns the option table and the
@@ -34,18 +35,11 @@ class SettingsScreen : public Overlay {
   const std::vector<std::string>& changed() const { return changed_; }
 
  private:
-  enum class Kind { CHOICES, KEY, PAD, TEXT };
-  struct Row {
-    std::string name;   // the setting's name
-    std::string label;  // as the screen shows it
-    Kind kind;
-    std::vector<std::string> choices;
-  };
-  void change(const Row& row, const std::string& value);
-  void step(const Row& row, int by);
+  void change(const SettingRow& row, const std::string& value);
+  void step(const SettingRow& row, int by);
 
   SettingsAccess& access_;
-  std::vector<Row> rows_;
+  std::vector<SettingRow> rows_;
   size_t selected_ = 0;
   size_t top_ = 0;
   bool asking_ = false;  // a key's row waits for the key, the folder's row for text

@@ -1,6 +1,10 @@
 #include "host/sdl/sdl_keyboard.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
+
+#include "host/controls/key_bindings.h"
 
 namespace {
 
@@ -31,22 +35,13 @@ void SdlKeyboard::bind(const WindowOptions& options) {
   load_slot_key_ = host_key(options.load_slot_key);
   backlog_key_ = host_key(options.backlog_key);
   settings_key_ = host_key(options.settings_key);
-  // A key gives its own key unless that game key has a line of its own; then only the keys
-  // listed there give it, each keeping its own prefix when it is the game key's own.
+  std::vector<Set1Key> own(SDL_NUM_SCANCODES);
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-    Set1Key own = set1_key_for(SDL_Scancode(scancode));
-    live_keys_[scancode] = LiveKey{own.code, own.extended};
-    for (const KeyBinding& binding : options.keys) {
-      if (binding.code == own.code) live_keys_[scancode] = LiveKey{};
-    }
+    own[size_t(scancode)] = set1_key_for(SDL_Scancode(scancode));
   }
-  for (const KeyBinding& binding : options.keys) {
-    for (const std::string& name : binding.host_keys) {
-      SDL_Scancode scancode = host_key(name).scancode;
-      Set1Key own = set1_key_for(scancode);
-      live_keys_[scancode] = LiveKey{binding.code, own.code == binding.code && own.extended};
-    }
-  }
+  std::vector<Set1Key> bound = bound_keys(
+      options.keys, own, [](const std::string& name) { return int(host_key(name).scancode); });
+  std::copy(bound.begin(), bound.end(), live_keys_);
 }
 
 void SdlKeyboard::open_overlay() {
@@ -137,7 +132,7 @@ WindowKey SdlKeyboard::handle(const SDL_KeyboardEvent& key, int64_t now) {
     return WindowKey::NONE;
   }
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return WindowKey::NONE;
-  const LiveKey& live = live_keys_[scancode];
+  const Set1Key& live = live_keys_[scancode];
   if (live.code == 0) return WindowKey::NONE;
   KeySource source = KEYBOARD_SOURCES + KeySource(scancode);
   if (!pressed) {

@@ -49,12 +49,6 @@ class SdlKeyboard {
   bool is_fullscreen_key(const SDL_Keysym& keysym) const;
 
  private:
-  // What each key of the machine gives the game: its own key, or the game key it is bound to.
-  struct LiveKey {
-    uint8_t code = 0;  // 0: nothing
-    bool extended = false;
-  };
-
   WindowKey window_key(const SDL_Keysym& keysym) const;
 
   HeldKeys& held_;
@@ -64,5 +58,6 @@ class SdlKeyboard {
   // Window keys pressed down: their repeats and release stay away from the game too.
   std::set<SDL_Scancode> window_keys_down_;
   bool fast_forward_ = false;
-  LiveKey live_keys_[SDL_NUM_SCANCODES];
+  // What each key of the machine gives the game: its own key, or the game key it is bound to.
+  Set1Key live_keys_[SDL_NUM_SCANCODES];
 };
