@@ -90,6 +90,12 @@ TEST(DomKeymap, EveryKeyAgreesWithTheWindowsMap) {
     EXPECT_NE(page.code, 0) << code;
     EXPECT_EQ(page.code, window.code) << code;
     EXPECT_EQ(page.extended, window.extended) << code;
+    // The page's settings name each key as the window's do, and find it again by that name.
+    std::string name = SDL_GetScancodeName(scancode);
+    EXPECT_EQ(window_key_name_for_code(code), name) << code;
+    if (!name.empty()) {
+      EXPECT_EQ(code_for_window_key_name(name), code) << name;
+    }
   }
 }
 

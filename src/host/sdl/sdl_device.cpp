@@ -31,6 +31,7 @@
 #include "host/sdl/sdl_keyboard.h"
 #include "host/sdl/sdl_pads.h"
 #include "host/sdl/sdl_presenter.h"
+#include "host/storage/game_name.h"
 #include "host/storage/picture_files.h"
 #include "host/storage/save_store.h"
 #include "host/storage/slot_picker.h"
@@ -140,7 +141,7 @@ SdlDevice::SdlDevice(const WindowOptions& options)
   voice_.set_on(options.voice);
   add_text_listener(&backlog_);
   set_title_slot_chooser([this](const std::vector<SlotEntry>& slots) {
-    SlotPicker picker(PickerPurpose::LOAD, slots);
+    SlotPicker picker(PickerPurpose::LOAD, slots, game_name());
     run_overlay(picker);
     return picker.chosen();
   });
@@ -419,7 +420,7 @@ void SdlDevice::overlay_event(const SDL_Event& event) {
 }
 
 void SdlDevice::pick_slot(PickerPurpose purpose) {
-  SlotPicker picker(purpose, list_slots());
+  SlotPicker picker(purpose, list_slots(), game_name());
   run_overlay(picker);
   if (picker.chosen() == NO_CHOICE) return;
   if (purpose == PickerPurpose::SAVE) {

@@ -9,14 +9,19 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "host/controls/held_keys.h"
+#include "host/controls/host_key_name.h"
+#include "host/controls/key_bindings.h"
 #include "host/controls/pad_input.h"
 #include "host/keys/key_feed.h"
+#include "host/overlays/settings_rows.h"
 #include "host/overlays/settings_screen.h"
 #include "host/picture/display_picture.h"
 #include "host/picture/present_pacer.h"
 #include "host/picture/text_pacing.h"
+#include "host/picture/window_layout.h"
 #include "host/storage/save_store.h"
 #include "host/web/dom_keymap.h"
 #include "platform/platform.h"
@@ -39,8 +44,19 @@ constexpr int UNTIL_AN_EVENT = -1;
 // What the page queues (page.js has the same numbers): a keyboard key by its code (values:
 // pressed, the machine's repeat), a touch button by its code (pressed, its number), a pad's
 // button (pad, index in the standard layout, down) or stick axis (pad, axis, value), a pad gone
-// (pad), the save button.
-enum PageEvent { KEY, TOUCH, PAD_BUTTON, PAD_AXIS, PAD_GONE, SAVE_BUTTON, SETTING };
+// (pad), the save button (its slot), a setting ("name=value"), the load button (its slot), a key
+// for a setting ("name=CODE").
+enum PageEvent {
+  KEY,
+  TOUCH,
+  PAD_BUTTON,
+  PAD_AXIS,
+  PAD_GONE,
+  SAVE_BUTTON,
+  SETTING,
+  LOAD_BUTTON,
+  SETTING_KEY
+};
 
 // Sources of held keys: keyboard keys by set-1 code (extended ones 0x80 up), touch buttons, then
 // the pads' controls.
@@ -67,9 +83,25 @@ EM_JS(void, page_count_present, (int presents), {
   Module.page.presents = presents;
   Module.page.waiting = false;
 });
-EM_JS(void, page_set_layout, (int scale, int aspect, int fullscreen), {
-  Module.page.setLayout(scale, aspect !== 0, fullscreen !== 0);
+// Fullscreen 1 asks for it, 0 not, -1 leaves it as the page has it.
+EM_JS(void, page_set_layout, (int scale, int aspect, int fullscreen, const char* scaling), {
+  Module.page.setLayout(scale, aspect !== 0, fullscreen, UTF8ToString(scaling));
 });
+// Whether the title menu is shown (the page's Load starts from a save there, and loads at the
+// next frame during play).
+EM_JS(void, page_set_at_title, (int at_title), { Module.page.atTitle = at_title !== 0; });
+// A row of the settings the page shows: kind 0 choices, 1 a key; the choices one a line.
+EM_JS(void, page_setting_row, (const char* name, const char* label, int kind, const char* choices,
+                               const char* value), {
+  Module.page.settingRow(UTF8ToString(name), UTF8ToString(label), kind,
+                         UTF8ToString(choices).split('\n').filter(Boolean), UTF8ToString(value));
+});
+// A setting the page asked for, as it now stands, with what refused it ("" when taken).
+EM_JS(void, page_setting_taken, (const char* name, const char* value, const char* error), {
+  Module.page.settingTaken(UTF8ToString(name), UTF8ToString(value), UTF8ToString(error));
+});
+// The title's load among two or more saves: the page's slot list chooses, -1 for no save.
+EM_ASYNC_JS(int, page_choose_slot, (), { return await Module.page.chooseSlot(); });
 // The next of the page's input events, -1 when there is none: its kind (PageEvent), a key's
 // code in code, and up to three numbers in values.
 EM_JS(int, page_take_event, (char* code, int size, int* values), {
@@ -117,9 +149,14 @@ class WebDevice : public Device {
         pacer_(options.text_speed, interval_at_speed(options.speed)) {
     held_keys_.set_repeat(options.repeat_delay_ms, options.repeat_interval_ms);
     pad_input_.set_mapping(options.pad);
+    bind(options);
     add_text_listener(&backlog_);
+    set_title_slot_chooser([](const std::vector<SlotEntry>&) { return page_choose_slot(); });
   }
-  ~WebDevice() override { remove_text_listener(&backlog_); }
+  ~WebDevice() override {
+    set_title_slot_chooser(nullptr);
+    remove_text_listener(&backlog_);
+  }
 
   void set_mode(int) override {}
   void present(const uint8_t* frame, const uint8_t* dac) override {
@@ -163,9 +200,23 @@ class WebDevice : public Device {
   // Beside the picture rather than over it; the page also keeps a written save for good.
   void show_note(const std::string& text) override { page_show_note(text.c_str()); }
   // Each pass of the title menu presents once; what comes after the menu (the opening) makes
-  // presents of its own with no pass before them.
-  void loop_pass(LoopWaits waits) override { title_pass_ = waits == LoopWaits::NONE; }
-  void offer_settings(SettingsAccess* settings) override { settings_ = settings; }
+  // presents of its own with no pass before them. The page hears when the title is left.
+  void loop_pass(LoopWaits waits) override {
+    title_pass_ = waits == LoopWaits::NONE;
+    if (title_pass_ != at_title_) page_set_at_title(title_pass_);
+    at_title_ = title_pass_;
+  }
+  // The page's settings panel shows the rows marked for it, as the option table has them now.
+  void offer_settings(SettingsAccess* settings) override {
+    settings_ = settings;
+    for (const SettingRow& row : setting_rows()) {
+      if (!row.page) continue;
+      std::string choices;
+      for (const std::string& choice : row.choices) choices += choice + "\n";
+      page_setting_row(row.name.c_str(), row.label.c_str(), row.kind == SettingRow::Kind::KEY,
+                       choices.c_str(), settings_->value(row.name).c_str());
+    }
+  }
 
  private:
   void handle(int kind, const char* code, const int* values) {
@@ -173,11 +224,14 @@ class WebDevice : public Device {
     switch (kind) {
       case KEY:
       case TOUCH: {
-        Set1Key key = set1_key_for_code(code);
-        if (key.code == 0) return;
         bool pressed = values[0] != 0;
+        if (kind == KEY && backlog_key(code, pressed)) return;
+        // A keyboard key gives what the bindings say; a touch button its own key.
+        Set1Key own = set1_key_for_code(code);
+        Set1Key key = kind == KEY ? bound_key(code) : own;
+        if (key.code == 0) return;
         KeySource source = kind == KEY
-                               ? KEYBOARD_SOURCES + key.code + (key.extended ? EXTENDED_SOURCE : 0)
+                               ? KEYBOARD_SOURCES + own.code + (own.extended ? EXTENDED_SOURCE : 0)
                                : TOUCH_SOURCES + KeySource(values[1]);
         if (!pressed) {
           held_keys_.release(source, key.code);
@@ -199,26 +253,78 @@ class WebDevice : public Device {
                         now);
         return;
       case PAD_GONE: pad_input_.unplug(values[0]); return;
-      case SAVE_BUTTON:
-        ask_for_save(values[0] >= 0 && values[0] < SAVE_SLOTS ? values[0] : QUICK_SLOT);
-        return;
-      case SETTING: take_setting(code); return;
+      case SAVE_BUTTON: ask_for_save(slot_of(values[0])); return;
+      // At the next frame top, as the window's load keys do.
+      case LOAD_BUTTON: ask_for_load(slot_of(values[0])); return;
+      case SETTING: take_setting(code, false); return;
+      case SETTING_KEY: take_setting(code, true); return;
       default: return;
     }
   }
 
-  // "name=value" from the page's settings, through the option table; the pacing takes it up.
-  void take_setting(const std::string& line) {
+  static int slot_of(int value) { return value >= 0 && value < SAVE_SLOTS ? value : QUICK_SLOT; }
+
+  // "name=value" from the page's settings panel (or "name=CODE" for a key's row), through the
+  // option table into the settings file, which the page keeps; the device takes it up at once.
+  void take_setting(const std::string& line, bool names_a_key) {
     size_t equals = line.find('=');
-    std::string error;
-    if (!settings_ || equals == std::string::npos ||
-        !settings_->set(line.substr(0, equals), line.substr(equals + 1), error)) {
-      if (!error.empty()) report_warning(error);
-      return;
+    if (!settings_ || equals == std::string::npos) return;
+    std::string name = line.substr(0, equals), value = line.substr(equals + 1), error;
+    if (names_a_key) {
+      std::string code = value;
+      value = std::string(window_key_name_for_code(code));
+      if (value.empty()) error = name + ": the key " + code + " cannot be named in the settings";
     }
-    const WindowOptions& now = settings_->window();
+    if (error.empty() && settings_->set(name, value, error)) {
+      settings_->save({name}, error);
+      take_up(settings_->window());
+    }
+    if (!error.empty()) report_warning(error);
+    page_setting_taken(name.c_str(), settings_->value(name).c_str(), error.c_str());
+  }
+
+  void take_up(const WindowOptions& now) {
     pacer_ = TextPacing(now.text_speed, interval_at_speed(speed_));
     if (!key_feed().scripted()) key_feed().set_auto_page(now.auto_page_ms);
+    pad_input_.set_mapping(now.pad);
+    bind(now);
+    page_set_layout(now.scale, now.aspect, -1, scaling_name(now.scaling));
+  }
+
+  // What each of the page's keys gives the game under the bindings; no key stays held under
+  // the old ones.
+  void bind(const WindowOptions& options) {
+    held_keys_.release_sources(KEYBOARD_SOURCES, TOUCH_SOURCES - 1);
+    const std::vector<std::string_view>& codes = page_key_codes();
+    std::vector<Set1Key> own;
+    for (std::string_view code : codes) own.push_back(set1_key_for_code(code));
+    bound_ = bound_keys(options.keys, own, [&codes](const std::string& name) {
+      std::string_view code = code_for_window_key_name(name);
+      for (size_t i = 0; i < codes.size(); ++i) {
+        if (!code.empty() && codes[i] == code) return int(i);
+      }
+      return -1;
+    });
+    HostKeyName backlog = split_host_key_name(options.backlog_key);
+    // The page's events carry no modifier keys: a key that needs Alt is no key here.
+    backlog_code_ = backlog.alt ? "" : std::string(code_for_window_key_name(backlog.key));
+  }
+
+  Set1Key bound_key(const char* code) const {
+    const std::vector<std::string_view>& codes = page_key_codes();
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (codes[i] == code) return bound_[i];
+    }
+    return Set1Key{};
+  }
+
+  // The backlog key shows the page's backlog and hides it; it, its repeats and its release never
+  // reach the game.
+  bool backlog_key(const char* code, bool pressed) {
+    if (backlog_code_.empty() || backlog_code_ != code) return false;
+    if (pressed && !backlog_key_down_) page_toggle_backlog();
+    backlog_key_down_ = pressed;
+    return true;
   }
 
   bool unchanged(const uint8_t* frame, const uint8_t* dac) const {
@@ -258,6 +364,9 @@ class WebDevice : public Device {
 
   HeldKeys held_keys_;
   PadInput pad_input_;
+  std::vector<Set1Key> bound_;  // by page_key_codes()
+  std::string backlog_code_;
+  bool backlog_key_down_ = false;
   SettingsAccess* settings_ = nullptr;
   // Each row and caption of the text tap, for the page's backlog.
   struct PageBacklog : TextListener {
@@ -274,6 +383,7 @@ class WebDevice : public Device {
   uint8_t shown_dac_[DAC_BYTES] = {};
   bool shown_ = false;
   bool title_pass_ = false;
+  bool at_title_ = false;  // as the page was last told
   uint32_t colours_[COLOURS] = {};
   uint32_t pixels_[DISPLAY_BYTES] = {};
 };
@@ -285,7 +395,7 @@ Device* create_web_device(const WindowOptions& options, std::string& error) {
     error = "no page to show the game in (run with --headless)";
     return nullptr;
   }
-  page_set_layout(options.scale, options.aspect, options.fullscreen);
+  page_set_layout(options.scale, options.aspect, options.fullscreen, scaling_name(options.scaling));
   page_set_save_path(save_file_path().c_str());
   return new WebDevice(options);
 }

@@ -10,7 +10,7 @@
   // Keys that belong to the browser: reload and its tools.
   const BROWSER_KEYS = new Set(['F5', 'F12']);
   // The engine's input events (web_device.cpp has the same numbers).
-  const EVENT = { KEY: 0, TOUCH: 1, PAD_BUTTON: 2, PAD_AXIS: 3, PAD_GONE: 4, SAVE: 5, SETTING: 6 };
+  const EVENT = { KEY: 0, TOUCH: 1, PAD_BUTTON: 2, PAD_AXIS: 3, PAD_GONE: 4, SAVE: 5, SETTING: 6, LOAD: 7, SETTING_KEY: 8 };
   const AXIS_MAX = 32767;
   // The game reads keys as held at its presents, so a key sent for a tap stays down this long.
   const TAP_MS = 100;
@@ -39,7 +39,7 @@
   const pad = document.getElementById('pad');
   const stdout = [];
   const stderr = [];
-  let layoutOptions = { scale: 0, aspect: false };
+  let layoutOptions = { scale: 0, aspect: false, scaling: 'integer' };
   let screenshots = 0;
 
   // --- What the engine calls ---
@@ -63,10 +63,11 @@
         setTimeout(offerWaitingLanguages);
       }
     },
-    setLayout(scale, aspect, fullscreen) {
-      layoutOptions = { scale, aspect };
+    // fullscreen: 1 asks for it, 0 not, -1 leaves the page as it is.
+    setLayout(scale, aspect, fullscreen, scaling) {
+      layoutOptions = { scale, aspect, scaling };
       layout();
-      if (fullscreen) toggleFullscreen();
+      if (fullscreen === 1 && !document.fullscreenElement) toggleFullscreen();
     },
     // Resolved by the next event, or after ms (none when ms < 0).
     waitForKey(ms) {
@@ -127,7 +128,7 @@
   // A click or tap gives the game the keys back, inside a host site's frame as well; one on a
   // control that takes keys of its own leaves it the focus.
   document.addEventListener('pointerdown', (event) => {
-    if (event.target.closest('select, summary, #upload-label')) return;
+    if (event.target.closest('select, summary, #upload-label, .panel')) return;
     window.focus();
     canvas.focus({ preventScroll: true });
   });
@@ -333,17 +334,20 @@
     const width = stage.clientWidth - (touchDevice && sideways ? padWidth + PAD_GAPS : 0);
     const height = stage.clientHeight - (touchDevice && !sideways ? pad.offsetHeight + PAD_GAPS : 0);
     let w, h;
+    // integer: whole factors; sharp and smooth fill what there is, smooth without the pixels' edges.
+    const whole = layoutOptions.scaling === 'integer' || !layoutOptions.scaling;
+    canvas.classList.toggle('smooth', layoutOptions.scaling === 'smooth');
     if (layoutOptions.aspect) {
       w = Math.min(width, (height * 4) / 3);
       h = (w * 3) / 4;
     } else {
       const fits = Math.floor(Math.min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
       const factor = layoutOptions.scale ? Math.min(layoutOptions.scale, Math.max(fits, 1)) : fits;
-      if (factor >= 1) {
+      if (factor >= 1 && whole) {
         w = PICTURE_WIDTH * factor;
         h = PICTURE_HEIGHT * factor;
       } else {
-        // Smaller than the picture itself (a small phone): the shape kept, no whole factor.
+        // Smaller than the picture itself (a small phone), or not by whole factors: the shape kept.
         w = Math.min(width, (height * PICTURE_WIDTH) / PICTURE_HEIGHT);
         h = (w * PICTURE_HEIGHT) / PICTURE_WIDTH;
       }
@@ -381,15 +385,14 @@
   const haveSave = () => savePath() !== '' && Module.FS.analyzePath(savePath()).exists;
 
   document.getElementById('save').addEventListener('click', () => send(EVENT.SAVE, '', [chosenSlot()]));
+  // During play the engine loads at the top of its next frame, as the window's load keys do; at
+  // the title, and once the run has ended, Load starts the game again from the save.
   document.getElementById('load').addEventListener('click', () => {
     if (!haveSave()) return showNote('NO SAVE YET');
+    if (page.status === null && !page.atTitle) return send(EVENT.LOAD, '', [chosenSlot()]);
     const address = new URLSearchParams(location.search);
     address.set('load', savePath());
     location.search = address.toString();
-  });
-  document.getElementById('download-save').addEventListener('click', () => {
-    if (!haveSave()) return showNote('NO SAVE YET');
-    download(new Blob([Module.FS.readFile(savePath())]), savePath().split('/').pop());
   });
   // The label stands for the hidden file input, from the keyboard too.
   document.getElementById('upload-label').addEventListener('keydown', (event) => {
@@ -418,40 +421,158 @@
   });
   function enableSaves() {
     const can = page.savePath !== '';
-    for (const id of ['slot', 'save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = !can;
+    for (const id of ['slots-button', 'save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = !can;
     showSlots();
   }
 
   // --- Save slots: the quick slot (the engine's save.sav) and slots 1 to 9 beside it ---
+  // Each shows what the engine wrote beside it (its picture of the moment, its scene and date)
+  // and the game's name. The list chooses the slot the buttons use; at the title's load among
+  // two or more saves it is the picker, where Esc means no save.
   const SLOTS = 10;
-  const slotMenu = document.getElementById('slot');
-  const chosenSlot = () => Number(slotMenu.value || 0);
+  const SLOT_PICTURE = { width: 80, height: 50 };
+  const slotsPanel = document.getElementById('slots');
+  const slotList = document.getElementById('slot-list');
+  const slotsButton = document.getElementById('slots-button');
+  let shownSlot = 0;
+  let picking = null;  // while the title's load waits: {resolve, held}
+  const chosenSlot = () => shownSlot;
   function slotPath(slot) {
     if (page.savePath === '' || slot === 0) return page.savePath;
     return page.savePath.replace(/save\.sav$/, 'save-' + slot + '.sav');
   }
   const aboutPath = (slot) => slotPath(slot).replace(/\.sav$/, '.about');
-  // What the engine wrote beside a slot's save: its scene and date.
-  function slotLabel(slot) {
-    const name = slot === 0 ? 'Quick slot' : 'Slot ' + slot;
-    const path = slotPath(slot);
-    if (path === '' || !Module.FS.analyzePath(path).exists) return name + ': empty';
-    let scene = '?', date = '';
-    if (Module.FS.analyzePath(aboutPath(slot)).exists) {
-      for (const line of new TextDecoder().decode(Module.FS.readFile(aboutPath(slot))).split('\n')) {
-        const match = /^\s*(scene|date)\s*=\s*(.*?)\s*$/.exec(line);
-        if (match && match[1] === 'scene') scene = match[2];
-        if (match && match[1] === 'date') date = match[2];
-      }
+  const slotUsed = (slot) => slotPath(slot) !== '' && Module.FS.analyzePath(slotPath(slot)).exists;
+  const slotName = (slot) => (slot === 0 ? 'Quick slot' : 'Slot ' + slot);
+
+  // The about file's "name = value" lines; {} when there is none.
+  function slotAbout(slot) {
+    const about = {};
+    if (!Module.FS.analyzePath(aboutPath(slot)).exists) return about;
+    for (const line of new TextDecoder().decode(Module.FS.readFile(aboutPath(slot))).split('\n')) {
+      const match = /^\s*(scene|date|picture|palette)\s*=\s*(.*?)\s*$/.exec(line);
+      if (match) about[match[1]] = match[2];
     }
-    return name + ': ' + scene + (date ? ', ' + date : '');
+    return about;
   }
+  const hexBytes = (hex) => Uint8Array.from(hex.match(/../g) || [], (pair) => parseInt(pair, 16));
+  const eightBit = (value) => (value << 2) | (value >> 4);
+  // The picture of the moment as an image address, or '' when the file has none.
+  function slotPicture(about) {
+    const words = (about.picture || '').split(/\s+/);
+    const pixels = hexBytes(words[2] || '');
+    const colours = hexBytes(about.palette || '');
+    const count = SLOT_PICTURE.width * SLOT_PICTURE.height;
+    if (Number(words[0]) !== SLOT_PICTURE.width || Number(words[1]) !== SLOT_PICTURE.height ||
+        pixels.length !== count || colours.length !== 768) return '';
+    const small = document.createElement('canvas');
+    small.width = SLOT_PICTURE.width;
+    small.height = SLOT_PICTURE.height;
+    const drawing = small.getContext('2d');
+    const picture = drawing.createImageData(SLOT_PICTURE.width, SLOT_PICTURE.height);
+    for (let i = 0; i < count; ++i) {
+      for (let c = 0; c < 3; ++c) picture.data[4 * i + c] = eightBit(colours[3 * pixels[i] + c]);
+      picture.data[4 * i + 3] = 255;
+    }
+    drawing.putImageData(picture, 0, 0);
+    return small.toDataURL();
+  }
+  // "Slot 2: VILLAGE, 2027-01-01 14:05, Game": the name a screen reader gives the slot too.
+  function slotLabel(slot, about) {
+    if (!slotUsed(slot)) return slotName(slot) + ': empty';
+    return slotName(slot) + ': ' + (about.scene || '?') + (about.date ? ', ' + about.date : '') +
+           (gameName ? ', ' + gameName : '');
+  }
+
+  function slotEntry(slot) {
+    const about = slotUsed(slot) ? slotAbout(slot) : {};
+    const entry = document.createElement('label');
+    entry.className = 'slot';
+    const choice = document.createElement('input');
+    choice.type = 'radio';
+    choice.name = 'slot';
+    choice.value = String(slot);
+    choice.checked = slot === shownSlot;
+    choice.disabled = picking !== null && !slotUsed(slot);
+    const image = document.createElement('img');
+    image.alt = '';
+    image.width = SLOT_PICTURE.width;
+    image.height = SLOT_PICTURE.height;
+    const source = slotPicture(about);
+    if (source) image.src = source;
+    else image.className = 'no-picture';
+    const text = document.createElement('span');
+    text.textContent = slotLabel(slot, about);
+    entry.append(choice, image, text);
+    return entry;
+  }
+
   function showSlots() {
-    const chosen = chosenSlot();
-    slotMenu.textContent = '';
-    for (let slot = 0; slot < SLOTS; ++slot) slotMenu.add(new Option(slotLabel(slot), String(slot)));
-    slotMenu.value = String(chosen);
+    const focused = slotList.contains(document.activeElement);
+    slotList.replaceChildren(...Array.from({ length: SLOTS }, (unused, slot) => slotEntry(slot)));
+    slotsButton.textContent = slotName(shownSlot);
+    if (focused) slotList.querySelector('input:checked').focus();
   }
+
+  function openSlots() {
+    showSlots();
+    slotsPanel.hidden = false;
+    slotsButton.setAttribute('aria-expanded', 'true');
+    (slotList.querySelector('input:checked') || slotList.querySelector('input:not(:disabled)')).focus();
+  }
+  function closeSlots() {
+    slotsPanel.hidden = true;
+    slotsButton.setAttribute('aria-expanded', 'false');
+  }
+  slotsButton.addEventListener('click', () => (slotsPanel.hidden ? openSlots() : closeSlots()));
+  slotList.addEventListener('change', (event) => {
+    shownSlot = Number(event.target.value);
+    slotsButton.textContent = slotName(shownSlot);
+  });
+
+  // The title's load item among two or more saves: the engine waits for the choice.
+  page.chooseSlot = () => new Promise((resolve) => {
+    // Keys held as it opens (the Enter that chose the item) count only once let go.
+    picking = { resolve, held: new Set(keysDown) };
+    if (!slotUsed(shownSlot)) shownSlot = [...Array(SLOTS).keys()].find(slotUsed) ?? 0;
+    document.getElementById('slots-heading').textContent = 'Load which save?';
+    document.getElementById('slots-help').textContent = 'Enter or a click loads it; Esc: no save, a new game.';
+    document.getElementById('no-save').hidden = false;
+    openSlots();
+  });
+  function picked(slot) {
+    const { resolve } = picking;
+    picking = null;
+    document.getElementById('slots-heading').textContent = 'Save slots';
+    document.getElementById('slots-help').textContent = 'Save, Load, Download and Upload use the slot chosen here.';
+    document.getElementById('no-save').hidden = true;
+    closeSlots();
+    showSlots();
+    canvas.focus({ preventScroll: true });
+    resolve(slot);
+  }
+  window.addEventListener('keyup', (event) => { if (picking) picking.held.delete(event.code); });
+  slotsPanel.addEventListener('keydown', (event) => {
+    if (event.code !== 'Escape' && event.code !== 'Enter' && event.code !== 'NumpadEnter') return;
+    event.preventDefault();
+    if (!picking) {
+      closeSlots();
+      canvas.focus({ preventScroll: true });
+    } else if (event.code === 'Escape') {
+      picked(-1);
+    } else if (!event.repeat && !picking.held.has(event.code) && event.target.name === 'slot') {
+      picked(Number(event.target.value));
+    }
+  });
+  // A click (not the arrow keys, which check a slot too) takes the slot at once in the picker.
+  slotList.addEventListener('click', (event) => {
+    const choice = event.target.closest('label.slot');
+    if (!picking || !choice || event.detail === 0) return;
+    const slot = Number(choice.querySelector('input').value);
+    if (slotUsed(slot)) picked(slot);
+  });
+  document.getElementById('no-save').addEventListener('click', () => { if (picking) picked(-1); });
+  document.getElementById('slots-close').addEventListener('click', () => (picking ? picked(-1) : closeSlots()));
 
   function download(blob, name) {
     const link = document.createElement('a');
@@ -488,35 +609,93 @@
   }
   document.getElementById('backlog-button').addEventListener('click', toggleBacklog);
 
-  // --- Settings kept in the browser: given to the engine as the address's settings are ---
-  const SETTINGS_KEY = 'rpg-settings';
-  const PAGE_SETTINGS = ['text-speed', 'auto-page'];
-  function keptSettings() {
+  // --- Settings: the rows the engine marks for the page, kept in the browser ---
+  // The engine reads them as the window reads its settings file, so the address's own win, and
+  // writes each change there through its option table; the page keeps the file's text.
+  const SETTINGS_FILE = '/home/web_user/.config/rpg/rpg.ini';
+  const SETTINGS_KEPT = 'rpg-settings-file';
+  // Kept by an earlier page as name: value pairs.
+  const OLD_SETTINGS_KEPT = 'rpg-settings';
+  const SETTING_KIND = { CHOICES: 0, KEY: 1 };
+  const settingsRows = document.getElementById('settings-rows');
+  const settingsSaid = document.getElementById('settings-said');
+  const settingControls = new Map();  // name -> {control, label, kind}
+  let askingKey = null;
+
+  function keptSettingsText() {
+    const text = localStorage.getItem(SETTINGS_KEPT);
+    if (text !== null) return text;
     try {
-      return JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}');
-    } catch (error) {
-      return {};
+      const old = JSON.parse(localStorage.getItem(OLD_SETTINGS_KEPT) || '{}');
+      return Object.entries(old).map(([name, value]) => name + ' = ' + value + '\n').join('');
+    } catch {
+      return '';
     }
   }
-  // The address's own settings win over the kept ones.
-  function withKeptSettings(text) {
-    const query = new URLSearchParams(text);
-    const kept = keptSettings();
-    for (const name of PAGE_SETTINGS) if (kept[name] !== undefined && !query.has(name)) query.set(name, kept[name]);
-    return query.toString();
+  function writeKeptSettings() {
+    const text = keptSettingsText();
+    if (!text) return;
+    Module.FS.mkdirTree(SETTINGS_FILE.slice(0, SETTINGS_FILE.lastIndexOf('/')));
+    Module.FS.writeFile(SETTINGS_FILE, text);
   }
-  for (const name of PAGE_SETTINGS) {
-    const menu = document.getElementById(name);
-    const value = params.get(name) ?? keptSettings()[name];
-    if (value !== undefined && value !== null) menu.value = value;
-    menu.addEventListener('change', () => {
-      const kept = keptSettings();
-      kept[name] = menu.value;
-      localStorage.setItem(SETTINGS_KEY, JSON.stringify(kept));
-      // The running game takes it at once, through the engine's option table.
-      send(EVENT.SETTING, name + '=' + menu.value, []);
-    });
+
+  function showSetting(name, value) {
+    const row = settingControls.get(name);
+    if (!row) return;
+    if (row.kind === SETTING_KIND.KEY) row.control.textContent = value || '(none)';
+    else row.control.value = value;
   }
+
+  page.settingRow = (name, label, kind, choices, value) => {
+    const line = document.createElement('label');
+    line.append(label + ' ');
+    let control;
+    if (kind === SETTING_KIND.KEY) {
+      control = document.createElement('button');
+      control.type = 'button';
+      control.addEventListener('click', () => {
+        askingKey = name;
+        control.textContent = 'press the key for ' + label;
+        settingsSaid.textContent = 'Esc: keep the key';
+      });
+      control.addEventListener('keydown', (event) => {
+        if (askingKey !== name) return;
+        event.preventDefault();
+        event.stopPropagation();
+        askingKey = null;
+        settingsSaid.textContent = '';
+        if (event.code === 'Escape') showSetting(name, control.dataset.value);
+        else send(EVENT.SETTING_KEY, name + '=' + event.code, []);
+      });
+      control.addEventListener('blur', () => {
+        if (askingKey === name) askingKey = null;
+        showSetting(name, control.dataset.value);
+      });
+    } else {
+      control = document.createElement('select');
+      for (const choice of choices) control.add(new Option(choice, choice));
+      control.addEventListener('change', () => {
+        // The browser lets a page fill the screen only from the player's own click or key.
+        if (name === 'fullscreen' && (control.value === 'true') !== !!document.fullscreenElement) toggleFullscreen();
+        send(EVENT.SETTING, name + '=' + control.value, []);
+      });
+    }
+    control.dataset.setting = name;
+    line.append(control);
+    settingsRows.append(line);
+    settingControls.set(name, { control, label, kind });
+    page.settingTaken(name, value, '');
+  };
+  // A change the engine has taken (or refused, with its words): the file it wrote is kept.
+  page.settingTaken = (name, value, error) => {
+    const row = settingControls.get(name);
+    if (row) row.control.dataset.value = value;
+    showSetting(name, value);
+    if (error) settingsSaid.textContent = error;
+    if (Module.FS.analyzePath(SETTINGS_FILE).exists) {
+      localStorage.setItem(SETTINGS_KEPT, new TextDecoder().decode(Module.FS.readFile(SETTINGS_FILE)));
+    }
+  };
   document.getElementById('settings-button').addEventListener('click', () => {
     const panel = document.getElementById('settings');
     panel.hidden = !panel.hidden;
@@ -528,7 +707,7 @@
     offerWaitingLanguages();
     letSleep();
     for (const id of ['save', 'load', 'download-save', 'upload-save']) document.getElementById(id).disabled = id !== 'load';
-    slotMenu.disabled = false;
+    slotsButton.disabled = false;
     document.getElementById('messages').textContent = stderr.join('\n');
     let first = -1;
     for (let i = stdout.length - 1; i >= 0 && first < 0; --i) {
@@ -861,7 +1040,8 @@
       return;
     }
     canvas.focus({ preventScroll: true });
-    page.engineQuery = withKeptSettings(query);
+    writeKeptSettings();
+    page.engineQuery = query;
     Module.callMain([page.engineQuery, folder]);
     // The save folder is known once the run has started and stays until it ends.
     if (page.status === null) enableSaves();
@@ -890,8 +1070,11 @@
     return '';
   }
 
+  // The page's title, and beside each save in the slot list.
+  let gameName = '';
   function showGameName(game) {
     const name = gameFileName(game.files) || game.folder;
+    gameName = name;
     if (!name) return;
     document.title = name;
     document.getElementById('game-name').textContent = name;
