@@ -1,7 +1,8 @@
 // The page in headless Chromium, over http: the demo played with real key events, its canvas at
 // every wait and during a walk against the native program's frames of the same moments (a replay
-// of the page's own recording), save slots, the backlog as text and a setting kept over a
-// reload, a second game from a zip, the messages of bad zips, the touch pad and a gamepad.
+// of the page's own recording), save slots (loaded during play and from the title), the backlog
+// as text and settings kept over a reload, a second game from a zip, the messages of bad zips,
+// the touch pad and a gamepad.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -223,7 +224,9 @@ await part('saves', async () => {
   const savedFile = path.join(root, 'downloaded.sav');
   fs.writeFileSync(savedFile, saved);
   check(download.suggestedFilename() === 'save.sav' && saved.length > 0, 'the downloaded save: ' + saved.length + ' bytes');
-  // Load starts again from the save, kept in the browser's storage over the reload.
+  // At the title Load starts again from the save, kept in the browser's storage over the reload.
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.page.atTitle, null, { timeout: 20000 });
   await Promise.all([page.waitForNavigation(), page.click('#load')]);
   await page.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
   check(/[?&]load=/.test(page.url()), 'Load did not start from the save: ' + page.url());
@@ -241,6 +244,7 @@ await part('saves', async () => {
   await fresh.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   await fresh.setInputFiles('#upload-save', savedFile);
   await fresh.waitForFunction(() => /UPLOADED/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+  await fresh.waitForFunction(() => Module.page.atTitle, null, { timeout: 20000 });
   await Promise.all([fresh.waitForNavigation(), fresh.click('#load')]);
   await fresh.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
   await h.capture(fresh, 'uploaded');
@@ -258,9 +262,33 @@ await part('saves', async () => {
   check(fs.readFileSync(await kept.path()).equals(saved), 'an oversize upload replaced the save');
 });
 
-// --- Save slots, the backlog as text, and a setting kept over a reload ---
+// --- Save slots, the backlog as text, and settings kept over a reload ---
+// The slot list chooses the slot the buttons use.
+async function chooseSlot(page, slot) {
+  await page.click('#slots-button');
+  await page.check('#slot-list input[value="' + slot + '"]');
+  await page.click('#slots-close');
+}
+const noted = (page, pattern) => page.waitForFunction((text) => new RegExp(text).test(document.getElementById('note').textContent),
+                                                     pattern, { timeout: 10000 });
+// A run's frames after present `after`, up to its next key event, replayed natively: [hash, ...].
+function framesAfter(text, after, name) {
+  const file = path.join(root, name + '.keys');
+  fs.writeFileSync(file, text);
+  const run = h.runNative(['--data', demoData, '--replay', file, '--hash']);
+  const next = text.split('\n').map((line) => /^@(\d+)\/\d+ (press|release) /.exec(line))
+    .filter((match) => match && Number(match[1]) > after).map((match) => Number(match[1]))[0] ?? Infinity;
+  return run.stdout.split('\n').map((line) => /^frame (\d+) ([0-9a-f]{16})$/.exec(line))
+    .filter((match) => match && Number(match[1]) > after && Number(match[1]) <= next).map((match) => match[2]);
+}
+function sameFramesAfter(check, one, two, what) {
+  const count = Math.min(one.length, two.length);
+  const differing = one.slice(0, count).findIndex((hash, i) => hash !== two[i]);
+  check(count >= 30 && differing < 0, what + ': ' + count + ' frames compared, the first differing ' + differing);
+}
+
 await part('slots, backlog and settings', async () => {
-  const page = await openPage('');
+  const page = await openPage('?record=1&seed=77');
   await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   let presents = (await h.state(page)).presents;
   await press(page, 'Enter');
@@ -277,40 +305,113 @@ await part('slots, backlog and settings', async () => {
                    '[가나] 어머, 여행자님이시네요?', 'Oh! A traveller, on this old road?'];
   check(JSON.stringify(rows.slice(0, opening.length)) === JSON.stringify(opening), 'the backlog: ' + JSON.stringify(rows.slice(0, 9)));
   check(rows.includes('제1장 바람 마을 Baram Village'), 'the caption is not in the backlog');
+  // The backlog key of the settings (F7) shows it and hides it, and never reaches the game.
+  await press(page, 'F7');
+  check(await page.isVisible('#backlog'), 'the backlog key does not show it');
   await page.click('#backlog-button');
-  check(await page.isVisible('#backlog'), 'the backlog button does not show it');
+  check(!await page.isVisible('#backlog'), 'the backlog button does not hide it');
 
-  // Two slots: each save goes into the slot chosen, and the menu names its scene and date.
-  for (const slot of ['2', '3']) {
-    await page.selectOption('#slot', slot);
+  // Three slots: each save goes into the slot chosen, a step apart.
+  for (const slot of ['1', '2', '3']) {
+    await chooseSlot(page, slot);
     await page.click('#save');
-    await page.waitForFunction(() => /SAVED/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+    await noted(page, 'SAVED');
     await page.evaluate(() => { document.getElementById('note').textContent = ''; });
+    await page.waitForTimeout(1000);
+    await page.focus('#screen');
     await page.keyboard.down('ArrowLeft');
     await page.waitForTimeout(300);
     await page.keyboard.up('ArrowLeft');
   }
-  const labels = await page.$$eval('#slot option', (options) => options.map((o) => o.textContent));
-  check(labels[0] === 'Quick slot: empty' && labels[1] === 'Slot 1: empty', 'the empty slots: ' + JSON.stringify(labels.slice(0, 2)));
-  check(/^Slot 2: VILLAGE, \d{4}-\d\d-\d\d \d\d:\d\d$/.test(labels[2]) && /^Slot 3: VILLAGE, /.test(labels[3]),
-        'the slots saved: ' + JSON.stringify(labels.slice(2, 4)));
-  await page.selectOption('#slot', '2');
+  // Each slot with its picture, scene, date and the game's name, named so for screen readers.
+  await page.click('#slots-button');
+  const entries = await page.$$eval('#slot-list label', (labels) => labels.map((label) =>
+    ({ text: label.textContent, picture: label.querySelector('img').src.startsWith('data:image/png') })));
+  check(entries[0].text === 'Quick slot: empty' && !entries[0].picture && entries[4].text === 'Slot 4: empty',
+        'the empty slots: ' + JSON.stringify([entries[0], entries[4]]));
+  check([1, 2, 3].every((slot) => entries[slot].picture &&
+                        new RegExp('^Slot ' + slot + ': VILLAGE, \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d, Baram Village$').test(entries[slot].text)),
+        'the slots saved: ' + JSON.stringify(entries.slice(1, 4)));
+  check(await page.getByRole('radio', { name: /^Slot 2: VILLAGE, .*Baram Village$/ }).count() === 1,
+        'slot 2 has no accessible name');
+  // Chosen from the keyboard: the arrows move, Esc closes the list and gives the game its keys.
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Escape');
+  check(await page.textContent('#slots-button') === 'Slot 2' && !await page.isVisible('#slots'),
+        'the keyboard did not choose slot 2: ' + await page.textContent('#slots-button'));
+  const slotBytes = (slot) => page.evaluate((n) => Array.from(Module.FS.readFile(Module.page.savePath.replace(/save\.sav$/, 'save-' + n + '.sav')))
+    .map((byte) => byte.toString(16).padStart(2, '0')).join(''), slot);
+  const second = await slotBytes(2);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-save')]);
-  const inBrowser = await page.evaluate(() => Array.from(Module.FS.readFile(Module.page.savePath.replace(/save\.sav$/, 'save-2.sav'))));
   check(download.suggestedFilename() === 'save-2.sav' &&
-        fs.readFileSync(await download.path()).equals(Buffer.from(inBrowser)), 'slot 2 downloaded: ' + download.suggestedFilename());
-  await Promise.all([page.waitForNavigation(), page.click('#load')]);
-  check(/[?&]load=[^&]*save-2\.sav/.test(decodeURIComponent(page.url())), 'Load did not take slot 2: ' + page.url());
-  await page.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
+        fs.readFileSync(await download.path()).toString('hex') === second, 'slot 2 downloaded: ' + download.suggestedFilename());
 
-  // A setting chosen on the page is kept over a reload and handed to the engine.
+  // Load during play: at the next frame top, in the same run, recorded with the save's bytes.
+  const address = page.url();
+  await page.click('#load');
+  await noted(page, 'LOADED');
+  await page.focus('#screen');
+  await page.waitForTimeout(1000);
+  await press(page, 'F1');
+  const played = await h.recording(page);
+  check(page.url() === address, 'Load during play started the page again: ' + page.url());
+  const load = /^@(\d+)\/\d+ load ([0-9a-f]+)$/m.exec(played);
+  const save = /^@(\d+)\/\d+ save slot 2$/m.exec(played);
+  check(load && load[2] === second && save, 'the load is not recorded with slot 2\'s bytes');
+  if (load && save) {
+    sameFramesAfter(check, framesAfter(played, Number(save[1]), 'saving'), framesAfter(played, Number(load[1]), 'loading'),
+                    'after the load during play');
+  }
+
+  // From the title: its load item opens the slot list over three saves, the Enter that chose the
+  // item chooses nothing there; Down and Enter take slot 2. The game is held meanwhile, so the
+  // keys there are pressed without waiting for its frames.
+  const fromTitle = async () => {
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.page.atTitle, null, { timeout: 20000 });
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await page.waitForFunction(() => !document.getElementById('slots').hidden, null, { timeout: 10000 });
+  };
+  await fromTitle();
+  check(await page.textContent('#slots-heading') === 'Load which save?' &&
+        await page.isDisabled('#slot-list input[value="0"]') && await page.evaluate(() => document.activeElement.value) === '1',
+        'the title\'s picker: ' + await page.evaluate(() => document.activeElement.value));
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('slots').hidden, null, { timeout: 10000 });
+  await page.waitForTimeout(1000);
+  await press(page, 'F1');
+  const titled = await h.recording(page);
+  const loaded = /^loaded menu ([0-9a-f]+)$/m.exec(titled);
+  const chose = [...titled.matchAll(/^@(\d+)\/\d+ press Enter$/gm)].pop();
+  check(loaded && loaded[1] === second && chose, 'the title\'s load did not take slot 2');
+  if (loaded && chose && save) {
+    sameFramesAfter(check, framesAfter(played, Number(save[1]), 'saving'), framesAfter(titled, Number(chose[1]), 'titled'),
+                    'after the load from the title');
+  }
+  // Esc there means no save: a new game.
+  await fromTitle();
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.getElementById('slots').hidden, null, { timeout: 10000 });
+  await h.waitForWait(page, (await h.state(page)).presents);
+  check(/^loaded none$/m.test(await h.recording(page)), 'Esc in the title\'s picker loaded a save');
+
+  // A setting and a binding chosen on the page are kept over a reload and taken by the engine.
   await page.click('#settings-button');
-  await page.selectOption('#text-speed', 'instant');
+  await page.selectOption('select[data-setting="text-speed"]', 'instant');
+  await page.click('button[data-setting="key-up"]');
+  check(await page.textContent('button[data-setting="key-up"]') === 'press the key for Up', 'the key row does not ask for the key');
+  await page.keyboard.press('KeyW');
+  await page.waitForFunction(() => document.querySelector('button[data-setting="key-up"]').textContent === 'W', null, { timeout: 10000 });
   await page.reload();
-  await page.waitForFunction(() => window.Module && Module.page.presents >= 1, null, { timeout: 20000 });
-  check(await page.inputValue('#text-speed') === 'instant', 'the text speed was not kept over the reload');
-  check(/(^|&)text-speed=instant(&|$)/.test(await page.evaluate(() => Module.page.engineQuery)),
-        'the engine was not given the kept setting: ' + await page.evaluate(() => Module.page.engineQuery));
+  await page.waitForFunction(() => window.Module && Module.page.atTitle, null, { timeout: 20000 });
+  check(await page.inputValue('select[data-setting="text-speed"]') === 'instant', 'the text speed was not kept over the reload');
+  check(await page.textContent('button[data-setting="key-up"]') === 'W', 'the binding was not kept over the reload');
+  await page.focus('#screen');
+  await press(page, 'KeyW');
+  const bound = await h.recording(page);
+  check(/^@\S+ press Up$/m.test(bound) && !/press W$/m.test(bound), 'W does not give Up: ' + keyEvents(bound).join(', '));
 });
 
 // --- The picture's size, the buttons, and the game inside a host site's frame ---

@@ -394,6 +394,10 @@
     address.set('load', savePath());
     location.search = address.toString();
   });
+  document.getElementById('download-save').addEventListener('click', () => {
+    if (!haveSave()) return showNote('NO SAVE YET');
+    download(new Blob([Module.FS.readFile(savePath())]), savePath().split('/').pop());
+  });
   // The label stands for the hidden file input, from the keyboard too.
   document.getElementById('upload-label').addEventListener('keydown', (event) => {
     if (event.key !== 'Enter' && event.key !== ' ') return;
@@ -554,7 +558,9 @@
   window.addEventListener('keyup', (event) => { if (picking) picking.held.delete(event.code); });
   slotsPanel.addEventListener('keydown', (event) => {
     if (event.code !== 'Escape' && event.code !== 'Enter' && event.code !== 'NumpadEnter') return;
+    // The list's own keys: the game, which gets the focus back, must not see them.
     event.preventDefault();
+    event.stopPropagation();
     if (!picking) {
       closeSlots();
       canvas.focus({ preventScroll: true });
