@@ -16,10 +16,13 @@
 #include "host/adapter.h"
 #include "host/keys/key_feed.h"
 #include "host/keys/key_script.h"
+#include "host/overlays/backlog.h"
 #include "host/overlays/maker_view.h"
+#include "host/picture/display_picture.h"
 #include "host/program/settings_file.h"
 #include "host/storage/save_store.h"
 #include "platform/platform.h"
+#include "story/text_tap.h"
 #include "support/scoped_environment.h"
 #include "support/sdl_window.h"
 #include "support/temp_dir.h"
@@ -211,6 +214,94 @@ TEST_F(WindowTest, AKeyLetGoInsideAnOverlayIsReleasedInTheGame) {
   push_key(SDL_SCANCODE_ESCAPE, false);
   pump_keys();
   EXPECT_EQ(received, (std::vector<uint8_t>{0xE0, 0x4D, 0xE0, 0xCD}));
+}
+
+// What the window shows while the backlog holds the game: read from the timer's thread once the
+// screen has been drawn and nothing has been drawn since, then Esc is pushed to close it.
+struct ShownWhileOpen {
+  const Device* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  long drawn_before = 0;
+  long drawn_seen = -1;
+  std::vector<std::vector<int>> pixels;
+};
+
+Uint32 read_then_close(Uint32 interval, void* param) {
+  auto* shown = static_cast<ShownWhileOpen*>(param);
+  long drawn = window_uploads(*shown->window);
+  if (drawn <= shown->drawn_before || drawn != shown->drawn_seen) {
+    shown->drawn_seen = drawn;
+    return interval;
+  }
+  SDL_Surface* surface = shown->surface;
+  for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
+    for (int x = 0; x < DISPLAY_WIDTH; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel,
+                  static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                      x * surface->format->BytesPerPixel,
+                  surface->format->BytesPerPixel);
+      uint8_t r, g, b;
+      SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+      shown->pixels.push_back({r, g, b});
+    }
+  }
+  for (bool pressed : {true, false}) {
+    SDL_Event event{};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+  }
+  return 0;
+}
+
+// F7 shows the backlog over the picture: the last rows the text tap handed out, in their order,
+// drawn as the backlog screen draws them.
+TEST_F(WindowTest, TheBacklogShowsTheLastRowsInOrder) {
+  WindowOptions once;
+  once.scale = 1;
+  open_window(once);
+  std::vector<uint8_t> saved_font(latin_font, latin_font + LATIN_FONT_BYTES);
+  // Every glyph a pattern of its own, so each text draws differently.
+  for (int b = 0; b < 256; ++b) {
+    for (int row = 0; row < 16; ++row) latin_font[16 * b + row] = uint8_t(b * 7 + row * 13);
+  }
+  std::vector<uint8_t> frame(DISPLAY_BYTES, 100), dac(DAC_BYTES);
+  for (int c = 0; c < 256; ++c) dac[3 * c] = dac[3 * c + 1] = dac[3 * c + 2] = uint8_t(c / 4);
+  Backlog expected;
+  for (int i = 1; i <= 14; ++i) {
+    std::string text = "row " + std::to_string(i);
+    tap_row_typing(0, text.c_str(), "");
+    tap_row_typed();
+    expected.row_typed(TappedRow{text, "", 0});
+  }
+  window_->present(frame.data(), dac.data());
+  ShownWhileOpen shown;
+  shown.window = window_.get();
+  shown.surface = SDL_GetWindowSurface(window());
+  shown.drawn_before = window_uploads(*window_);
+  ASSERT_NE(shown.surface, nullptr);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+  push_key(SDL_SCANCODE_F7, true);
+  SDL_TimerID timer = SDL_AddTimer(20, read_then_close, &shown);
+  pump_keys();
+  SDL_RemoveTimer(timer);
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
+
+  std::vector<uint8_t> picture = frame;
+  BacklogView(expected, "F7").draw(picture.data(), dac.data());
+  std::memcpy(latin_font, saved_font.data(), LATIN_FONT_BYTES);
+  ASSERT_EQ(shown.pixels.size(), size_t(DISPLAY_BYTES));
+  int differing = 0;
+  for (int i = 0; i < DISPLAY_BYTES; ++i) {
+    const uint8_t* rgb = &dac[3 * picture[i]];
+    std::vector<int> want = {eight_bit(rgb[0]), eight_bit(rgb[1]), eight_bit(rgb[2])};
+    if (shown.pixels[size_t(i)] != want) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(received.empty());
 }
 
 TEST_F(WindowTest, ScriptedWindowKeysAreStillKeys) {

@@ -105,6 +105,8 @@
   window.addEventListener('keydown', (event) => {
     if (BROWSER_KEYS.has(event.code) || page.status !== null || onControl()) return;
     event.preventDefault();
+    // While the title's load waits for a slot, the game is held: a key brings the list back.
+    if (picking) return openSlots();
     if (event.code === TO_CONTROLS_KEY) {
       const choice = document.getElementById('language-choice');
       (choice.hidden ? document.querySelector('#legend summary') : choice.querySelector('select')).focus();
@@ -528,7 +530,8 @@
     slotsPanel.hidden = true;
     slotsButton.setAttribute('aria-expanded', 'false');
   }
-  slotsButton.addEventListener('click', () => (slotsPanel.hidden ? openSlots() : closeSlots()));
+  // While the title's load waits for a slot, the list stays open.
+  slotsButton.addEventListener('click', () => (slotsPanel.hidden || picking ? openSlots() : closeSlots()));
   slotList.addEventListener('change', (event) => {
     shownSlot = Number(event.target.value);
     slotsButton.textContent = slotName(shownSlot);
@@ -628,14 +631,22 @@
   const settingControls = new Map();  // name -> {control, label, kind}
   let askingKey = null;
 
+  // A site's frame may deny the page its storage: the settings then last for the visit.
   function keptSettingsText() {
-    const text = localStorage.getItem(SETTINGS_KEPT);
-    if (text !== null) return text;
     try {
+      const text = localStorage.getItem(SETTINGS_KEPT);
+      if (text !== null) return text;
       const old = JSON.parse(localStorage.getItem(OLD_SETTINGS_KEPT) || '{}');
       return Object.entries(old).map(([name, value]) => name + ' = ' + value + '\n').join('');
     } catch {
       return '';
+    }
+  }
+  function keepSettingsText(text) {
+    try {
+      localStorage.setItem(SETTINGS_KEPT, text);
+    } catch (error) {
+      console.warn('rpg: the settings are not kept in this browser (' + error.message + ')');
     }
   }
   function writeKeptSettings() {
@@ -699,7 +710,7 @@
     showSetting(name, value);
     if (error) settingsSaid.textContent = error;
     if (Module.FS.analyzePath(SETTINGS_FILE).exists) {
-      localStorage.setItem(SETTINGS_KEPT, new TextDecoder().decode(Module.FS.readFile(SETTINGS_FILE)));
+      keepSettingsText(new TextDecoder().decode(Module.FS.readFile(SETTINGS_FILE)));
     }
   };
   document.getElementById('settings-button').addEventListener('click', () => {
