@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/overlays/settings_rows.h"
 #include "host/storage/screenshot_folder.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
@@ -117,10 +118,11 @@ TEST(SettingsFile, TheWrittenDefaultsReadBackAsTheDefaultsWithACommentOnEachSett
   // Every setting of the usage text is in the file, after its comment.
   std::string usage = usage_text();
   for (const char* name :
-       {"scale", "aspect", "fullscreen", "scaling", "speed", "title", "screenshots",
-        "fast-forward-key", "save-key", "load-key", "save-slot-key", "load-slot-key",
-        "backlog-key", "settings-key", "text-speed", "auto-page", "key-up", "key-esc", "pad-a",
-        "pad-back-start", "pad-stick-left", "pad-dead-zone", "repeat-delay"}) {
+       {"scale",          "aspect",        "fullscreen",       "scaling",      "speed",
+        "title",          "screenshots",   "fast-forward-key", "save-key",     "load-key",
+        "save-slot-key",  "load-slot-key", "backlog-key",      "settings-key", "text-speed",
+        "auto-page",      "key-up",        "key-esc",          "pad-a",        "pad-back-start",
+        "pad-stick-left", "pad-dead-zone", "repeat-delay"}) {
     size_t at = text.find(std::string("\n") + name + " = ");
     ASSERT_NE(at, std::string::npos) << name;
     EXPECT_EQ(text[text.rfind('\n', at - 1) + 1], '#') << name;
@@ -174,6 +176,19 @@ TEST(SettingsFile, TheUsersFileIsInTheirConfigFolder) {
   ScopedEnvironment no_home("HOME", nullptr);
   ScopedEnvironment no_config("XDG_CONFIG_HOME", nullptr);
   EXPECT_EQ(default_settings_path(), "");
+}
+
+// The rows the window's settings screen and the page's panel show are settings of the option
+// table, and the table takes every choice a row offers.
+TEST(SettingRows, EachRowIsASettingAndTheTableTakesEachOfItsChoices) {
+  for (const SettingRow& row : setting_rows()) {
+    HostOptions options;
+    EXPECT_NO_THROW(apply_setting(row.name, setting_text(row.name, options), options)) << row.name;
+    for (const std::string& choice : row.choices) {
+      EXPECT_NO_THROW(apply_setting(row.name, choice, options)) << row.name << " = " << choice;
+      EXPECT_EQ(setting_text(row.name, options), choice) << row.name;
+    }
+  }
 }
 
 TEST(ScreenshotFolder, ThePicturesFolderOfTheDesktopElsePicturesThenRpg) {
