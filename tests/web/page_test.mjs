@@ -390,6 +390,13 @@ await part('slots, backlog and settings', async () => {
     sameFramesAfter(check, framesAfter(played, Number(save[1]), 'saving'), framesAfter(titled, Number(chose[1]), 'titled'),
                     'after the load from the title');
   }
+  // A click on a slot there loads it at once.
+  await fromTitle();
+  await page.click('#slot-list label:has(input[value="3"])');
+  await page.waitForFunction(() => /^loaded /m.test(new TextDecoder().decode(Module.FS.readFile('/recording.keys'))), null,
+                             { timeout: 10000 });
+  const clicked = /^loaded menu ([0-9a-f]+)$/m.exec(await h.recording(page));
+  check(clicked && clicked[1] === await slotBytes(3), 'a click in the title\'s picker did not load slot 3');
   // Esc there means no save: a new game.
   await fromTitle();
   await page.keyboard.press('Escape');
