@@ -1,7 +1,8 @@
 // The browser's device: the picture on the page's 320 x 200 canvas, the page's input (keyboard
-// keys and touch buttons by KeyboardEvent code, gamepads in the standard layout, the save
-// button) through the host's held keys and pad table, the clock of the page, and waits that hand
-// the browser its turn. The page side is Module.page, in page.js.
+// keys by KeyboardEvent code through the key bindings, touch buttons, gamepads in the standard
+// layout, the save and load buttons) through the host's held keys and pad table, the page's
+// settings panel and its slot list at the title's load, the clock of the page, and waits that
+// hand the browser its turn. The page side is Module.page, in page.js.
 #include "host/web/web_device.h"
 
 #include <emscripten.h>

@@ -1,7 +1,7 @@
 // The page around the engine: the canvas and its scaling, the keys of the keyboard, the touch
 // pad and the gamepad (all turned into KeyboardEvent codes for the engine's key map), the zip of
-// the game it plays and its name, and what is shown when the game ends. The engine calls
-// Module.page.
+// the game it plays and its name, the save slots, the backlog, the settings panel the engine
+// fills, and what is shown when the game ends. The engine calls Module.page.
 'use strict';
 
 (function () {
