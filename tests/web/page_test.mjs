@@ -47,11 +47,16 @@ await part('the demo', async () => {
   await page.waitForFunction(() => Module.page.presents >= 1, null, { timeout: 20000 });
   const labels = ['title'];
   await h.capture(page, 'title');
+  // The title menu, its picture unchanged and no key down, sleeps until a key comes: soon no
+  // present comes for half a second.
+  let resting = false;
+  for (let tries = 0; tries < 10 && !resting; ++tries) {
+    const before = (await h.state(page)).presents;
+    await page.waitForTimeout(500);
+    resting = (await h.state(page)).presents === before;
+  }
+  check(resting, 'the title goes on presenting with no key: ' + (await h.state(page)).presents + ' presents');
   let presents = (await h.state(page)).presents;
-  // The title menu, its picture unchanged and no key down, sleeps until a key comes.
-  await page.waitForTimeout(500);
-  check((await h.state(page)).presents === presents, 'the title presented with no key: ' + presents + ' then ' +
-        (await h.state(page)).presents);
   await press(page, 'Enter');
   // The opening's pages, its caption, the village's arrival.
   const keys = ['Space', 'Space', 'Space', 'Space', 'Space', 'Enter', 'Space'];

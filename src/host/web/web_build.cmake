@@ -51,7 +51,9 @@ target_compile_definitions(rpg_host PRIVATE RPG_VERSION="${PROJECT_VERSION}" RPG
 find_file(XXHASH_HEADER xxhash.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(COPY ${XXHASH_HEADER} DESTINATION ${CMAKE_BINARY_DIR}/xxhash)
 target_include_directories(rpg_host PRIVATE ${CMAKE_BINARY_DIR}/xxhash)
-target_compile_definitions(rpg_host PRIVATE XXH_INLINE_ALL)
+# Its inlining hints kept in a build for size: the page and node hash every present of a
+# recording, and without them every eight bytes of the picture cost a call.
+target_compile_definitions(rpg_host PRIVATE XXH_INLINE_ALL XXH_NO_INLINE_HINTS=0)
 
 # The program under node, reading and writing the real file system.
 add_executable(rpg-node src/host/main.cpp)

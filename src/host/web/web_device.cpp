@@ -31,6 +31,9 @@
 
 namespace {
 
+static_assert(DISPLAY_WIDTH % 8 == 0 && DAC_BYTES % 8 == 0,
+              "rows and the palette compare in words");
+
 // Emscripten starts a program with a umask of 0777, under which a whole-file write (a save)
 // leaves a file no one may read; this build starts with the usual one.
 constexpr mode_t USUAL_UMASK = 022;
@@ -161,23 +164,24 @@ class WebDevice : public Device {
 
   void set_mode(int) override {}
   void present(const uint8_t* frame, const uint8_t* dac) override {
-    // The browser paints and takes input only while the game sleeps, so every present sleeps,
-    // a late one too.
-    int64_t wait_ns = pacer_.wait_before_present(int64_t(emscripten_get_now() * NS_PER_MS));
     // The title menu with nothing held shows the same picture until a key comes, so its present
     // sleeps until one does; a replay's keys come from its script, so a replay never sleeps.
     bool title_present = title_pass_;
     title_pass_ = false;
-    if (title_present && !key_feed().scripted() && !held_keys_.any_down() &&
-        unchanged(frame, dac)) {
+    bool until_a_key =
+        title_present && !key_feed().scripted() && !held_keys_.any_down() && unchanged(frame, dac);
+    // The picture goes out as soon as it is made, with its number (so the page never shows one
+    // with the other's); then the present sleeps until its moment, while the browser paints and
+    // takes input, which it does only while the game sleeps: every present sleeps, a late one too.
+    show(frame, dac);
+    page_count_present(int(++presents_));
+    if (until_a_key) {
       page_sleep_until_key();
       pacer_.restart();
     } else {
+      int64_t wait_ns = pacer_.wait_before_present(int64_t(emscripten_get_now() * NS_PER_MS));
       emscripten_sleep(unsigned(wait_ns / NS_PER_MS));
     }
-    // The picture and its number change together, so the page never shows one with the other's.
-    show(frame, dac);
-    page_count_present(int(++presents_));
   }
   void refresh(const uint8_t* frame, const uint8_t* dac) override { show(frame, dac); }
   void poll() override {
@@ -329,18 +333,29 @@ class WebDevice : public Device {
   }
 
   bool unchanged(const uint8_t* frame, const uint8_t* dac) const {
-    return shown_ && std::memcmp(dac, shown_dac_, DAC_BYTES) == 0 &&
-           std::memcmp(frame, shown_frame_, DISPLAY_BYTES) == 0;
+    return shown_ && same_bytes(dac, shown_dac_, DAC_BYTES) &&
+           same_bytes(frame, shown_frame_, DISPLAY_BYTES);
   }
 
+  // Eight bytes at a time (count is a multiple of eight): the small C library's memcmp compares
+  // one byte at a time, and every present compares the palette and the picture's rows.
+  static bool same_bytes(const uint8_t* a, const uint8_t* b, size_t count) {
+    for (size_t i = 0; i < count; i += sizeof(uint64_t)) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, sizeof x);
+      std::memcpy(&y, b + i, sizeof y);
+      if (x != y) return false;
+    }
+    return true;
+  }
   static bool same_row(const uint8_t* a, const uint8_t* b, int row) {
-    return std::memcmp(a + row * DISPLAY_WIDTH, b + row * DISPLAY_WIDTH, DISPLAY_WIDTH) == 0;
+    return same_bytes(a + row * DISPLAY_WIDTH, b + row * DISPLAY_WIDTH, DISPLAY_WIDTH);
   }
 
   // Only the rows from the first changed one to the last go to the canvas; nothing when none
   // changed. A new palette changes them all.
   void show(const uint8_t* frame, const uint8_t* dac) {
-    bool dac_changed = std::memcmp(dac, shown_dac_, DAC_BYTES) != 0;
+    bool dac_changed = !same_bytes(dac, shown_dac_, DAC_BYTES);
     int first = 0, last = DISPLAY_HEIGHT - 1;
     if (shown_ && !dac_changed) {
       while (first <= last && same_row(frame, shown_frame_, first)) ++first;
