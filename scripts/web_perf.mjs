@@ -162,7 +162,8 @@ await page.close();
 async function bareShare(query) {
   const bare = await browser.newPage({ viewport: { width: viewport[0], height: viewport[1] } });
   await bare.goto(server.base + '/bare.html?w=' + shown[0] + '&h=' + shown[1] + query);
-  await bare.waitForTimeout(500);
+  // A fresh tab's own start-up work done, as the page's is by the time it is measured.
+  await bare.waitForTimeout(3000);
   const figure = await share(SHARE_MS, () => bare.waitForTimeout(SHARE_MS));
   await bare.close();
   return figure;
