@@ -18,6 +18,15 @@
   const STATISTICS_RULE = /^\*{10,}$/;
   // The engine's default save folder lies under its home folder; kept in the browser's storage.
   const SAVE_ROOT = '/home/web_user/.local/share';
+  // On a first visit the browser makes the saves' store, which takes a while: asked for now, it
+  // is there by the time the engine's file system reads it (the engine opens it by this name).
+  try {
+    const opening = indexedDB.open(SAVE_ROOT);
+    opening.onsuccess = () => opening.result.close();
+    opening.onerror = () => {};
+  } catch {
+    // Storage refused here: the engine's own reading of the saves says so.
+  }
   const NOTE_MS = 2000;
   // The engine's own bounds: its largest data file is an image bank (13108615 bytes, as
   // src/images/sprite_bank.cpp has it) and a save holds at most 65536 bytes (save_store.cpp);
