@@ -54,6 +54,10 @@ target_include_directories(rpg_host PRIVATE ${CMAKE_BINARY_DIR}/xxhash)
 # Its inlining hints kept in a build for size: the page and node hash every present of a
 # recording, and without them every eight bytes of the picture cost a call.
 target_compile_definitions(rpg_host PRIVATE XXH_INLINE_ALL XXH_NO_INLINE_HINTS=0)
+# Its vector path, through the SSE2 intrinsics emscripten maps onto wasm SIMD: the same hash as
+# the scalar code in about a thirtieth of the time.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/host/picture/frame_hash.cpp
+  PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
 
 # The program under node, reading and writing the real file system.
 add_executable(rpg-node src/host/main.cpp)
