@@ -1,8 +1,8 @@
 // The page in headless Chromium, over http: the demo played with real key events, its canvas at
 // every wait and during a walk against the native program's frames of the same moments (a replay
 // of the page's own recording), save slots (loaded during play and from the title), the backlog
-// as text and settings kept over a reload, a second game from a zip, the messages of bad zips,
-// the touch pad and a gamepad.
+// as text and settings kept over a reload, a second game from a zip, the messages of bad zips and
+// of an engine the browser cannot compile, the touch pad and a gamepad.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -172,6 +172,16 @@ await part('bad games', async () => {
     await page.context().close();
   }
   check(native.startsWith('rpg: '), 'the native message for a folder without a game: ' + native);
+  // An engine the browser cannot compile (as one without WebAssembly SIMD cannot) says what it needs.
+  const context = await browser.newContext();
+  await context.route('**/rpg.wasm', (route) => route.fulfill({ body: 'no engine', contentType: 'application/wasm' }));
+  const page = await context.newPage();
+  await page.goto(server.base + '/site/index.html');
+  await page.waitForFunction(() => Module.page.status !== null, null, { timeout: 20000 });
+  const shown = (await page.textContent('#messages')).trim();
+  check(/^rpg: rpg\.wasm: .+ \(the engine needs a browser with WebAssembly SIMD\)$/.test(shown),
+        'an engine that does not compile: the page says ' + JSON.stringify(shown));
+  await context.close();
 });
 
 // --- The touch pad: shown on touch devices only; taps are keys; Esc asks first ---

@@ -1118,7 +1118,8 @@
         return WebAssembly.instantiate(compiled.value, imports).then((instance) => [instance, compiled.value]);
       })
       .then(([instance, compiled]) => receive(instance, compiled),
-            (error) => failBeforeStart('rpg.wasm: ' + error.message));
+            (error) => failBeforeStart('rpg.wasm: ' + error.message + (error instanceof WebAssembly.CompileError
+              ? ' (the engine needs a browser with WebAssembly SIMD)' : '')));
     return {};
   }
 
