@@ -1,15 +1,19 @@
-// The host's screens over the picture: the slot picker's choices, and the backlog's rows in the
-// order they were said, scrolling, in the game's fonts.
+// The host's screens over the picture: the slot picker's choices and the game's name beside the
+// chosen save, and the backlog's rows in the order they were said, scrolling, in the game's fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "host/overlays/backlog.h"
 #include "host/overlays/overlay_drawing.h"
+#include "host/storage/game_name.h"
 #include "host/storage/slot_picker.h"
+#include "platform/data_files.h"
 #include "platform/platform.h"
+#include "support/temp_dir.h"
 #include "text/fonts.h"
 #include "video/palette.h"
 
@@ -68,12 +72,12 @@ TEST(SlotPicker, OffersTheSlotsItsPurposeCanTake) {
   for (const Case& c : cases) EXPECT_EQ(choice(c.purpose, c.used, c.inputs), c.chosen) << c.what;
 }
 
-class BacklogTest : public ::testing::Test {
+// Every glyph a pattern of its own, so each text draws differently; shading keeps colours.
+class DrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::memcpy(saved_font, latin_font, sizeof saved_font);
     std::memcpy(saved_shade, shade_table, sizeof saved_shade);
-    // Every glyph a pattern of its own, so each text draws differently; shading keeps colours.
     for (int b = 0; b < 256; ++b) {
       for (int row = 0; row < 16; ++row) latin_font[16 * b + row] = uint8_t(b * 7 + row * 13);
     }
@@ -82,8 +86,59 @@ class BacklogTest : public ::testing::Test {
   }
   void TearDown() override {
     std::memcpy(latin_font, saved_font, sizeof saved_font);
-    std::memcpy(shade_table, saved_shade, sizeof saved_shade);
+    std::memcpy(saved_shade, shade_table, sizeof saved_shade);
   }
+
+  uint8_t saved_font[LATIN_FONT_BYTES];
+  uint8_t saved_shade[256];
+  uint8_t dac[DAC_BYTES] = {};
+};
+
+using SlotPickerDrawing = DrawingTest;
+
+// The name is drawn under the chosen save's scene, in the middle colour, and nothing else of the
+// picture depends on it; an empty slot shows no name.
+TEST_F(SlotPickerDrawing, DrawsTheGameNameBesideTheChosenSave) {
+  std::vector<SlotEntry> slots = slots_used({1});
+  slots[1].about.scene = "field";
+  slots[1].about.date = "2026-12-31 23:59";
+  auto drawn = [&](PickerPurpose purpose, const std::string& name) {
+    std::vector<uint8_t> picture(DISPLAY_BYTES, 0);
+    SlotPicker(purpose, slots, name).draw(picture.data(), dac);
+    return picture;
+  };
+  std::vector<uint8_t> expected = drawn(PickerPurpose::LOAD, "");
+  OverlayColours colours = overlay_colours(dac);
+  draw_text(expected.data(), 176, 28 + 110, "Baram Village", colours.middle, colours.dark, 17);
+  ASSERT_NE(expected, drawn(PickerPurpose::LOAD, ""));
+  EXPECT_EQ(drawn(PickerPurpose::LOAD, "Baram Village"), expected);
+  // A save starts on the first empty slot, which has no game in it yet.
+  EXPECT_EQ(drawn(PickerPurpose::SAVE, "Baram Village"), drawn(PickerPurpose::SAVE, ""));
+}
+
+// The declared name, else the data folder's own (with or without its slash), else "rpg".
+TEST(GameName, IsTheDeclaredNameElseTheDataFolders) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("Lantern Path"));
+  std::filesystem::create_directory(dir.file("plain"));
+  dir.write("Lantern Path/GAME.TXT", std::string("name = The Lantern Path\n"));
+  struct Case {
+    std::string folder, name;
+  } cases[] = {
+      {dir.file("Lantern Path"), "The Lantern Path"},
+      {dir.file("plain"), "plain"},
+      {dir.file("plain") + "/", "plain"},
+      {"/", "rpg"},
+  };
+  for (const Case& c : cases) {
+    set_data_folder(c.folder);
+    EXPECT_EQ(game_name(), c.name) << c.folder;
+  }
+  set_data_folder(".");
+}
+
+class BacklogTest : public DrawingTest {
+ protected:
   void say(Backlog& backlog, const std::string& text, const std::string& speaker = "") {
     backlog.row_typed(TappedRow{text, speaker, 0});
   }
@@ -103,10 +158,6 @@ class BacklogTest : public ::testing::Test {
     return std::equal(drawn.begin() + 22 * DISPLAY_WIDTH, drawn.end(),
                       expected.begin() + 22 * DISPLAY_WIDTH);
   }
-
-  uint8_t saved_font[LATIN_FONT_BYTES];
-  uint8_t saved_shade[256];
-  uint8_t dac[DAC_BYTES] = {};
 };
 
 TEST_F(BacklogTest, ShowsTheLastRowsInOrderAndScrollsBack) {
