@@ -14,14 +14,15 @@ add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1)
 # Asyncify instruments every function that may be on the stack while the engine sleeps, and
 # counts every indirect call and every exception wrapper as one that may. These never are: the
 # C library's formatting and files, the C++ library's strings, file system, streams, locales
-# and errors, the run-time type checks, and the drawing's row copies. Left out, they and their
-# callers that reach no sleep otherwise stay plain code, which makes the engine smaller and
-# quicker to start.
+# and errors, and the run-time type checks. Left out, they and their callers that reach no sleep
+# otherwise stay plain code, which makes the engine smaller and quicker to start. Each engine
+# gets these and its own (leave_out_of_asyncify): a pattern that matches nothing in an engine is
+# warned about as it links.
 set(never_sleeping
   __vfprintf_internal printf_core pop_arg __fwritex puts fflush fclose __toread __shgetc vsnprintf
   operator.new* __cxa_can_catch __dynamic_cast __cxxabiv1::*
   std::__2::__libcpp_allocate* std::__2::__libcpp_deallocate* std::__2::__shared_count*
-  std::__2::basic_string* std::__2::__basic_string_common* std::__2::to_string* std::__2::sto*
+  std::__2::basic_string* std::__2::__basic_string_common* std::__2::to_string*
   std::__2::__fs::*
   std::__2::basic_streambuf* std::__2::basic_istream*
   std::__2::basic_ostream* std::__2::basic_ios* std::__2::basic_istringstream*
@@ -33,10 +34,15 @@ set(never_sleeping
   std::__2::error_code* std::__2::error_category* std::__2::system_error*
   std::__2::__system_error_category* std::__2::__generic_error_category*
   std::__2::__iostream_category* std::__2::__do_message* std::__2::__throw_*
-  byn$mgfn-shared$std::__2::__throw_* *clip_and_copy*)
-list(JOIN never_sleeping "\",\"" never_sleeping_json)
-file(WRITE ${CMAKE_BINARY_DIR}/never_sleeping.json "[\"${never_sleeping_json}\"]\n")
-add_link_options(-sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_sleeping.json)
+  byn$mgfn-shared$std::__2::__throw_*)
+function(leave_out_of_asyncify target)  # leave_out_of_asyncify TARGET [ITS OWN PATTERN...]
+  set(patterns ${never_sleeping} ${ARGN})
+  list(JOIN patterns "\",\"" json)
+  set(list_file ${CMAKE_BINARY_DIR}/${target}-never-sleeping.json)
+  file(WRITE ${list_file} "[\"${json}\"]\n")
+  target_link_options(${target} PRIVATE -sASYNCIFY_REMOVE=@${list_file})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list_file})
+endfunction()
 
 rpg_subsystem(host rpg_host_keys rpg_shell)
 # Of the shared file code all but the PNG reader and writer, which need libpng.
@@ -66,6 +72,7 @@ target_link_libraries(rpg-node PRIVATE rpg_host)
 # 18 and later offer but cannot point at a file.
 target_link_options(rpg-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
   -sWASM_ASYNC_COMPILATION=0)
+leave_out_of_asyncify(rpg-node)
 
 # The page's engine. It holds no game: the page unpacks the zip it plays, so a page sent to play
 # another game never downloads the demo.
@@ -77,6 +84,8 @@ set_target_properties(rpg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(rpg PRIVATE
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=callMain,FS -lidbfs.js)
+# The page's address is decoded with the C++ library's number parsing.
+leave_out_of_asyncify(rpg std::__2::sto*)
 
 # The demo as the game the site plays by default, its files in a folder named for it.
 # Its translations (LANG/CODE/) come along.
