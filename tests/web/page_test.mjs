@@ -453,6 +453,16 @@ await part('layout and frame', async () => {
   const shot = fs.readFileSync(await download.path());
   check(download.suggestedFilename() === 'rpg-0001.png' && shot.subarray(1, 4).toString() === 'PNG',
         'the screenshot button: ' + download.suggestedFilename());
+  // The settings' Fullscreen row follows the Full screen button and the way out of it, and the
+  // engine keeps what it shows.
+  const fullscreenRow = async (value) => page.waitForFunction((v) => {
+    const row = document.querySelector('select[data-setting="fullscreen"]');
+    return row.value === v && row.dataset.value === v && !!document.fullscreenElement === (v === 'true');
+  }, value, { timeout: 10000 }).then(() => true, () => false);
+  await page.click('#fullscreen');
+  check(await fullscreenRow('true'), 'the Fullscreen row did not follow the Full screen button');
+  await page.evaluate(() => document.exitFullscreen());
+  check(await fullscreenRow('false'), 'the Fullscreen row did not follow the page leaving fullscreen');
   await page.context().close();
 
   const wide = await openPage('?aspect=1', { viewport: { width: 1280, height: 720 } });

@@ -722,6 +722,16 @@
       keepSettingsText(new TextDecoder().decode(Module.FS.readFile(SETTINGS_FILE)));
     }
   };
+  // The Full screen button and the browser's own way out (Esc) change the screen without the
+  // row: the row follows, and the engine keeps it as if chosen there.
+  function followFullscreen() {
+    const row = settingControls.get('fullscreen');
+    const now = String(!!document.fullscreenElement);
+    if (!row || row.control.value === now) return;
+    showSetting('fullscreen', now);
+    if (page.status === null) send(EVENT.SETTING, 'fullscreen=' + now, []);
+  }
+  document.addEventListener('fullscreenchange', followFullscreen);
   document.getElementById('settings-button').addEventListener('click', () => {
     const panel = document.getElementById('settings');
     panel.hidden = !panel.hidden;
