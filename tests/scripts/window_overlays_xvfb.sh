@@ -2,8 +2,10 @@
 # The window's screens on a private X server, typed at as a person would, on the save tests'
 # tiny game: three saves through the slot picker (F6), a key held while the backlog (F7) opens
 # and let go inside it reaching the game as a release, the title's load item choosing the second
-# slot in the picker, and a binding changed on the settings screen (F2) in the settings file. The recordings replayed headless show the loaded game going on
-# frame for frame as the saving one did after its save. Skips (77) without Xvfb or xte.
+# slot in the picker, and a binding changed on the settings screen (F2) in the settings file. The
+# recordings replayed headless show the loaded game going on frame for frame as the saving one
+# did after its save. Each key waits for what the program shows it took (its stderr, its
+# recording), never for a fixed time. Skips (77) without Xvfb or xte.
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/binary_fixtures.sh"
@@ -27,9 +29,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 data="$work/data"
 write_tiny_game "$data"
 saves="$work/saves"
-start_xvfb 640 480
+# A key held while the test waits for the game never repeats by itself.
+start_xvfb 640 480 -ardelay 60000
 
-type_key() { xte "keydown $1" "usleep 120000" "keyup $1"; }
+# A release and a press of the same key within 2 ms of each other are one auto-repeat to the
+# window's toolkit: taps keep apart.
+type_key() { xte "keydown $1" "usleep 120000" "keyup $1" "usleep 50000"; }
 # Waits until the window's stderr holds a line matching PATTERN.
 expect_said() {  # expect_said PATTERN WHAT
   local deadline=$((SECONDS + timeout))
@@ -40,64 +45,97 @@ expect_said() {  # expect_said PATTERN WHAT
   done
   fail "$2: never said ($(cat "$work/rpg.err"))"
 }
-window_run() {  # window_run RECORDING: the game in the window, its pid in rpg_pid
-  run_in_window "$rpg" --data "$data" --seed 7 --scale 1 --save-dir "$saves" --record "$1"
-  rpg_pid=$window_pid
-  [ -n "$(find_window $rpg_pid 320x200 data)" ] || sleep 2
-  # Keys go to the window under the pointer: there is no window manager to give it the focus.
-  xte "mousemove 320 240"
-  sleep 0.5
-}
-end_run() {  # Esc until the game ends, then its status must be 0
-  local i
-  for ((i = 0; i < timeout; i++)); do
-    type_key Escape
-    sleep 0.5
-    kill -0 $rpg_pid 2>/dev/null || break
+# Waits until the run's recording holds COUNT lines that match PATTERN: what the game has taken.
+expect_recorded() {  # expect_recorded PATTERN COUNT WHAT
+  local deadline=$((SECONDS + timeout))
+  while ((SECONDS < deadline)); do
+    (($(grep -c "$1" "$recording") >= $2)) && return 0
+    kill -0 $rpg_pid 2>/dev/null || fail "rpg ended before $3: $(cat "$work/rpg.err")"
+    sleep 0.05
   done
+  fail "$3: not in the recording after ${timeout}s"
+}
+# A slow or busy machine reads keys typed in a row all at one poll, and the game sees a key's
+# press and release let in at the same present as no key at all: each half waits for the game.
+press_game_key() {  # press_game_key XKEY NAME: NAME as the recording names it
+  local pressed
+  pressed=$(grep -c " press $2\$" "$recording")
+  xte "keydown $1"
+  expect_recorded " press $2\$" $((pressed + 1)) "the press of $2"
+}
+release_game_key() {  # release_game_key XKEY NAME
+  local released
+  released=$(grep -c " release $2\$" "$recording")
+  xte "keyup $1"
+  expect_recorded " release $2\$" $((released + 1)) "the release of $2"
+}
+game_key() { press_game_key "$1" "$2" && release_game_key "$1" "$2"; }
+window_run() {  # window_run RECORDING: the game in the window, its pid in rpg_pid
+  recording=$1
+  run_in_window "$rpg" --data "$data" --seed 7 --scale 1 --save-dir "$saves" --record "$recording"
+  rpg_pid=$window_pid
+  local window
+  window=$(find_window $rpg_pid 320x200 data)
+  [ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
+  # Keys go to the window under the pointer: there is no window manager to give it the focus.
+  # Until the window is shown they go nowhere.
+  local deadline=$((SECONDS + timeout))
+  until xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+    ((SECONDS < deadline)) || fail "the window was never shown"
+    sleep 0.1
+  done
+  xte "mousemove 320 240"
+}
+end_run() {  # Esc held until the game ends, then its status must be 0
+  xte "keydown Escape"
+  local deadline=$((SECONDS + timeout))
+  while kill -0 $rpg_pid 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
+  xte "keyup Escape"
+  kill -0 $rpg_pid 2>/dev/null && fail "Esc did not end the game in ${timeout}s"
   wait $rpg_pid
   local status=$?
   rpg_pid=""
   [ $status -eq 0 ] || fail "rpg ended with status $status: $(cat "$work/rpg.err")"
 }
 
-# Run 1: a new game, a save into each of the first three slots the picker offers.
+# Run 1: a new game, a save into each of the first three slots the picker offers. A window key
+# opens its screen in the poll that reads it, and the screen takes the keys after it in order, so
+# keys for a screen wait for nothing. A save is taken at the top of the game's next frame, after
+# the end of any step the player has begun, while the recording has it where it was let in: the
+# player stands still for the second, whose frames the load must repeat.
 window_run "$work/one.rec"
-type_key Return
-sleep 0.5
+game_key Return Enter
 for slot in 1 2 3; do
   type_key F6
-  sleep 0.3
   type_key Return
   expect_said "save-$slot.sav: game saved" "the save into slot $slot"
-  if [ $slot = 1 ]; then
-    xte "keydown Left" "usleep 300000" "keyup Left"
-    sleep 0.5
-  elif [ $slot = 2 ]; then
-    sleep 1
+  if [ $slot = 2 ]; then
     # Right held as the backlog opens, let go inside it; Esc inside it closes only the backlog.
-    xte "keydown Right" "usleep 300000" "keydown F7" "usleep 100000" "keyup F7" "usleep 300000" \
-      "keyup Right" "usleep 300000" "keydown Escape" "usleep 100000" "keyup Escape"
-    sleep 1
+    # The backlog hands the release on, which the game takes once the backlog is closed.
+    press_game_key Right Right
+    released=$(grep -c ' release Right$' "$recording")
+    xte "keydown F7" "usleep 100000" "keyup F7" "usleep 300000" "keyup Right" "usleep 300000" \
+      "keydown Escape" "usleep 100000" "keyup Escape"
+    expect_recorded ' release Right$' $((released + 1)) "the release of Right let go in the backlog"
   fi
 done
 end_run
 for slot in 1 2 3; do [ -f "$saves/save-$slot.sav" ] || fail "no save in slot $slot"; done
+cmp -s "$saves/save-1.sav" "$saves/save-2.sav" && fail "slots 1 and 2 hold the same save"
 order=$(grep -oE '(save slot [0-9]|press Right|release Right|press Esc)' "$work/one.rec" | tr '\n' ,)
 [ "$order" = "save slot 1,save slot 2,press Right,release Right,save slot 3,press Esc," ] ||
   fail "run 1 recorded $order"
 echo "ok: three slots saved through the picker; Right let go inside the backlog reached the game"
 
-# Run 2: the title's load item opens the picker over three saves; Down and Enter take slot 2.
+# Run 2: the title's load item opens the picker over three saves; Down and Enter take slot 2. The
+# picker opens as the game takes the title's Enter, before it reads the keyboard again.
 window_run "$work/two.rec"
+game_key Down Down
+press_game_key Return Enter
+xte "keyup Return"
 type_key Down
-sleep 0.3
 type_key Return
-sleep 0.5
-type_key Down
-sleep 0.3
-type_key Return
-sleep 1.5
+expect_recorded '^loaded menu ' 1 "the load from the title's picker"
 end_run
 grep -q "^loaded menu $(xxd -p "$saves/save-2.sav" | tr -d '\n')\$" "$work/two.rec" ||
   fail "the title's load did not take slot 2: $(grep -c loaded "$work/two.rec") loaded lines"
@@ -106,17 +144,12 @@ echo "ok: the title's picker loaded slot 2"
 # Run 3: the settings screen (F2) binds Up to W: the line is in the settings file, and none of the
 # screen's keys reached the game.
 window_run "$work/three.rec"
-type_key Return
-sleep 0.5
+game_key Return Enter
 type_key F2
-sleep 0.3
-for ((i = 0; i < 5; i++)); do type_key Down; sleep 0.1; done
+for ((i = 0; i < 5; i++)); do type_key Down; done
 type_key Return
-sleep 0.2
 type_key w
-sleep 0.2
 type_key Escape
-sleep 0.5
 end_run
 grep -q '^key-up = W$' "$XDG_CONFIG_HOME/rpg/rpg.ini" 2>/dev/null ||
   fail "the binding is not in the settings file: $(cat "$XDG_CONFIG_HOME/rpg/rpg.ini" 2>&1)"
@@ -124,19 +157,22 @@ keys=$(grep -oE '(press|release) [A-Za-z0-9]+' "$work/three.rec" | grep -vE '(pr
 [ -z "$keys" ] || fail "the settings screen's keys reached the game: $keys"
 echo "ok: Up bound to W on the settings screen is in the settings file"
 
-# Replayed headless: after the load, run 2 shows what run 1 showed after its second save, up to
-# the first key either run let in after that moment.
-replay() { "$rpg" --headless --data "$data" --replay "$1" --hash 2>/dev/null; }
-replay "$work/one.rec" >"$work/one.out"
-replay "$work/two.rec" >"$work/two.out"
+# Replayed headless, each recording to its moment and then with no key for a while (a live run
+# would give as many frames only as the machine's speed allows): after the load, run 2 shows what
+# run 1 showed after its second save.
+FRAMES=150
 at_save=$(sed -n 's|^@\([0-9]*\)/[0-9]* save slot 2$|\1|p' "$work/one.rec")
-next_one=$(awk -v at="$at_save" -F'[@/ ]' '/^@[0-9]+\/[0-9]+ (press|release)/ && $2 > at { print $2; exit }' "$work/one.rec")
 at_load=$(sed -n 's|^@\([0-9]*\)/[0-9]* press Enter$|\1|p' "$work/two.rec" | tail -n 1)
-next_two=$(awk -v at="$at_load" -F'[@/ ]' '/^@[0-9]+\/[0-9]+ press/ && $2 > at { print $2; exit }' "$work/two.rec")
-count=$((next_one - at_save < next_two - at_load ? next_one - at_save : next_two - at_load))
-[ "$count" -gt 30 ] || fail "only $count frames to compare ($at_save to $next_one, $at_load to $next_two)"
-frames_after "$work/one.out" "$at_save" | head -n "$count" >"$work/one.frames"
-frames_after "$work/two.out" "$at_load" | head -n "$count" >"$work/two.frames"
+replay_from() {  # replay_from NAME LAST_LINE_PATTERN AT: NAME's frames after present AT
+  { grep -v '^hashes ' "$work/$1.rec" | sed "/$2/q"; echo "@$(($3 + FRAMES + 1))/1 press Esc"; } \
+    >"$work/$1.cut"
+  "$rpg" --headless --data "$data" --replay "$work/$1.cut" --hash 2>"$work/$1.replay.err" |
+    frames_after /dev/stdin "$3" | head -n $FRAMES >"$work/$1.frames"
+  [ "$(wc -l <"$work/$1.frames")" -eq $FRAMES ] ||
+    fail "the replay of $1 gave $(wc -l <"$work/$1.frames") frames: $(cat "$work/$1.replay.err")"
+}
+replay_from one ' save slot 2$' "$at_save"
+replay_from two '^loaded menu ' "$at_load"
 cmp -s "$work/one.frames" "$work/two.frames" ||
   fail "after the load the game goes on otherwise: $(diff "$work/one.frames" "$work/two.frames" | head -n 3)"
-echo "all checks passed ($count frames after the load equal to those after the save)"
+echo "all checks passed ($FRAMES frames after the load equal to those after the save)"

@@ -18,9 +18,9 @@ require_tools() {  # require_tools TOOL...: skips (77) the test without one of t
 }
 
 # A private X server on a display number it picks itself, so parallel runs never collide.
-start_xvfb() {  # start_xvfb WIDTH HEIGHT
+start_xvfb() {  # start_xvfb WIDTH HEIGHT [XVFB OPTION...]
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local i
   for ((i = 0; i < xvfb_timeout * 10; i++)); do
