@@ -44,14 +44,10 @@ void SdlKeyboard::bind(const WindowOptions& options) {
   std::copy(bound.begin(), bound.end(), live_keys_);
 }
 
-void SdlKeyboard::open_overlay() {
-  held_at_open_.clear();
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
-  for (int scancode = 0; scancode < count; ++scancode) {
-    if (state[scancode]) held_at_open_.insert(SDL_Scancode(scancode));
-  }
-}
+// The keys down as far as the events handled tell, not SDL's state: that has taken every event
+// read so far, and a busy program reads the keys typed after the screen's own key at the same
+// poll, which would count as held when it opened.
+void SdlKeyboard::open_overlay() { held_at_open_ = down_; }
 
 bool SdlKeyboard::is_fullscreen_key(const SDL_Keysym& keysym) const {
   return keysym.scancode == fullscreen_key_.scancode &&
@@ -62,6 +58,7 @@ bool SdlKeyboard::overlay_key(const SDL_KeyboardEvent& event, OverlayKey& key) {
   SDL_Scancode scancode = event.keysym.scancode;
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
   if (event.type == SDL_KEYUP) {
+    down_.erase(scancode);
     held_at_open_.erase(scancode);
     window_keys_down_.erase(scancode);
     if (scancode == fast_forward_key_.scancode) fast_forward_ = false;
@@ -71,6 +68,7 @@ bool SdlKeyboard::overlay_key(const SDL_KeyboardEvent& event, OverlayKey& key) {
     }
     return false;
   }
+  down_.insert(scancode);
   if (held_at_open_.count(scancode)) return false;
   static const std::map<SDL_Scancode, OverlayInput> INPUTS = {
       {SDL_SCANCODE_UP, OverlayInput::UP},
@@ -115,6 +113,11 @@ WindowKey SdlKeyboard::window_key(const SDL_Keysym& keysym) const {
 WindowKey SdlKeyboard::handle(const SDL_KeyboardEvent& key, int64_t now) {
   SDL_Scancode scancode = key.keysym.scancode;
   bool pressed = key.type == SDL_KEYDOWN;
+  if (pressed) {
+    down_.insert(scancode);
+  } else {
+    down_.erase(scancode);
+  }
   // Decided at the first press, so an Enter already held for the game is released to it.
   if (pressed && !key.repeat) {
     WindowKey asked = window_key(key.keysym);

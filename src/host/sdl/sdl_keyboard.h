@@ -54,6 +54,7 @@ class SdlKeyboard {
   HeldKeys& held_;
   HostKey screenshot_key_, fullscreen_key_, save_key_, load_key_, fast_forward_key_, voice_key_;
   HostKey save_slot_key_, load_slot_key_, backlog_key_, settings_key_;
+  std::set<SDL_Scancode> down_;  // pressed and not let go, in the events handled
   std::set<SDL_Scancode> held_at_open_;
   // Window keys pressed down: their repeats and release stay away from the game too.
   std::set<SDL_Scancode> window_keys_down_;
