@@ -48,13 +48,17 @@ exec 7<>"$work/terminal"
     >"$work/rpg.out" 2>"$work/rpg.err"
 ) &
 rpg_pid=$!
-[ -n "$(find_window $rpg_pid 320x200 "Baram Village")" ] || fail "no window: $(cat "$work/rpg.err")"
+window=$(find_window $rpg_pid 320x200 "Baram Village")
+[ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
 ls -d "$work"/tmp/rpg-live-* >/dev/null 2>&1 || fail "no data folder of its own in $work/tmp"
+wait_until_shown "$window"
 # Keys go to the window under the pointer: there is no window manager to give it the focus.
 xte "mousemove 320 240"
-sleep 0.5
-xte "keydown Return" "usleep 150000" "keyup Return"
-sleep 1
+# A busy program reads a press and its release typed in a row at one poll, which the title menu
+# takes as no key: Enter is let go once the recording has its press.
+xte "keydown Return"
+expect_lines $rpg_pid "$work/live.keys" ' press Enter$' 1 "the Enter that starts the game"
+xte "keyup Return"
 
 echo "flag set 30" >&7
 echo "codes on" >&7

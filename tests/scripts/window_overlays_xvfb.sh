@@ -46,15 +46,7 @@ expect_said() {  # expect_said PATTERN WHAT
   fail "$2: never said ($(cat "$work/rpg.err"))"
 }
 # Waits until the run's recording holds COUNT lines that match PATTERN: what the game has taken.
-expect_recorded() {  # expect_recorded PATTERN COUNT WHAT
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS < deadline)); do
-    (($(grep -c "$1" "$recording") >= $2)) && return 0
-    kill -0 $rpg_pid 2>/dev/null || fail "rpg ended before $3: $(cat "$work/rpg.err")"
-    sleep 0.05
-  done
-  fail "$3: not in the recording after ${timeout}s"
-}
+expect_recorded() { expect_lines "$rpg_pid" "$recording" "$@"; }  # expect_recorded PATTERN COUNT WHAT
 # A slow or busy machine reads keys typed in a row all at one poll, and the game sees a key's
 # press and release let in at the same present as no key at all: each half waits for the game.
 press_game_key() {  # press_game_key XKEY NAME: NAME as the recording names it
@@ -77,13 +69,8 @@ window_run() {  # window_run RECORDING: the game in the window, its pid in rpg_p
   local window
   window=$(find_window $rpg_pid 320x200 data)
   [ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
+  wait_until_shown "$window"
   # Keys go to the window under the pointer: there is no window manager to give it the focus.
-  # Until the window is shown they go nowhere.
-  local deadline=$((SECONDS + timeout))
-  until xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; do
-    ((SECONDS < deadline)) || fail "the window was never shown"
-    sleep 0.1
-  done
   xte "mousemove 320 240"
 }
 end_run() {  # Esc held until the game ends, then its status must be 0

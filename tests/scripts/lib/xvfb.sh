@@ -66,6 +66,26 @@ find_window() {  # find_window PID WIDTHxHEIGHT [TITLE]
   done
 }
 
+# Keys typed before the window is shown go nowhere.
+wait_until_shown() {  # wait_until_shown WINDOW
+  local deadline=$((SECONDS + xvfb_timeout))
+  until xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+    ((SECONDS < deadline)) || fail "the window was never shown"
+    sleep 0.1
+  done
+}
+
+# Waits until FILE holds COUNT lines matching PATTERN, written by the program PID as it runs.
+expect_lines() {  # expect_lines PID FILE PATTERN COUNT WHAT
+  local deadline=$((SECONDS + xvfb_timeout))
+  while ((SECONDS < deadline)); do
+    (($(grep -c -- "$3" "$2" 2>/dev/null) >= $4)) && return 0
+    kill -0 "$1" 2>/dev/null || fail "rpg ended before $5: $(cat "$work/rpg.err")"
+    sleep 0.05
+  done
+  fail "$5: not in $(basename "$2") after ${xvfb_timeout}s"
+}
+
 # A grab that the X server never answers (seen on a loaded machine) is a missed shot, not a hang.
 grab_window() {  # grab_window WINDOW OUT
   timeout 10 "$import" -window "$1" "$2" 2>/dev/null
