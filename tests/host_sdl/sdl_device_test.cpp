@@ -35,6 +35,18 @@ std::vector<uint8_t> received;
 
 void record_byte(uint8_t scan_byte) { received.push_back(scan_byte); }
 
+// The red, green and blue of the window surface's pixel at (x, y).
+std::vector<int> surface_rgb(SDL_Surface* surface, int x, int y) {
+  Uint32 pixel = 0;
+  std::memcpy(&pixel,
+              static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                  x * surface->format->BytesPerPixel,
+              surface->format->BytesPerPixel);
+  uint8_t r, g, b;
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  return {r, g, b};
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { open_window(WindowOptions()); }
@@ -235,16 +247,7 @@ Uint32 read_then_close(Uint32 interval, void* param) {
   }
   SDL_Surface* surface = shown->surface;
   for (int y = 0; y < DISPLAY_HEIGHT; ++y) {
-    for (int x = 0; x < DISPLAY_WIDTH; ++x) {
-      Uint32 pixel = 0;
-      std::memcpy(&pixel,
-                  static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
-                      x * surface->format->BytesPerPixel,
-                  surface->format->BytesPerPixel);
-      uint8_t r, g, b;
-      SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-      shown->pixels.push_back({r, g, b});
-    }
+    for (int x = 0; x < DISPLAY_WIDTH; ++x) shown->pixels.push_back(surface_rgb(surface, x, y));
   }
   for (bool pressed : {true, false}) {
     SDL_Event event{};
@@ -461,16 +464,7 @@ TEST_F(WindowTest, PictureFillsTheWindowScaledWithColoursSpreadToEightBits) {
 
   SDL_Surface* surface = SDL_GetWindowSurface(shown);
   ASSERT_NE(surface, nullptr);
-  auto rgb_at = [&](int x, int y) {
-    Uint32 pixel = 0;
-    std::memcpy(&pixel,
-                static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
-                    x * surface->format->BytesPerPixel,
-                surface->format->BytesPerPixel);
-    uint8_t r, g, b;
-    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-    return std::vector<int>{r, g, b};
-  };
+  auto rgb_at = [&](int x, int y) { return surface_rgb(surface, x, y); };
   EXPECT_EQ(rgb_at(0, 0), (std::vector<int>{0, 0, 0}));
   for (auto [x, y] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{2, 1}, std::pair{3, 1}}) {
     EXPECT_EQ(rgb_at(x, y), (std::vector<int>{255, 130, 4})) << x << "," << y;

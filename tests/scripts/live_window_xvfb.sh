@@ -10,25 +10,8 @@ timeout=$xvfb_timeout
 require_tools xte xwininfo
 [ -x "$RPG_BINARY_DIR/tools/rpgkit" ] || { echo "SKIP: rpgkit is not built"; exit 77; }
 
-work=$(mktemp -d)
-rpg_pid=""
-stop() {
-  [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 1' INT TERM HUP
+start_window_test
 fail() { echo "FAIL: $*"; exit 1; }
-expect_said() {  # expect_said PATTERN WHAT: waits until the game's stderr holds it
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS < deadline)); do
-    grep -qF -- "$1" "$work/rpg.err" && return 0
-    kill -0 $rpg_pid 2>/dev/null || fail "rpg ended before $2: $(cat "$work/rpg.err")"
-    sleep 0.1
-  done
-  fail "$2: never said ($(cat "$work/rpg.err"))"
-}
 
 # The demo's sources, its first scene without the opening, so the title's new game walks at once.
 src="$work/src"

@@ -14,16 +14,7 @@ rpg="$RPG_BINARY_DIR/rpg"
 timeout=$xvfb_timeout
 require_tools xte
 
-work=$(mktemp -d)
-rpg_pid=""
-stop() {
-  [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 1' INT TERM HUP
-failures=0
+start_window_test
 fail() { echo "FAIL: $*"; exit 1; }
 
 data="$work/data"
@@ -35,16 +26,6 @@ start_xvfb 640 480 -ardelay 60000
 # A release and a press of the same key within 2 ms of each other are one auto-repeat to the
 # window's toolkit: taps keep apart.
 type_key() { xte "keydown $1" "usleep 120000" "keyup $1" "usleep 50000"; }
-# Waits until the window's stderr holds a line matching PATTERN.
-expect_said() {  # expect_said PATTERN WHAT
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS < deadline)); do
-    grep -q "$1" "$work/rpg.err" && return 0
-    kill -0 $rpg_pid 2>/dev/null || fail "rpg ended before $2: $(cat "$work/rpg.err")"
-    sleep 0.1
-  done
-  fail "$2: never said ($(cat "$work/rpg.err"))"
-}
 # Waits until the run's recording holds COUNT lines that match PATTERN: what the game has taken.
 expect_recorded() { expect_lines "$rpg_pid" "$recording" "$@"; }  # expect_recorded PATTERN COUNT WHAT
 # A slow or busy machine reads keys typed in a row all at one poll, and the game sees a key's

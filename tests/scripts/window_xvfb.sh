@@ -16,15 +16,7 @@ timeout=$xvfb_timeout
 require_tools xte
 [ -f "$data/RPG.PAL" ] || { echo "FAIL: no demo data in $data (build the demo_data target)"; exit 1; }
 
-work=$(mktemp -d)
-rpg_pid=""
-stop() {
-  [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 1' INT TERM HUP
+start_window_test
 
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -1,6 +1,6 @@
 # Sourced by the window tests: a private X server, the game's window on it, and shots of the
 # window. The sourcing script sets work (a scratch folder) and fail, and calls stop_xvfb when
-# it ends.
+# it ends, or has start_window_test do both.
 import=/usr/bin/import
 convert=/usr/bin/convert
 compare=/usr/bin/compare
@@ -33,6 +33,20 @@ start_xvfb() {  # start_xvfb WIDTH HEIGHT [XVFB OPTION...]
   export SDL_VIDEODRIVER=x11
   # The window's settings come from the test alone, never from a user's file.
   export XDG_CONFIG_HOME="$work/settings"
+}
+
+# A scratch folder in work, and at the end, however the test ends, the game of rpg_pid and the
+# X server stopped and the folder removed.
+start_window_test() {
+  work=$(mktemp -d)
+  rpg_pid=""
+  trap end_window_test EXIT
+  trap 'exit 1' INT TERM HUP
+}
+end_window_test() {
+  [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
 }
 
 stop_xvfb() {
@@ -85,6 +99,9 @@ expect_lines() {  # expect_lines PID FILE PATTERN COUNT WHAT
   done
   fail "$5: not in $(basename "$2") after ${xvfb_timeout}s"
 }
+
+# Waits until the game of rpg_pid has said a line matching PATTERN on its stderr.
+expect_said() { expect_lines "$rpg_pid" "$work/rpg.err" "$1" 1 "$2"; }  # expect_said PATTERN WHAT
 
 # A grab that the X server never answers (seen on a loaded machine) is a missed shot, not a hang.
 grab_window() {  # grab_window WINDOW OUT
