@@ -189,12 +189,13 @@ void draw_actors() {
 
 void draw_scene() {
   // Only a scene whose map stood still is kept: a walk changes every frame.
-  bool map_unchanged = map_picture_unchanged();
+  MapPlan map = plan_map();
+  bool map_unchanged = map == MapPlan::KEPT_AS_IS;
   if (map_unchanged && kept_scene.holds()) {
     std::memcpy(back_buffer, kept_scene.picture, FRAME_BYTES);
     return;
   }
-  draw_map();
+  draw_map(map);
   draw_actors();
   if (map_unchanged)
     kept_scene.take();

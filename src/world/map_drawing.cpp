@@ -210,19 +210,27 @@ void draw_whole_map() {
   draw_cells(0, DRAWN_COLUMNS - 1, 0, DRAWN_ROWS - 1);
 }
 
-void draw_map() {
-  bool keeping = tiles_allow_keeping();
-  if (keeping && kept.serves()) {
-    if (camera_x != kept.camera_x || camera_y != kept.camera_y) ++version;
+MapPlan plan_map() {
+  if (!tiles_allow_keeping() || !kept.serves()) return MapPlan::AFRESH;
+  return camera_x == kept.camera_x && camera_y == kept.camera_y ? MapPlan::KEPT_AS_IS
+                                                                : MapPlan::KEPT_MOVED;
+}
+
+void draw_map(MapPlan plan) {
+  if (plan != MapPlan::AFRESH) {
+    if (plan == MapPlan::KEPT_MOVED) ++version;
     return kept.draw_moved();
   }
   draw_whole_map();
   ++version;
-  if (keeping)
+  // plan_map has just looked at the tiles: whole_cells says whether they may be kept.
+  if (whole_cells)
     kept.take();
   else
     kept.made = false;
 }
+
+void draw_map() { draw_map(plan_map()); }
 
 VisibleCells visible_cells() {
   int c0 = camera_x / CELL_SIZE, r0 = camera_y / CELL_SIZE;
@@ -233,8 +241,3 @@ VisibleCells visible_cells() {
 }
 
 uint32_t map_picture_version() { return version; }
-
-bool map_picture_unchanged() {
-  return tiles_allow_keeping() && kept.serves() && camera_x == kept.camera_x &&
-         camera_y == kept.camera_y;
-}

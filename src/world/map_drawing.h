@@ -7,6 +7,12 @@
 // moved by up to a cell draws only the strips it uncovers. Every pixel is the one a fresh
 // drawing gives.
 void draw_map();
+// How draw_map gives this frame's map: the kept picture as it is, the kept picture moved, or
+// every cell afresh. Asked once by a caller that needs to know before the map is drawn.
+enum class MapPlan { KEPT_AS_IS, KEPT_MOVED, AFRESH };
+MapPlan plan_map();
+// draw_map as plan_map planned it, with nothing drawn or changed in between.
+void draw_map(MapPlan plan);
 // Every visible cell drawn afresh, the kept picture neither used nor changed.
 void draw_whole_map();
 // The cells a frame shows that lie on the map: columns [col0, col1), rows [row0, row1).
@@ -16,5 +22,3 @@ struct VisibleCells {
 VisibleCells visible_cells();
 // Changes whenever draw_map gives a picture other than the one before.
 uint32_t map_picture_version();
-// Whether draw_map would now give the picture it gave last, of map_picture_version().
-bool map_picture_unchanged();
