@@ -121,9 +121,12 @@ const median = (values) => {
   const mid = sorted.length >> 1;
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
+// The figure is read once the page has had a second to itself: a wait polled from the start
+// would run the driver's own script in the page beside its start.
 async function firstFrame(url, ready) {
   const page = await browser.newPage();
   await page.goto(url);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
   await page.waitForFunction(ready, null, { timeout: 20000 });
   const ms = await page.evaluate(() => (window.Module && Module.page ? Module.page.firstFrameMs : window.firstFrameMs));
   await page.close();

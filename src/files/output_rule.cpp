@@ -3,17 +3,39 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The path with its links and "." and ".." resolved as far as it exists.
+// The path, made absolute, with its links and "." and ".." resolved as far as it exists. (A
+// relative path none of whose folders exists would otherwise stay relative, unlike its "./"
+// spelling.)
 fs::path resolved(const std::string& path) {
   std::error_code error;
-  fs::path result = fs::weakly_canonical(path, error);
+  fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
   return error ? fs::path() : result;
 }
+
+// Where paths not made yet would lead, their folders resolved once each: the outputs of a check
+// mostly share a folder (the ten save slots), and resolving looks at every folder on the way.
+class NewPaths {
+ public:
+  fs::path where(const std::string& path) {
+    const fs::path given(path);
+    const fs::path name = given.filename();
+    if (name.empty() || name == "." || name == "..") return resolved(path);
+    const std::string folder = given.parent_path().string();
+    auto found = folders_.find(folder);
+    if (found == folders_.end())
+      found = folders_.emplace(folder, resolved(folder.empty() ? "." : folder)).first;
+    return found->second.empty() ? fs::path() : found->second / name;
+  }
+
+ private:
+  std::map<std::string, fs::path> folders_;
+};
 
 bool lies_inside(const fs::path& path, const fs::path& folder) {
   if (path.empty() || folder.empty()) return false;
@@ -37,7 +59,7 @@ struct OutputRule::Place {
 
 namespace {
 
-OutputRule::Place place_of(const std::string& path) {
+OutputRule::Place place_of(const std::string& path, NewPaths& new_paths) {
   OutputRule::Place place;
   struct stat status;
   place.exists = ::stat(path.c_str(), &status) == 0;
@@ -45,7 +67,7 @@ OutputRule::Place place_of(const std::string& path) {
     place.device = status.st_dev;
     place.inode = status.st_ino;
   } else {
-    place.resolved = resolved(path);
+    place.resolved = new_paths.where(path);
   }
   return place;
 }
@@ -60,7 +82,8 @@ bool same_place(const OutputRule::Place& a, const OutputRule::Place& b) {
 
 bool same_file(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  return same_place(place_of(a), place_of(b));
+  NewPaths new_paths;
+  return same_place(place_of(a, new_paths), place_of(b, new_paths));
 }
 
 void OutputRule::reads_file(const std::string& name, const std::string& path) {
@@ -85,8 +108,9 @@ void OutputRule::writes_file(const std::string& name, const std::string& path) {
 }
 
 std::vector<OutputRule::Place> OutputRule::places(const std::vector<Named>& named) const {
+  NewPaths new_paths;
   std::vector<Place> found;
-  for (const Named& file : named) found.push_back(place_of(file.path));
+  for (const Named& file : named) found.push_back(place_of(file.path, new_paths));
   return found;
 }
 
@@ -131,5 +155,6 @@ std::string OutputRule::refusal() const {
 }
 
 std::string OutputRule::refusal_of(const std::string& name, const std::string& path) const {
-  return check({name, path}, place_of(path), places(inputs_), places(outputs_), 0, "");
+  NewPaths new_paths;
+  return check({name, path}, place_of(path, new_paths), places(inputs_), places(outputs_), 0, "");
 }

@@ -62,6 +62,20 @@ TEST(OutputRule, RefusesAnOutputThatIsAFileTheRunReadsNamingBoth) {
   }
 }
 
+// Two spellings of one new file in the current folder, where nothing on the way exists yet.
+TEST(OutputRule, RefusesTwoOutputsThatWouldBeOneFileHoweverSpelled) {
+  TempDir dir;
+  const std::string here = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  OutputRule rule;
+  rule.writes_file("--record", "new/run.keys");
+  rule.writes_file("--hash-file", "./new/../new/run.keys");
+  const std::string refusal = rule.refusal();
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  EXPECT_EQ(refusal.rfind("--record new/run.keys is the same file as --hash-file", 0), 0u)
+      << refusal;
+}
+
 TEST(OutputRule, TheFilesOfAFolderAreTakenAsTheyStandAtTheStart) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("data"));

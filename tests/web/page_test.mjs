@@ -151,6 +151,9 @@ await part('bad games', async () => {
   lying.writeUInt32LE(100, central + 24); // the directory's
   fs.writeFileSync(path.join(root, 'lying.zip'), lying);
   fs.writeFileSync(path.join(root, 'dots.zip'), zipSync({ '..': zeros(4) }));
+  const damaged = Buffer.from(zipSync({ 'A.TLK': new TextEncoder().encode('a line, '.repeat(100)) }));
+  damaged.fill(0xff, 30 + 5, 30 + 5 + 8);  // the deflated bytes just past the local header and name
+  fs.writeFileSync(path.join(root, 'damaged.zip'), damaged);
   const empty = path.join(root, 'empty-data');
   const native = h.runNative(['--data', empty]).stderr.trim();
   const cases = [
@@ -160,6 +163,7 @@ await part('bad games', async () => {
     ['/big-game.zip', /^rpg: \/big-game\.zip: its files unpack to more than 134217728 bytes, the most a game holds$/],
     ['/lying.zip', /^rpg: \/lying\.zip: A\.TLK unpacks to more than the 100 bytes its directory gives$/],
     ['/dots.zip', /^rpg: \/dots\.zip: '\.\.' is not a file name$/],
+    ['/damaged.zip', /^rpg: \/damaged\.zip: not a zip file \(A\.TLK is damaged\)$/],
     // The program's own words, with the page's data folder where the native run named its own.
     ['/empty.zip', new RegExp('^' + native.split(empty).join('/game').replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$')],
   ];

@@ -17,16 +17,8 @@
   const GAME_FOLDER = '/game';
   const STATISTICS_RULE = /^\*{10,}$/;
   // The engine's default save folder lies under its home folder; kept in the browser's storage.
+  // (index.html opens the saves' store by this name.)
   const SAVE_ROOT = '/home/web_user/.local/share';
-  // On a first visit the browser makes the saves' store, which takes a while: asked for now, it
-  // is there by the time the engine's file system reads it (the engine opens it by this name).
-  try {
-    const opening = indexedDB.open(SAVE_ROOT);
-    opening.onsuccess = () => opening.result.close();
-    opening.onerror = () => {};
-  } catch {
-    // Storage refused here: the engine's own reading of the saves says so.
-  }
   const NOTE_MS = 2000;
   // The engine's own bounds: its largest data file is an image bank (13108615 bytes, as
   // src/images/sprite_bank.cpp has it) and a save holds at most 65536 bytes (save_store.cpp);
@@ -1056,8 +1048,15 @@
   async function start() {
     // The saves are read from the browser's store while the game is still unpacking.
     Module.FS.mkdirTree(SAVE_ROOT);
-    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, SAVE_ROOT);
-    const savesRead = new Promise((resolve) => Module.FS.syncfs(true, resolve));
+    const savesStore = Module.FS.filesystems.IDBFS;
+    Module.FS.mount(savesStore, {}, SAVE_ROOT);
+    const savesRead = window.pageStart.saves.then((opened) => {
+      // The store index.html opened serves only as the engine's file system would have made it.
+      const same = opened && opened.version === savesStore.DB_VERSION && opened.objectStoreNames.contains(savesStore.DB_STORE_NAME);
+      if (same && !savesStore.dbs[SAVE_ROOT]) savesStore.dbs[SAVE_ROOT] = opened;
+      else if (opened) opened.close();
+      return new Promise((resolve) => Module.FS.syncfs(true, resolve));
+    });
     let folder;
     try {
       const game = await gameFetched;
