@@ -6,7 +6,6 @@
 set -u
 source "$(dirname "$0")/lib/xvfb.sh"
 rpg="$RPG_BINARY_DIR/rpg"
-timeout=$xvfb_timeout
 require_tools xte xwininfo
 [ -x "$RPG_BINARY_DIR/tools/rpgkit" ] || { echo "SKIP: rpgkit is not built"; exit 77; }
 
@@ -40,7 +39,7 @@ xte "mousemove 320 240"
 # A busy program reads a press and its release typed in a row at one poll, which the title menu
 # takes as no key: Enter is let go once the recording has its press.
 xte "keydown Return"
-expect_lines $rpg_pid "$work/live.keys" ' press Enter$' 1 "the Enter that starts the game"
+expect_lines "$work/live.keys" ' press Enter$' 1 "the Enter that starts the game"
 xte "keyup Return"
 
 echo "flag set 30" >&7
@@ -51,17 +50,7 @@ expect_said "rpg: warning: typed 'flag set three': expected 'flag set N' or 'fla
 printf '##0\n##1\nA new line.\n' >"$src/scripts/BLANK.txt"
 expect_said "rpg: reloaded BLANK.TLK" "the saved script"
 
-# Esc until the game loop takes it.
-for ((i = 0; i < timeout * 2; i++)); do
-  kill -0 $rpg_pid 2>/dev/null || break
-  xte "keydown Escape" "usleep 100000" "keyup Escape"
-  sleep 0.5
-done
-kill -0 $rpg_pid 2>/dev/null && fail "Esc did not end the game: $(cat "$work/rpg.err")"
-wait $rpg_pid
-status=$?
-rpg_pid=""
-[ $status -eq 0 ] || fail "rpg ended with status $status: $(cat "$work/rpg.err")"
+end_with_esc
 for line in " flag set 30" " codes on" " reload data"; do
   grep -q -- "$line\$" "$work/live.keys" || fail "the recording lacks '$line': $(grep '^@' "$work/live.keys")"
 done

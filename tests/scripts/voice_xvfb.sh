@@ -4,31 +4,29 @@
 # window on a private X server, typed at as a person would, speaks the title menu's item, then
 # each row of the opening as it is typed, Korean parts in Korean and Latin parts in English.
 # Without a service, a scripted run with the voice on records the same key events as one without
-# it and says so in one line. Skips (77) without Xvfb, xte or speech-dispatcher.
+# it and says so in one line. Each key waits for the page to be typed and for the game to take
+# the key's press before its release, never for a fixed time. Skips (77) without Xvfb, xte,
+# xwininfo, ImageMagick or speech-dispatcher.
 set -u
+source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/opening_pictures.sh"
 rpg="$RPG_BINARY_DIR/rpg"
 data="$RPG_BINARY_DIR/data"
-timeout=90  # seconds for the service, the window and each page, on a busy machine
+seed=7
 
-for tool in Xvfb xte speech-dispatcher; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools xte xwininfo speech-dispatcher
 [ -f "$data/RPG.PAL" ] || { echo "FAIL: no demo data in $data (build the demo_data target)"; exit 1; }
 modules=/usr/lib/speech-dispatcher-modules
 [ -x "$modules/sd_generic" ] || { echo "SKIP: speech-dispatcher has no generic module"; exit 77; }
 
-work=$(mktemp -d)
-rpg_pid="" speechd_pid=""
-stop() {
-  [ -n "$rpg_pid" ] && kill -KILL "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
+start_window_test
+speechd_pid=""
+end_voice_test() {
   [ -n "$speechd_pid" ] && kill "$speechd_pid" 2>/dev/null && wait "$speechd_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
+  end_window_test
 }
-trap stop EXIT
-trap 'exit 1' INT TERM HUP
+trap end_voice_test EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-source "$(dirname "$0")/lib/xvfb.sh"
 suppress_library_leaks
 
 # The service: its own configuration, socket and logs in the scratch folder, and one output
@@ -54,43 +52,56 @@ speech-dispatcher -s -t 0 -c unix_socket -S "$socket" -C "$work/speechd" -m "$mo
   -P "$work/speechd/speechd.pid" \
   >"$work/speechd.out" 2>&1 &
 speechd_pid=$!
-for ((i = 0; i < timeout * 10; i++)); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || fail "speech-dispatcher did not start: $(cat "$work/speechd.out")"
+speechd_has_started() {
+  [ -S "$socket" ] && return 0
+  kill -0 $speechd_pid 2>/dev/null || fail "speech-dispatcher did not start: $(cat "$work/speechd.out")"
+  wait_detail=$(cat "$work/speechd.out")
+  return 1
+}
+wait_for "the socket of speech-dispatcher" speechd_has_started
+for k in 1 2; do opening_picture $k "$work/page-$k.png"; done
 
 start_xvfb 1280 1024
-SPEECHD_ADDRESS="unix_socket:$socket" run_in_window "$rpg" --data "$data" --seed 7 --scale 2 \
-  --title rpg --voice
-rpg_pid=$window_pid
-
+# The game of rpg_pid in a window at 2x, recording, shown and under the pointer (keys go to the
+# window under it: there is no window manager to give it the focus); its window in window.
+window_run() {  # window_run RECORDING [OPTION...]
+  recording=$1
+  run_in_window "$rpg" --data "$data" --seed $seed --scale 2 --title rpg --record "$recording" "${@:2}"
+  rpg_pid=$window_pid
+  window=$(find_window $rpg_pid 640x400)
+  [ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
+  wait_until_shown "$window"
+  xte "mousemove 640 512"
+}
+# SIGTERM, and the run must end with 143.
+stop_run() {
+  kill -TERM $rpg_pid
+  wait_for_end "the end of the run after SIGTERM"
+  [ $run_status -eq 143 ] || fail "SIGTERM ended the window with $run_status: $(cat "$work/rpg.err")"
+}
 # Waits until said.txt holds LINE; fails naming what was said instead.
-heard() {  # heard LINE
-  for ((i = 0; i < timeout * 10; i++)); do
-    grep -qxF "$1" "$work/said.txt" 2>/dev/null && return 0
-    kill -0 $rpg_pid 2>/dev/null || fail "rpg ended early: $(cat "$work/rpg.err")"
-    sleep 0.1
-  done
-  fail "never said '$1'; said: $(cat "$work/said.txt" 2>/dev/null)"
+heard() { wait_for "'$1' to be said" said_line "$1"; }  # heard LINE
+said_line() {
+  wait_detail="said: $(cat "$work/said.txt" 2>/dev/null)"
+  grep -qxF "$1" "$work/said.txt" 2>/dev/null
 }
-key() {  # key NAME: pressed and let go as a hand does
-  xte "mousemove 640 512" "keydown $1" "usleep 150000" "keyup $1"
+# A key turns the page only once the last row is typed (a key while a row is typed shows the
+# row whole): the page's picture, typed whole, comes first.
+turn_page() {  # turn_page K: Space at the wait after the first K keys
+  expect_picture "$window" "$work/page-$1.png" "page $1 typed whole"
+  game_key space Space
 }
 
-# The menu's items, the selected one first; then each row as its typing starts. A key turns the
-# page only once the last row is typed (a key while a row is typed shows the row whole).
+# The menu's items, the selected one first; then each row as its typing starts.
+SPEECHD_ADDRESS="unix_socket:$socket" window_run "$work/voice.keys" --voice
 heard "ko|종료하기"
-key Return
+game_key Return Enter
 heard "en|a traveller came down the old road."
-sleep 3
-key space
+turn_page 1
 heard "ko|작은 가게 주인도 마을로 돌아가는 길."
-sleep 3
-key space
+turn_page 2
 heard "en|Oh! A traveller, on this old road?"
-kill -TERM $rpg_pid
-wait $rpg_pid
-status=$?
-rpg_pid=""
-[ $status -eq 143 ] || fail "SIGTERM ended the window with $status: $(cat "$work/rpg.err")"
+stop_run
 
 expected="$work/expected.txt"
 cat >"$expected" <<SAID
@@ -111,19 +122,11 @@ head -n "$(wc -l <"$expected")" "$work/said.txt" | diff -u "$expected" - ||
 grep -q "no speech service" "$work/rpg.err" && fail "a note of no service with a service: $(cat "$work/rpg.err")"
 
 # The voice off: keys turn pages as always and no service is looked for.
-SPEECHD_ADDRESS="unix_socket:$work/nowhere.sock" run_in_window "$rpg" --data "$data" --seed 7 \
-  --scale 2 --title rpg
-rpg_pid=$window_pid
-[ -n "$(find_window $rpg_pid 640x400)" ] || fail "no window: $(cat "$work/rpg.err")"
-key Return
-sleep 3
-key space
-sleep 1
-kill -TERM $rpg_pid
-wait $rpg_pid
-status=$?
-rpg_pid=""
-[ $status -eq 143 ] || fail "SIGTERM ended the window with $status: $(cat "$work/rpg.err")"
+SPEECHD_ADDRESS="unix_socket:$work/nowhere.sock" window_run "$work/silent.keys"
+game_key Return Enter
+turn_page 1
+expect_picture "$window" "$work/page-2.png" "page 2 typed whole"
+stop_run
 grep -q "speech service" "$work/rpg.err" && fail "the voice off looked for a service: $(cat "$work/rpg.err")"
 
 # No service: the same key events at the same polls, and one line more on stderr. The script
@@ -132,7 +135,7 @@ keys="$work/keys.txt"
 printf 'repeat off\n@1 press Enter\n@+1 release Enter\n@wait tap Space\n@wait tap Space\n' >"$keys"
 for voice in off on; do
   flag=() && [ $voice = on ] && flag=(--voice)
-  SPEECHD_ADDRESS="unix_socket:$work/nowhere.sock" "$rpg" --data "$data" --seed 7 --speed 0 \
+  SPEECHD_ADDRESS="unix_socket:$work/nowhere.sock" "$rpg" --data "$data" --seed $seed --speed 0 \
     --input "$keys" --record "$work/voice-$voice.keys" "${flag[@]}" >"$work/$voice.out" 2>"$work/$voice.err"
   echo $? >"$work/$voice.status"
 done

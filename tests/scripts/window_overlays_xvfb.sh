@@ -11,7 +11,6 @@ source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/binary_fixtures.sh"
 source "$(dirname "$0")/lib/save_runs.sh"
 rpg="$RPG_BINARY_DIR/rpg"
-timeout=$xvfb_timeout
 require_tools xte
 
 start_window_test
@@ -20,29 +19,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 data="$work/data"
 write_tiny_game "$data"
 saves="$work/saves"
-# A key held while the test waits for the game never repeats by itself.
-start_xvfb 640 480 -ardelay 60000
+start_xvfb 640 480
 
 # A release and a press of the same key within 2 ms of each other are one auto-repeat to the
 # window's toolkit: taps keep apart.
 type_key() { xte "keydown $1" "usleep 120000" "keyup $1" "usleep 50000"; }
-# Waits until the run's recording holds COUNT lines that match PATTERN: what the game has taken.
-expect_recorded() { expect_lines "$rpg_pid" "$recording" "$@"; }  # expect_recorded PATTERN COUNT WHAT
-# A slow or busy machine reads keys typed in a row all at one poll, and the game sees a key's
-# press and release let in at the same present as no key at all: each half waits for the game.
-press_game_key() {  # press_game_key XKEY NAME: NAME as the recording names it
-  local pressed
-  pressed=$(grep -c " press $2\$" "$recording")
-  xte "keydown $1"
-  expect_recorded " press $2\$" $((pressed + 1)) "the press of $2"
-}
-release_game_key() {  # release_game_key XKEY NAME
-  local released
-  released=$(grep -c " release $2\$" "$recording")
-  xte "keyup $1"
-  expect_recorded " release $2\$" $((released + 1)) "the release of $2"
-}
-game_key() { press_game_key "$1" "$2" && release_game_key "$1" "$2"; }
 window_run() {  # window_run RECORDING: the game in the window, its pid in rpg_pid
   recording=$1
   run_in_window "$rpg" --data "$data" --seed 7 --scale 1 --save-dir "$saves" --record "$recording"
@@ -54,18 +35,6 @@ window_run() {  # window_run RECORDING: the game in the window, its pid in rpg_p
   # Keys go to the window under the pointer: there is no window manager to give it the focus.
   xte "mousemove 320 240"
 }
-end_run() {  # Esc held until the game ends, then its status must be 0
-  xte "keydown Escape"
-  local deadline=$((SECONDS + timeout))
-  while kill -0 $rpg_pid 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
-  xte "keyup Escape"
-  kill -0 $rpg_pid 2>/dev/null && fail "Esc did not end the game in ${timeout}s"
-  wait $rpg_pid
-  local status=$?
-  rpg_pid=""
-  [ $status -eq 0 ] || fail "rpg ended with status $status: $(cat "$work/rpg.err")"
-}
-
 # Run 1: a new game, a save into each of the first three slots the picker offers. A window key
 # opens its screen in the poll that reads it, and the screen takes the keys after it in order, so
 # keys for a screen wait for nothing. A save is taken at the top of the game's next frame, after
@@ -84,10 +53,10 @@ for slot in 1 2 3; do
     released=$(grep -c ' release Right$' "$recording")
     xte "keydown F7" "usleep 100000" "keyup F7" "usleep 300000" "keyup Right" "usleep 300000" \
       "keydown Escape" "usleep 100000" "keyup Escape"
-    expect_recorded ' release Right$' $((released + 1)) "the release of Right let go in the backlog"
+    expect_lines "$recording" ' release Right$' $((released + 1)) "the release of Right let go in the backlog"
   fi
 done
-end_run
+end_with_esc
 for slot in 1 2 3; do [ -f "$saves/save-$slot.sav" ] || fail "no save in slot $slot"; done
 cmp -s "$saves/save-1.sav" "$saves/save-2.sav" && fail "slots 1 and 2 hold the same save"
 order=$(grep -oE '(save slot [0-9]|press Right|release Right|press Esc)' "$work/one.rec" | tr '\n' ,)
@@ -103,8 +72,8 @@ press_game_key Return Enter
 xte "keyup Return"
 type_key Down
 type_key Return
-expect_recorded '^loaded menu ' 1 "the load from the title's picker"
-end_run
+expect_lines "$recording" '^loaded menu ' 1 "the load from the title's picker"
+end_with_esc
 grep -q "^loaded menu $(xxd -p "$saves/save-2.sav" | tr -d '\n')\$" "$work/two.rec" ||
   fail "the title's load did not take slot 2: $(grep -c loaded "$work/two.rec") loaded lines"
 echo "ok: the title's picker loaded slot 2"
@@ -118,7 +87,7 @@ for ((i = 0; i < 5; i++)); do type_key Down; done
 type_key Return
 type_key w
 type_key Escape
-end_run
+end_with_esc
 grep -q '^key-up = W$' "$XDG_CONFIG_HOME/rpg/rpg.ini" 2>/dev/null ||
   fail "the binding is not in the settings file: $(cat "$XDG_CONFIG_HOME/rpg/rpg.ini" 2>&1)"
 keys=$(grep -oE '(press|release) [A-Za-z0-9]+' "$work/three.rec" | grep -vE '(press|release) (Enter|Esc)$' | sort -u | tr '\n' ,)

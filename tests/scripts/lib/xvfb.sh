@@ -1,11 +1,13 @@
-# Sourced by the window tests: a private X server, the game's window on it, and shots of the
-# window. The sourcing script sets work (a scratch folder) and fail, and calls stop_xvfb when
-# it ends, or has start_window_test do both.
+# Sourced by the window tests: a private X server, the game's window on it, shots of the window,
+# and the waits for what the game has done. The sourcing script sets work (a scratch folder) and
+# fail, which must end the test, and calls stop_xvfb when it ends, or has start_window_test do
+# both. A busy machine only makes a wait longer: no wait is for a fixed time.
 import=/usr/bin/import
 convert=/usr/bin/convert
 compare=/usr/bin/compare
 xvfb_pid=""
-xvfb_timeout=90  # seconds for the server, the window and each picture, on a busy machine
+rpg_pid=""
+xvfb_timeout=90  # seconds for the server, the window and each thing waited for, on a busy machine
 
 require_tools() {  # require_tools TOOL...: skips (77) the test without one of them
   local tool
@@ -17,26 +19,45 @@ require_tools() {  # require_tools TOOL...: skips (77) the test without one of t
   done
 }
 
-# A private X server on a display number it picks itself, so parallel runs never collide.
+# Polls COMMAND until it succeeds, for xvfb_timeout seconds at most. Fails naming WHAT when the
+# time runs out, or when the game of rpg_pid (if one runs) ends without it; a check may leave in
+# wait_detail what it saw last, for the message.
+wait_for() {  # wait_for WHAT COMMAND...
+  local what=$1 deadline=$((SECONDS + xvfb_timeout))
+  shift
+  wait_detail=""
+  until "$@"; do
+    if [ -n "$rpg_pid" ] && ! kill -0 "$rpg_pid" 2>/dev/null; then
+      "$@" && return 0
+      fail "rpg ended before $what: $(cat "$work/rpg.err" 2>/dev/null)"
+    fi
+    ((SECONDS < deadline)) || fail "waited ${xvfb_timeout}s for $what${wait_detail:+: $wait_detail}"
+    sleep 0.05
+  done
+}
+
+# A private X server on a display number it picks itself, so parallel runs never collide. A key
+# held while the test waits for the game never repeats by itself.
 start_xvfb() {  # start_xvfb WIDTH HEIGHT [XVFB OPTION...]
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -ardelay 60000 "${@:3}" \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  local i
-  for ((i = 0; i < xvfb_timeout * 10; i++)); do
-    [ -s "$work/display" ] && break
-    kill -0 $xvfb_pid 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display number"
+  wait_for "a display number from Xvfb" xvfb_has_started
   export DISPLAY=":$(head -n 1 "$work/display")"
   export SDL_VIDEODRIVER=x11
   # The window's settings come from the test alone, never from a user's file.
   export XDG_CONFIG_HOME="$work/settings"
 }
+xvfb_has_started() {
+  [ -s "$work/display" ] && return 0
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  return 1
+}
 
 # A scratch folder in work, and at the end, however the test ends, the game of rpg_pid and the
-# X server stopped and the folder removed.
+# X server stopped and the folder removed. The game is killed outright: one that hangs may never
+# look at its stop signals.
 start_window_test() {
   work=$(mktemp -d)
   rpg_pid=""
@@ -44,7 +65,7 @@ start_window_test() {
   trap 'exit 1' INT TERM HUP
 }
 end_window_test() {
-  [ -n "$rpg_pid" ] && kill "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
+  [ -n "$rpg_pid" ] && kill -KILL "$rpg_pid" 2>/dev/null && wait "$rpg_pid" 2>/dev/null
   stop_xvfb
   rm -rf "$work"
 }
@@ -81,30 +102,75 @@ find_window() {  # find_window PID WIDTHxHEIGHT [TITLE]
 }
 
 # Keys typed before the window is shown go nowhere.
-wait_until_shown() {  # wait_until_shown WINDOW
-  local deadline=$((SECONDS + xvfb_timeout))
-  until xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
-    ((SECONDS < deadline)) || fail "the window was never shown"
-    sleep 0.1
-  done
-}
+wait_until_shown() { wait_for "the window to be shown" window_is_shown "$1"; }  # wait_until_shown WINDOW
+window_is_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# Waits until FILE holds COUNT lines matching PATTERN, written by the program PID as it runs.
-expect_lines() {  # expect_lines PID FILE PATTERN COUNT WHAT
-  local deadline=$((SECONDS + xvfb_timeout))
-  while ((SECONDS < deadline)); do
-    (($(grep -c -- "$3" "$2" 2>/dev/null) >= $4)) && return 0
-    kill -0 "$1" 2>/dev/null || fail "rpg ended before $5: $(cat "$work/rpg.err")"
-    sleep 0.05
-  done
-  fail "$5: not in $(basename "$2") after ${xvfb_timeout}s"
-}
+# Waits until FILE holds COUNT lines matching PATTERN, written by the game of rpg_pid as it runs.
+expect_lines() { wait_for "$4 in $(basename "$1")" holds_lines "$@"; }  # expect_lines FILE PATTERN COUNT WHAT
+holds_lines() { (($(grep -c -- "$2" "$1" 2>/dev/null) >= $3)); }
 
 # Waits until the game of rpg_pid has said a line matching PATTERN on its stderr.
-expect_said() { expect_lines "$rpg_pid" "$work/rpg.err" "$1" 1 "$2"; }  # expect_said PATTERN WHAT
+expect_said() { expect_lines "$work/rpg.err" "$1" 1 "$2"; }  # expect_said PATTERN WHAT
+
+# The game's keys, typed through the window while the game of rpg_pid records into recording. A
+# slow or busy machine reads keys typed in a row all at one poll, and the game sees a key's press
+# and release let in at the same present as no key at all: each half waits until the recording
+# has it.
+press_game_key() {  # press_game_key XKEY NAME: NAME as the recording names it
+  local pressed
+  pressed=$(grep -c " press $2\$" "$recording")
+  xte "keydown $1"
+  expect_lines "$recording" " press $2\$" $((pressed + 1)) "the press of $2"
+}
+release_game_key() {  # release_game_key XKEY NAME
+  local released
+  released=$(grep -c " release $2\$" "$recording")
+  xte "keyup $1"
+  expect_lines "$recording" " release $2\$" $((released + 1)) "the release of $2"
+}
+game_key() { press_game_key "$1" "$2" && release_game_key "$1" "$2"; }  # game_key XKEY NAME
+
+# Waits until the game of rpg_pid has ended, and puts its exit status in run_status.
+wait_for_end() {  # wait_for_end WHAT
+  wait_for "$1" run_has_ended
+  wait "$rpg_pid"
+  run_status=$?
+  rpg_pid=""
+}
+run_has_ended() { ! kill -0 "$rpg_pid" 2>/dev/null; }
+
+# Esc held until the game of rpg_pid ends (a tap while a panel closes is not the game loop's,
+# which looks at the keys held), then its status must be 0.
+end_with_esc() {
+  xte "keydown Escape"
+  wait_for_end "the end of the run after Esc"
+  xte "keyup Escape"
+  [ $run_status -eq 0 ] || fail "rpg ended with status $run_status: $(cat "$work/rpg.err")"
+}
 
 # A grab that the X server never answers (seen on a loaded machine) is a missed shot, not a hang.
 grab_window() {  # grab_window WINDOW OUT
   timeout 10 "$import" -window "$1" "$2" 2>/dev/null
 }
 differing_pixels() { "$compare" -metric AE "$1" "$2" null: 2>&1; }
+
+# Waits until the window holds still on the picture EXPECTED (320 x 200): two shots a moment
+# apart, shrunk to the game's size, that both match it. A still picture on the way there (a
+# delay) only keeps the wait going.
+expect_picture() {  # expect_picture WINDOW EXPECTED WHAT
+  wait_for "$3 in the window" window_holds_picture "$1" "$2"
+  echo "ok: $3 matches the headless frame"
+}
+window_holds_picture() {
+  shows_picture "$1" "$2" || return 1
+  sleep 0.3
+  shows_picture "$1" "$2"
+}
+shows_picture() {  # shows_picture WINDOW EXPECTED
+  grab_window "$1" "$work/grab.png" && "$convert" "$work/grab.png" -sample 320x200 "$work/shot.png" ||
+    return 1
+  local differing
+  differing=$(differing_pixels "$work/shot.png" "$2")
+  wait_detail="$differing pixels differ from the headless frame at the end"
+  [ "$differing" = 0 ]
+}
