@@ -107,7 +107,8 @@ window_is_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewab
 
 # Waits until FILE holds COUNT lines matching PATTERN, written by the game of rpg_pid as it runs.
 expect_lines() { wait_for "$4 in $(basename "$1")" holds_lines "$@"; }  # expect_lines FILE PATTERN COUNT WHAT
-holds_lines() { (($(grep -c -- "$2" "$1" 2>/dev/null) >= $3)); }
+holds_lines() { (($(lines_matching "$2" "$1") >= $3)); }
+lines_matching() { grep -c -- "$1" "$2" 2>/dev/null || [ -e "$2" ] || echo 0; }  # lines_matching PATTERN FILE
 
 # Waits until the game of rpg_pid has said a line matching PATTERN on its stderr.
 expect_said() { expect_lines "$work/rpg.err" "$1" 1 "$2"; }  # expect_said PATTERN WHAT
@@ -118,13 +119,13 @@ expect_said() { expect_lines "$work/rpg.err" "$1" 1 "$2"; }  # expect_said PATTE
 # has it.
 press_game_key() {  # press_game_key XKEY NAME: NAME as the recording names it
   local pressed
-  pressed=$(grep -c " press $2\$" "$recording")
+  pressed=$(lines_matching " press $2\$" "$recording")
   xte "keydown $1"
   expect_lines "$recording" " press $2\$" $((pressed + 1)) "the press of $2"
 }
 release_game_key() {  # release_game_key XKEY NAME
   local released
-  released=$(grep -c " release $2\$" "$recording")
+  released=$(lines_matching " release $2\$" "$recording")
   xte "keyup $1"
   expect_lines "$recording" " release $2\$" $((released + 1)) "the release of $2"
 }
