@@ -66,7 +66,8 @@ start_xvfb 1280 1024
 # window under it: there is no window manager to give it the focus); its window in window.
 window_run() {  # window_run RECORDING [OPTION...]
   recording=$1
-  run_in_window "$rpg" --data "$data" --seed $seed --scale 2 --title rpg --record "$recording" "${@:2}"
+  run_in_window "$rpg" --data "$data" --seed $seed --scale 2 --title rpg --record "$recording" \
+    "${@:2}"
   rpg_pid=$window_pid
   window=$(find_window $rpg_pid 640x400)
   [ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
@@ -77,7 +78,8 @@ window_run() {  # window_run RECORDING [OPTION...]
 stop_run() {
   kill -TERM $rpg_pid
   wait_for_end "the end of the run after SIGTERM"
-  [ $run_status -eq 143 ] || fail "SIGTERM ended the window with $run_status: $(cat "$work/rpg.err")"
+  [ $run_status -eq 143 ] ||
+    fail "SIGTERM ended the window with $run_status: $(cat "$work/rpg.err")"
 }
 # Waits until said.txt holds LINE; fails naming what was said instead.
 heard() { wait_for "'$1' to be said" said_line "$1"; }  # heard LINE

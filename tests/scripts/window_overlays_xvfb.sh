@@ -53,7 +53,8 @@ for slot in 1 2 3; do
     released=$(grep -c ' release Right$' "$recording")
     xte "keydown F7" "usleep 100000" "keyup F7" "usleep 300000" "keyup Right" "usleep 300000" \
       "keydown Escape" "usleep 100000" "keyup Escape"
-    expect_lines "$recording" ' release Right$' $((released + 1)) "the release of Right let go in the backlog"
+    expect_lines "$recording" ' release Right$' $((released + 1)) \
+      "the release of Right let go in the backlog"
   fi
 done
 end_with_esc

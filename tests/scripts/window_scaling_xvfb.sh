@@ -36,7 +36,9 @@ geometry() {  # geometry WINDOW: "X Y WIDTH HEIGHT" of its inside, on the screen
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
-wait_for_size() { wait_for "the window to become $2 x $3" has_size "$@"; }  # wait_for_size WINDOW WIDTH HEIGHT
+wait_for_size() {  # wait_for_size WINDOW WIDTH HEIGHT
+  wait_for "the window to become $2 x $3" has_size "$@"
+}
 has_size() {
   local g
   g=($(geometry "$1"))

@@ -66,7 +66,8 @@ if command -v xdotool >/dev/null; then
   expect_picture "$window" "$work/title.png" "the title back in the window made small again"
   kill -TERM $rpg_pid
   wait_for_end "the end of the huge window's run"
-  [ $run_status -eq 143 ] || fail "the huge window: status $run_status: $(head -c 300 "$work/rpg.err")"
+  [ $run_status -eq 143 ] ||
+    fail "the huge window: status $run_status: $(head -c 300 "$work/rpg.err")"
 fi
 
 lost="rpg: the display connection was lost (the display server ended or the window was killed)"
@@ -74,7 +75,8 @@ start_window killed
 xkill -id "$window" >/dev/null
 wait_for_end "the end of the run whose window was killed"
 [ $run_status -eq 1 ] || fail "the killed window: status $run_status"
-[ "$(cat "$work/rpg.err")" = "$lost" ] || fail "the killed window: stderr: $(head -c 300 "$work/rpg.err")"
+[ "$(cat "$work/rpg.err")" = "$lost" ] ||
+  fail "the killed window: stderr: $(head -c 300 "$work/rpg.err")"
 
 start_window server_gone
 stop_xvfb

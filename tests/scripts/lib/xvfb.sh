@@ -102,13 +102,14 @@ find_window() {  # find_window PID WIDTHxHEIGHT [TITLE]
 }
 
 # Keys typed before the window is shown go nowhere.
-wait_until_shown() { wait_for "the window to be shown" window_is_shown "$1"; }  # wait_until_shown WINDOW
+wait_until_shown() { wait_for "the window to be shown" window_is_shown "$1"; }  # WINDOW
 window_is_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Waits until FILE holds COUNT lines matching PATTERN, written by the game of rpg_pid as it runs.
-expect_lines() { wait_for "$4 in $(basename "$1")" holds_lines "$@"; }  # expect_lines FILE PATTERN COUNT WHAT
+expect_lines() { wait_for "$4 in $(basename "$1")" holds_lines "$@"; }  # FILE PATTERN COUNT WHAT
 holds_lines() { (($(lines_matching "$2" "$1") >= $3)); }
-lines_matching() { grep -c -- "$1" "$2" 2>/dev/null || [ -e "$2" ] || echo 0; }  # lines_matching PATTERN FILE
+# The lines of FILE matching PATTERN; 0 while FILE is not yet written.
+lines_matching() { grep -c -- "$1" "$2" 2>/dev/null || [ -e "$2" ] || echo 0; }  # PATTERN FILE
 
 # Waits until the game of rpg_pid has said a line matching PATTERN on its stderr.
 expect_said() { expect_lines "$work/rpg.err" "$1" 1 "$2"; }  # expect_said PATTERN WHAT
