@@ -30,10 +30,8 @@ exec 7<>"$work/terminal"
     >"$work/rpg.out" 2>"$work/rpg.err"
 ) &
 rpg_pid=$!
-window=$(find_window $rpg_pid 320x200 "Baram Village")
-[ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
+wait_for_window 320x200 "Baram Village"
 ls -d "$work"/tmp/rpg-live-* >/dev/null 2>&1 || fail "no data folder of its own in $work/tmp"
-wait_until_shown "$window"
 # Keys go to the window under the pointer: there is no window manager to give it the focus.
 xte "mousemove 320 240"
 # A busy program reads a press and its release typed in a row at one poll, which the title menu

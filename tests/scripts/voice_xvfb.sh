@@ -69,9 +69,7 @@ window_run() {  # window_run RECORDING [OPTION...]
   run_in_window "$rpg" --data "$data" --seed $seed --scale 2 --title rpg --record "$recording" \
     "${@:2}"
   rpg_pid=$window_pid
-  window=$(find_window $rpg_pid 640x400)
-  [ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
-  wait_until_shown "$window"
+  wait_for_window 640x400
   xte "mousemove 640 512"
 }
 # SIGTERM, and the run must end with 143.

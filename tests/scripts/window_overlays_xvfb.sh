@@ -28,10 +28,7 @@ window_run() {  # window_run RECORDING: the game in the window, its pid in rpg_p
   recording=$1
   run_in_window "$rpg" --data "$data" --seed 7 --scale 1 --save-dir "$saves" --record "$recording"
   rpg_pid=$window_pid
-  local window
-  window=$(find_window $rpg_pid 320x200 data)
-  [ -n "$window" ] || fail "no window: $(cat "$work/rpg.err")"
-  wait_until_shown "$window"
+  wait_for_window 320x200 data
   # Keys go to the window under the pointer: there is no window manager to give it the focus.
   xte "mousemove 320 240"
 }

@@ -27,9 +27,7 @@ start_window() {  # start_window NAME: the game in a window, recording into NAME
   recording="$work/$1.keys"
   run_in_window "$rpg" --data "$data" --seed $seed --scale $scale --title rpg --record "$recording"
   rpg_pid=$window_pid
-  window=$(find_window $rpg_pid $size)
-  [ -n "$window" ] || fail "$1: no $size window appeared: $(cat "$work/rpg.err")"
-  wait_until_shown "$window"
+  wait_for_window $size
   # Keys go to the window under the pointer: there is no window manager to give it the focus.
   xte "mousemove $((screen_width / 2)) $((screen_height / 2))"
 }

@@ -29,9 +29,7 @@ recording="$work/window.keys"
 run_in_window env XDG_DATA_HOME="$work/xdg" "$rpg" --data "$data" --seed $seed --scale $scale \
   --title rpg --record "$recording"
 rpg_pid=$window_pid
-window=$(find_window $rpg_pid ${width}x${height})
-[ -n "$window" ] || fail "no ${width}x${height} window appeared: $(cat "$work/rpg.err")"
-wait_until_shown "$window"
+wait_for_window ${width}x${height}
 # Keys go to the window under the pointer: there is no window manager to give it the focus.
 xte "mousemove $((screen_width / 2)) $((screen_height / 2))"
 

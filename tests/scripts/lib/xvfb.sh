@@ -88,22 +88,18 @@ run_in_window() {  # run_in_window COMMAND...: in the background, its pid in win
   window_pid=$!
 }
 
-# The id of the game's window of this size, by its title (empty if none appeared while the
-# game ran); needs xwininfo.
-find_window() {  # find_window PID WIDTHxHEIGHT [TITLE]
-  local i id title=${3:-rpg}
-  for ((i = 0; i < xvfb_timeout * 10; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    id=$(xwininfo -root -tree 2>/dev/null |
-      awk -v size="$2" -v title="\"$title\"" 'index($0, title) && index($0, size "+") { print $1; exit }')
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
+# Waits for the window of the game of rpg_pid, of this size and title, and puts its id in
+# window; then until it is shown, since keys typed before that go nowhere. Needs xwininfo.
+wait_for_window() {  # wait_for_window WIDTHxHEIGHT [TITLE]
+  wait_for "a $1 window titled ${2:-rpg}" has_window "$1" "${2:-rpg}"
+  wait_for "the window to be shown" window_is_shown
 }
-
-# Keys typed before the window is shown go nowhere.
-wait_until_shown() { wait_for "the window to be shown" window_is_shown "$1"; }  # WINDOW
-window_is_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+has_window() {
+  window=$(xwininfo -root -tree 2>/dev/null |
+    awk -v size="$1" -v title="\"$2\"" 'index($0, title) && index($0, size "+") { print $1; exit }')
+  [ -n "$window" ]
+}
+window_is_shown() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Waits until FILE holds COUNT lines matching PATTERN, written by the game of rpg_pid as it runs.
 expect_lines() { wait_for "$4 in $(basename "$1")" holds_lines "$@"; }  # FILE PATTERN COUNT WHAT
