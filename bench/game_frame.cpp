@@ -35,6 +35,17 @@ bool load_village() {
          load_map_file("VILLAGE.MAP") && load_actor_file("VILLAGE.DAT");
 }
 
+// The workload in rounds with the two-copy floor: the ratio of the two, and the workload's
+// median as the iteration's time.
+void time_against_floor(benchmark::State& state, const rounds::Workload& work,
+                        const std::string& ratio_name) {
+  for (auto _ : state) {
+    std::vector<rounds::Times> times = rounds::measure(state, {rounds::floor_two_copies(), work});
+    rounds::report_ratio(state, ratio_name, times[1], times[0]);
+    state.SetIterationTime(times[1].median_us * 1e-6);
+  }
+}
+
 void BM_game_loop_frame_village(benchmark::State& state) {
   if (!load_village()) {
     state.SkipWithError(("cannot load the demo village: " + last_load_error()).c_str());
@@ -46,11 +57,7 @@ void BM_game_loop_frame_village(benchmark::State& state) {
                            play_frame();
                            benchmark::ClobberMemory();
                          }};
-  for (auto _ : state) {
-    std::vector<rounds::Times> times = rounds::measure(state, {rounds::floor_two_copies(), frame});
-    rounds::report_ratio(state, "frame_over_floor", times[1], times[0]);
-    state.SetIterationTime(times[1].median_us * 1e-6);
-  }
+  time_against_floor(state, frame, "frame_over_floor");
   free_buffers();
 }
 // One iteration: the rounds inside it give the figures, its time is the frame's median.
@@ -81,11 +88,7 @@ void BM_game_loop_frame_village_walking(benchmark::State& state) {
     return;
   }
   rounds::Workload walk{"walk", walk_one_pixel};
-  for (auto _ : state) {
-    std::vector<rounds::Times> times = rounds::measure(state, {rounds::floor_two_copies(), walk});
-    rounds::report_ratio(state, "walk_over_floor", times[1], times[0]);
-    state.SetIterationTime(times[1].median_us * 1e-6);
-  }
+  time_against_floor(state, walk, "walk_over_floor");
   free_buffers();
 }
 BENCHMARK(BM_game_loop_frame_village_walking)->Iterations(1)->UseManualTime();

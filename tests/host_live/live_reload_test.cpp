@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/program/program.h"
@@ -135,6 +136,15 @@ ProgramRun run_rpg(const TempDir& dir, std::vector<std::string> words) {
   return result;
 }
 
+// The same, with listener hearing every line the run shows.
+ProgramRun run_rpg_heard(TextListener* listener, const TempDir& dir,
+                         std::vector<std::string> words) {
+  add_text_listener(listener);
+  ProgramRun result = run_rpg(dir, std::move(words));
+  remove_text_listener(listener);
+  return result;
+}
+
 TEST(LiveReload, EditsBetweenReloadsReachTheRunningGameAndItsRecordingReplays) {
   SKIP_WITHOUT_RPGKIT();
   const std::string tools = fs::path(rpgkit_test::rpgkit_path()).parent_path().string();
@@ -146,12 +156,10 @@ TEST(LiveReload, EditsBetweenReloadsReachTheRunningGameAndItsRecordingReplays) {
   reset_game_state();
   Maker maker;
   maker.sources = &sources;
-  add_text_listener(&maker);
-  const ProgramRun live =
-      run_rpg(sources.dir, {"--headless", "--sources", sources.folder, "--data",
-                            sources.dir.file("data"), "--input", sources.dir.file("keys"),
-                            "--record", recording, "--hash", "--max-presents", "5000"});
-  remove_text_listener(&maker);
+  const ProgramRun live = run_rpg_heard(
+      &maker, sources.dir,
+      {"--headless", "--sources", sources.folder, "--data", sources.dir.file("data"), "--input",
+       sources.dir.file("keys"), "--record", recording, "--hash", "--max-presents", "5000"});
   ASSERT_EQ(live.status, 0) << live.errors;
 
   // The changed line, drawn in the row the first one was, and only with flag 7 still set.
@@ -269,11 +277,9 @@ TEST(MakerCommands, AskedDuringATalkTheyWaitForItsEnd) {
   reset_game_state();
   RowsSeen seen;
   seen.sources = &sources;
-  add_text_listener(&seen);
-  const ProgramRun live =
-      run_rpg(sources.dir, {"--headless", "--sources", sources.folder, "--input",
-                            sources.dir.file("keys"), "--max-presents", "5000"});
-  remove_text_listener(&seen);
+  const ProgramRun live = run_rpg_heard(&seen, sources.dir,
+                                        {"--headless", "--sources", sources.folder, "--input",
+                                         sources.dir.file("keys"), "--max-presents", "5000"});
   ASSERT_EQ(live.status, 0) << live.errors;
   EXPECT_EQ(seen.rows, (std::vector<std::string>{"One.", "Two.", "Three.", "Four.", "New."}))
       << live.errors;

@@ -375,17 +375,13 @@ class KeptScene : public WorldTest {
   }
 
   void expect_fresh_scene(const std::string& step) {
-    clear_back_buffer(77);
-    draw_scene();
-    std::vector<uint8_t> kept(back_buffer, back_buffer + FRAME_BYTES);
-    clear_back_buffer(78);
-    draw_whole_map();
-    draw_actors();
-    int first_wrong = -1;
-    for (int i = 0; i < FRAME_BYTES && first_wrong < 0; ++i)
-      if (kept[i] != back_buffer[i]) first_wrong = i;
-    EXPECT_EQ(first_wrong, -1) << step << ": pixel (" << first_wrong % FRAME_WIDTH << ", "
-                               << first_wrong / FRAME_WIDTH << ") differs";
+    EXPECT_EQ(kept_against_fresh(draw_scene,
+                                 [] {
+                                   draw_whole_map();
+                                   draw_actors();
+                                 }),
+              "")
+        << step;
   }
 };
 

@@ -95,17 +95,8 @@ class KeptMap : public DrawMap {
  protected:
   // draw_map over a frame of another colour, against every cell drawn afresh.
   void expect_fresh_frame(const std::string& step) {
-    clear_back_buffer(77);
-    draw_map();
-    std::vector<uint8_t> kept(back_buffer, back_buffer + FRAME_BYTES);
-    clear_back_buffer(78);
-    draw_whole_map();
-    int first_wrong = -1;
-    for (int i = 0; i < FRAME_BYTES && first_wrong < 0; ++i)
-      if (kept[i] != back_buffer[i]) first_wrong = i;
-    EXPECT_EQ(first_wrong, -1) << step << ": pixel (" << first_wrong % FRAME_WIDTH << ", "
-                               << first_wrong / FRAME_WIDTH << ") differs, camera (" << camera_x
-                               << ", " << camera_y << ")";
+    EXPECT_EQ(kept_against_fresh([] { draw_map(); }, draw_whole_map), "")
+        << step << ", camera (" << camera_x << ", " << camera_y << ")";
   }
 
   // The camera moved by (dx, dy) count times, a frame after each move.

@@ -37,6 +37,23 @@ inline std::vector<int16_t> exchange_sorted_actors() {
   return list;
 }
 
+// Where a kept drawing differs from a fresh one: each drawn over a frame of its own colour, so a
+// pixel either leaves out shows. "" when they agree, else the first pixel that differs.
+template <typename Kept, typename Fresh>
+std::string kept_against_fresh(Kept kept_drawing, Fresh fresh_drawing) {
+  clear_back_buffer(77);
+  kept_drawing();
+  std::vector<uint8_t> kept(back_buffer, back_buffer + FRAME_BYTES);
+  clear_back_buffer(78);
+  fresh_drawing();
+  for (int i = 0; i < FRAME_BYTES; ++i) {
+    if (kept[i] != back_buffer[i])
+      return "pixel (" + std::to_string(i % FRAME_WIDTH) + ", " + std::to_string(i / FRAME_WIDTH) +
+             ") differs";
+  }
+  return "";
+}
+
 inline Image* solid_image(uint16_t width, uint16_t height, uint8_t colour) {
   Image* image = alloc_image(width, height);
   std::memset(image_pixels(image), colour, size_t(width) * height);
