@@ -168,12 +168,12 @@ class WebDevice : public Device {
     // sleeps until one does; a replay's keys come from its script, so a replay never sleeps.
     bool title_present = title_pass_;
     title_pass_ = false;
-    bool until_a_key =
-        title_present && !key_feed().scripted() && !held_keys_.any_down() && unchanged(frame, dac);
     // The picture goes out as soon as it is made, with its number (so the page never shows one
     // with the other's); then the present sleeps until its moment, while the browser paints and
     // takes input, which it does only while the game sleeps: every present sleeps, a late one too.
-    show(frame, dac);
+    bool changed = show(frame, dac);
+    bool until_a_key =
+        title_present && !key_feed().scripted() && !held_keys_.any_down() && !changed;
     page_count_present(int(++presents_));
     if (until_a_key) {
       page_sleep_until_key();
@@ -332,11 +332,6 @@ class WebDevice : public Device {
     return true;
   }
 
-  bool unchanged(const uint8_t* frame, const uint8_t* dac) const {
-    return shown_ && same_bytes(dac, shown_dac_, DAC_BYTES) &&
-           same_bytes(frame, shown_frame_, DISPLAY_BYTES);
-  }
-
   // Eight bytes at a time (count is a multiple of eight): the small C library's memcmp compares
   // one byte at a time, and every present compares the palette and the picture's rows.
   static bool same_bytes(const uint8_t* a, const uint8_t* b, size_t count) {
@@ -354,12 +349,13 @@ class WebDevice : public Device {
 
   // Only the rows from the first changed one to the last go to the canvas; nothing when none
   // changed. A new palette changes them all.
-  void show(const uint8_t* frame, const uint8_t* dac) {
+  // False when the picture and the palette are the ones shown already: nothing is put.
+  bool show(const uint8_t* frame, const uint8_t* dac) {
     bool dac_changed = !same_bytes(dac, shown_dac_, DAC_BYTES);
     int first = 0, last = DISPLAY_HEIGHT - 1;
     if (shown_ && !dac_changed) {
       while (first <= last && same_row(frame, shown_frame_, first)) ++first;
-      if (first > last) return;
+      if (first > last) return false;
       while (same_row(frame, shown_frame_, last)) --last;
     }
     if (dac_changed || !shown_) {
@@ -376,6 +372,7 @@ class WebDevice : public Device {
     shown_ = true;
     for (size_t i = from; i < to; ++i) pixels_[i] = colours_[frame[i]];
     page_show_rows(pixels_, first, last - first + 1);
+    return true;
   }
 
   HeldKeys held_keys_;
