@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "images/bank_stamp.h"
-
 #include "video/blit.h"
 #include "video/frames.h"
 #include "world/actor_culling.h"
